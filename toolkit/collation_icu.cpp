@@ -1,0 +1,53 @@
+#include "toolkit/collation.h"
+
+#include <cstring>
+#include <memory>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
+namespace kiv::toolkit {
+namespace {
+
+struct CollatorCloser {
+    void operator()(UCollator* c) const { ucol_close(c); }
+};
+using CollatorPtr = std::unique_ptr<UCollator, CollatorCloser>;
+
+std::string g_locale; // empty: the user's default
+
+UCollator* collator() {
+    static CollatorPtr instance;
+    static std::string opened_for = "\x01"; // never a real locale name
+    if (!instance || opened_for != g_locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        const char* name = g_locale.empty() ? uloc_getDefault() : g_locale.c_str();
+        UCollator* c = ucol_open(name, &status);
+        if (U_FAILURE(status) || c == nullptr) {
+            status = U_ZERO_ERROR;
+            c = ucol_open("", &status); // root order
+        }
+        // Secondary strength: letters and accents count, case does not.
+        ucol_setStrength(c, UCOL_SECONDARY);
+        instance.reset(c);
+        opened_for = g_locale;
+    }
+    return instance.get();
+}
+
+} // namespace
+
+int collate(std::string_view a, std::string_view b) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                         static_cast<int32_t>(b.size()), &status);
+    if (U_FAILURE(status))
+        return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+    return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
+}
+
+void set_collation_locale(const std::string& locale) {
+    g_locale = locale;
+}
+
+} // namespace kiv::toolkit

@@ -1,0 +1,92 @@
+#include "toolkit/list_box.h"
+
+#include "toolkit/collation.h"
+
+#include <algorithm>
+
+namespace kiv::toolkit {
+namespace {
+const std::string empty_text;
+}
+
+const std::string& ListBox::text(int index) const {
+    if (index < 0 || index >= count())
+        return empty_text;
+    return m_entries[static_cast<std::size_t>(index)];
+}
+
+int ListBox::insert_position(const std::string& text) const {
+    if (!m_sorted)
+        return count();
+    // After any entries that sort equal, so equal texts keep their adding order.
+    auto it = std::upper_bound(
+        m_entries.begin(), m_entries.end(), text,
+        [](const std::string& a, const std::string& b) { return collate(a, b) < 0; });
+    return static_cast<int>(it - m_entries.begin());
+}
+
+void ListBox::move_selection(int index) {
+    if (m_selected == index)
+        return;
+    m_selected = index;
+    selection_changed.emit(index);
+}
+
+int ListBox::add(std::string text) {
+    const int pos = insert_position(text);
+    m_entries.insert(m_entries.begin() + pos, std::move(text));
+    inserted.emit(pos);
+    if (m_selected >= pos)
+        move_selection(m_selected + 1);
+    return pos;
+}
+
+void ListBox::add_all(const std::vector<std::string>& texts) {
+    for (const auto& t : texts)
+        add(t);
+}
+
+void ListBox::remove(int index) {
+    if (index < 0 || index >= count())
+        return;
+    m_entries.erase(m_entries.begin() + index);
+    removed.emit(index);
+    if (m_selected == index)
+        move_selection(-1);
+    else if (m_selected > index)
+        move_selection(m_selected - 1);
+}
+
+void ListBox::clear() {
+    if (m_entries.empty() && m_selected == -1)
+        return;
+    m_entries.clear();
+    m_selected = -1;
+    cleared.emit();
+}
+
+void ListBox::set_text(int index, std::string text) {
+    if (index < 0 || index >= count())
+        return;
+    auto& entry = m_entries[static_cast<std::size_t>(index)];
+    if (entry == text)
+        return;
+    entry = std::move(text);
+    replaced.emit(index);
+}
+
+void ListBox::set_selected(int index, Notify notify) {
+    if (index < -1 || index >= count() || index == m_selected)
+        return;
+    move_selection(index);
+    if (notify == Notify::Yes && on_click)
+        on_click();
+}
+
+void ListBox::select_by_user(int index) {
+    if (!enabled() || !visible())
+        return;
+    set_selected(index, Notify::Yes);
+}
+
+} // namespace kiv::toolkit

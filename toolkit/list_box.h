@@ -1,0 +1,64 @@
+#pragma once
+
+#include "toolkit/control.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kiv::toolkit {
+
+// A list of texts with at most one selected entry (-1: none).
+//
+// Event rules the whole program relies on: setting the selected index to a
+// new value runs on_click at once, nested inside the assignment; setting it to
+// its current value runs nothing; removing the selected entry leaves no
+// selection and runs nothing; adding or removing an entry before the selected
+// one keeps the selection on the same entry; clearing runs nothing.
+class ListBox : public Control {
+public:
+    explicit ListBox(std::string name, bool sorted = false)
+        : Control(ControlKind::ListBox, std::move(name)), m_sorted(sorted) {}
+
+    [[nodiscard]] bool sorted() const { return m_sorted; }
+
+    [[nodiscard]] int count() const { return static_cast<int>(m_entries.size()); }
+    // Reading at a position outside the list yields the empty text.
+    [[nodiscard]] const std::string& text(int index) const;
+    [[nodiscard]] const std::vector<std::string>& entries() const { return m_entries; }
+
+    // Adds at the alphabetical place when sorted, at the end otherwise;
+    // returns the position the entry took.
+    int add(std::string text);
+    // Adds many entries at once, with the same positions one add() each would
+    // give; meant for filling a list.
+    void add_all(const std::vector<std::string>& texts);
+    void remove(int index);
+    void clear();
+    // Replaces the text in place: count, order and selection stay.
+    void set_text(int index, std::string text);
+
+    [[nodiscard]] int selected() const { return m_selected; }
+    // A value outside -1..count-1 is refused and changes nothing.
+    void set_selected(int index, Notify notify = Notify::Yes);
+    // The learner picked a row with mouse or keyboard.
+    void select_by_user(int index);
+
+    std::function<void()> on_click;
+
+    Signal<int> inserted; // position
+    Signal<int> removed;  // position
+    Signal<int> replaced; // position
+    Signal<> cleared;
+    Signal<int> selection_changed; // new index
+
+private:
+    int insert_position(const std::string& text) const;
+    void move_selection(int index);
+
+    bool m_sorted;
+    std::vector<std::string> m_entries;
+    int m_selected = -1;
+};
+
+} // namespace kiv::toolkit
