@@ -1,7 +1,6 @@
 // The main window as designed: every control with its place, captions,
 // colours and tooltips, before the load step fills it from the content.
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
 #include "run/kiv.h"
 
 #include <string>
@@ -183,19 +182,6 @@ const toolkit::ScreenFonts& Kiv::screen_fonts() const {
 
 appearance::Cwiat* Kiv::dialog() const {
     return m_dialog && !m_dialog->closed() ? m_dialog.get() : nullptr;
-}
-
-content::Kiv_Graphika* Kiv::pictures_window() const {
-    return m_pictures && !m_pictures->closed() ? m_pictures.get() : nullptr;
-}
-
-content::Kiv_Graphika& Kiv::pictures() {
-    // A window the learner closed is gone; the next use creates it afresh.
-    if (!m_pictures || m_pictures->closed()) {
-        m_pictures = std::make_unique<content::Kiv_Graphika>(m_content);
-        window_created.emit(*m_pictures);
-    }
-    return *m_pictures;
 }
 
 } // namespace kiv::run
