@@ -1,6 +1,7 @@
 // The main window as designed: every control with its place, captions,
 // colours and tooltips, before the load step fills it from the content.
 #include "appearance/cwiat.h"
+#include "content/pictures_window.h"
 #include "run/kiv.h"
 
 #include <string>
