@@ -1,0 +1,40 @@
+#pragma once
+
+#include "content/test_content.h"
+#include "run/kiv.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kiv::testing {
+
+// The built-in content cut to its first `left` left and `right` right phrases.
+content::TestContent cut_content(int left, int right);
+
+// The parallel-list invariants of the main window: equal counts, every id in
+// exactly one place, every shown id the id of the phrase beside it.
+::testing::AssertionResult invariants_hold(const run::Kiv& kiv);
+
+// Row of Slowo[side] (0 left, 1 right) whose phrase has the given id, -1 if
+// the phrase is not offered.
+int row_of(const run::Kiv& kiv, int side, int id);
+
+// Drives the main window as a learner does, through the entry points the
+// views call, and checks the invariants after every step.
+class Learner {
+public:
+    explicit Learner(run::Kiv& kiv) : m_kiv(kiv) {}
+
+    void pick(int side, int id);    // click the phrase with that id
+    void pick_line(int row);        // click an answer line
+    void press(int button);         // Uprawl(button)
+    void record(int left_id, int right_id); // pick both, press "Избрах"
+
+private:
+    void check();
+    run::Kiv& m_kiv;
+};
+
+} // namespace kiv::testing
