@@ -101,8 +101,9 @@ TEST_F(StartUp, ControlsCarryTheirCaptionsColoursAndTooltips) {
     EXPECT_EQ(kiv.menu()[0]->caption(), "Exit");
     EXPECT_EQ(kiv.menu()[1]->caption(), "Color");
     for (const auto* c : kiv.controls()) {
-        if (!c->storage_only())
-            EXPECT_FALSE(c->accessible_name().empty()) << c->name();
+        if (c->storage_only())
+            continue;
+        EXPECT_FALSE(c->accessible_name().empty()) << c->name();
     }
 }
 
