@@ -1,15 +1,49 @@
 // The picture area follows the current item; a click enlarges its picture.
+#include "content/numbers.h"
 #include "content/pictures_window.h"
 #include "run/kiv.h"
 
 namespace kiv::run {
+namespace {
+
+// The flag of an item, as a number; a text that does not begin with one, the
+// label entry and a position past the last flag all read as 0.
+double picture_flag(const content::Kiv_Graphika& pictures, int item) {
+    return content::read_number(pictures.Spis_graf.text(item));
+}
+
+// A flag can name an item the store has no slot for; such an item has no
+// picture rather than someone else's.
+bool has_slot(int item) {
+    return item >= 1 && item <= content::Kiv_Graphika::slot_count;
+}
+
+} // namespace
 
 void Kiv::Show_Item_Picture(Index16 Item) {
-    (void)Item;
+    content::Kiv_Graphika& window = pictures();
+    if (picture_flag(window, Item) != 0 && has_slot(Item))
+        Grafika[0].set_picture(window.Graphika[static_cast<std::size_t>(Item)].picture());
+    else
+        Grafika[0].set_picture(Grafika[1].picture());
+    window.hide();
 }
 
 void Kiv::Grafika_Click(Index16 Index) {
-    (void)Index;
+    (void)Index; // both boxes enlarge the current item
+    content::Kiv_Graphika& window = pictures();
+    const int k = Current_Item;
+    if (!(picture_flag(window, k) > 0) || !has_slot(k))
+        return;
+    const toolkit::PictureBox& slot = window.Graphika[static_cast<std::size_t>(k)];
+    toolkit::PictureBox& display = window.Graphika[0];
+    display.set_width(slot.geometry().width);
+    display.set_height(slot.geometry().height);
+    display.set_picture(slot.picture());
+    // Room for the narrow frame and the tool window's title bar.
+    window.set_outer_width(slot.geometry().width + 100);
+    window.set_outer_height(slot.geometry().height + 250);
+    window.show();
 }
 
 content::Kiv_Graphika* Kiv::pictures_window() const {
