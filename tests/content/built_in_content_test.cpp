@@ -1,9 +1,8 @@
 #include "content/numbers.h"
 #include "content/test_content.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -114,7 +113,8 @@ TEST(BuiltInContent, InstructionTextHasSevenCrLfLines) {
     EXPECT_EQ(split[1].back(), ' ');
     EXPECT_EQ(split[3].back(), ' ');
     EXPECT_EQ(split[5].back(), ' ');
-    EXPECT_EQ(split[6], "брой верни комбинации. Липсата на комбинация се отчита като грешен отговор");
+    EXPECT_EQ(split[6],
+              "брой верни комбинации. Липсата на комбинация се отчита като грешен отговор");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 7);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
 }
@@ -125,9 +125,9 @@ TEST(NumericReading, LeadingDecimalNumberOrZero) {
         double value;
     };
     const Case cases[] = {
-        {"11250", 11250}, {"0", 0},       {"", 0},          {"abc", 0},      {"  42x", 42},
-        {"-3", -3},       {"+7", 7},      {"12.5", 12.5},   {".5", 0.5},     {"1.2.3", 1.2},
-        {"- 3", 0},       {"Otgowor 7", 0}, {"25 ", 25},     {"\t9", 9},      {"007", 7},
+        {"11250", 11250}, {"0", 0},         {"", 0},        {"abc", 0},  {"  42x", 42},
+        {"-3", -3},       {"+7", 7},        {"12.5", 12.5}, {".5", 0.5}, {"1.2.3", 1.2},
+        {"- 3", 0},       {"Otgowor 7", 0}, {"25 ", 25},    {"\t9", 9},  {"007", 7},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(kiv::content::read_number(c.text), c.value) << '"' << c.text << '"';

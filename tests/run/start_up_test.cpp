@@ -3,9 +3,8 @@
 #include "support/kiv_fixture.h"
 #include "toolkit/collation.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 using kiv::run::Kiv;
@@ -62,8 +61,8 @@ TEST_F(StartUp, DesignStateBeforeTheLoadStep) {
     EXPECT_EQ(kiv.font().size_points, 12);
     EXPECT_EQ(kiv.font().charset, 204);
     for (const auto* c : kiv.controls()) {
-        const bool hidden_list = c->name().rfind("dum_N", 0) == 0 || c->name() == "Nastroiki" ||
-                                 c->name() == "Cweta(0)";
+        const bool hidden_list =
+            c->name().rfind("dum_N", 0) == 0 || c->name() == "Nastroiki" || c->name() == "Cweta(0)";
         EXPECT_EQ(c->storage_only(), hidden_list) << c->name();
     }
 }
@@ -120,7 +119,8 @@ TEST_F(StartUp, ShorterListGivesTheNumberOfCorrectCombinations) {
         int left, right;
         const char* n;
     };
-    for (const Case c : {Case{20, 25, "20"}, Case{25, 20, "20"}, Case{1, 1, "1"}, Case{8, 25, "8"}}) {
+    for (const Case c :
+         {Case{20, 25, "20"}, Case{25, 20, "20"}, Case{1, 1, "1"}, Case{8, 25, "8"}}) {
         const auto content = kiv::testing::cut_content(c.left, c.right);
         Kiv kiv(content);
         EXPECT_EQ(kiv.Nastroiki.text(0), c.n);
@@ -133,11 +133,11 @@ TEST_F(StartUp, ShorterListGivesTheNumberOfCorrectCombinations) {
 TEST_F(StartUp, PhraseListsAreInBulgarianAlphabeticalOrderWithTheirIds) {
     Kiv kiv;
     const std::vector<std::string> left = {
-        "01 Април ", "01 Май",       "01 Юни ",      "04 Февруари ", "05 Юни ",
-        "07 Май",    "08 Май ",      "08 Март ",     "11 Януари",    "12 Април ",
-        "13 фувруари", "14 Март ",   "14 Февруари ", "15 Май ",      "15 Март ",
-        "18 Май ",   "20 Март ",     "21 Февруари ", "22 Април ",    "22 Март ",
-        "24 Декември ", "25 Декември ", "27 Март ",  "29 Април ",    "31 Май ",
+        "01 Април ",    "01 Май",       "01 Юни ",      "04 Февруари ", "05 Юни ",
+        "07 Май",       "08 Май ",      "08 Март ",     "11 Януари",    "12 Април ",
+        "13 фувруари",  "14 Март ",     "14 Февруари ", "15 Май ",      "15 Март ",
+        "18 Май ",      "20 Март ",     "21 Февруари ", "22 Април ",    "22 Март ",
+        "24 Декември ", "25 Декември ", "27 Март ",     "29 Април ",    "31 Май ",
     };
     EXPECT_EQ(kiv.Slowo[0].entries(), left);
     const auto& right = kiv.Slowo[1].entries();

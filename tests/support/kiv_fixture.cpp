@@ -18,6 +18,18 @@ content::TestContent cut_content(int left, int right) {
     return c;
 }
 
+content::TestContent generated_content(int left, int right) {
+    content::TestContent c = content::built_in_content();
+    std::vector<std::string> l, r;
+    for (int k = 1; k <= left; ++k)
+        l.push_back("Ляво " + content::decimal(k));
+    for (int k = 1; k <= right; ++k)
+        r.push_back("Дясно " + content::decimal(k));
+    c.Danni[0] = content::TextList(std::move(l));
+    c.Danni[1] = content::TextList(std::move(r));
+    return c;
+}
+
 ::testing::AssertionResult invariants_hold(const run::Kiv& kiv) {
     const auto& s = kiv.Slowo;
     const auto& d = kiv.dum_N;
@@ -34,15 +46,14 @@ content::TestContent cut_content(int left, int right) {
             ids.insert(id);
         for (int k = 1; k <= phrases.count(); ++k)
             if (ids.count(content::decimal(k)) != 1)
-                return ::testing::AssertionFailure()
-                       << "side " << side << " id " << k << " is in " << ids.count(content::decimal(k))
-                       << " places";
+                return ::testing::AssertionFailure() << "side " << side << " id " << k << " is in "
+                                                     << ids.count(content::decimal(k)) << " places";
         if (static_cast<int>(ids.size()) != phrases.count())
             return ::testing::AssertionFailure() << "side " << side << " has stray ids";
         const auto& shown = s[static_cast<std::size_t>(side)];
         for (int i = 0; i < shown.count(); ++i) {
-            const int id = static_cast<int>(
-                content::read_number(d[static_cast<std::size_t>(side)].text(i)));
+            const int id =
+                static_cast<int>(content::read_number(d[static_cast<std::size_t>(side)].text(i)));
             if (phrases.text(id - 1) != shown.text(i))
                 return ::testing::AssertionFailure()
                        << "side " << side << " row " << i << " shows \"" << shown.text(i)
@@ -52,10 +63,11 @@ content::TestContent cut_content(int left, int right) {
     for (int r = 0; r < s[2].count(); ++r) {
         const int l = static_cast<int>(content::read_number(d[2].text(r)));
         const int rr = static_cast<int>(content::read_number(d[3].text(r)));
-        const std::string line = kiv.content().Danni[0].text(l - 1) + " " +
-                                 kiv.content().Danni[1].text(rr - 1);
+        const std::string line =
+            kiv.content().Danni[0].text(l - 1) + " " + kiv.content().Danni[1].text(rr - 1);
         if (s[2].text(r) != line)
-            return ::testing::AssertionFailure() << "answer line " << r << " does not match its ids";
+            return ::testing::AssertionFailure()
+                   << "answer line " << r << " does not match its ids";
     }
     return ::testing::AssertionSuccess();
 }
@@ -68,7 +80,9 @@ int row_of(const run::Kiv& kiv, int side, int id) {
     return -1;
 }
 
-void Learner::check() { EXPECT_TRUE(invariants_hold(m_kiv)); }
+void Learner::check() {
+    EXPECT_TRUE(invariants_hold(m_kiv));
+}
 
 void Learner::pick(int side, int id) {
     const int row = row_of(m_kiv, side, id);

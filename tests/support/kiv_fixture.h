@@ -4,7 +4,6 @@
 #include "run/kiv.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -12,6 +11,10 @@ namespace kiv::testing {
 
 // The built-in content cut to its first `left` left and `right` right phrases.
 content::TestContent cut_content(int left, int right);
+
+// A content of `left` and `right` made-up phrases ("Ляво 7", "Дясно 7"), with the
+// built-in explanations, flags and settings.
+content::TestContent generated_content(int left, int right);
 
 // The parallel-list invariants of the main window: equal counts, every id in
 // exactly one place, every shown id the id of the phrase beside it.
@@ -27,9 +30,9 @@ class Learner {
 public:
     explicit Learner(run::Kiv& kiv) : m_kiv(kiv) {}
 
-    void pick(int side, int id);    // click the phrase with that id
-    void pick_line(int row);        // click an answer line
-    void press(int button);         // Uprawl(button)
+    void pick(int side, int id);            // click the phrase with that id
+    void pick_line(int row);                // click an answer line
+    void press(int button);                 // Uprawl(button)
     void record(int left_id, int right_id); // pick both, press "Избрах"
 
 private:

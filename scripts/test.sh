@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kiv and runs every test: the model tests and
+# the Qt tests (offscreen) in the CI build, then all of them again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the format check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+
+scripts/install-deps.sh
+
+echo "== format"
+git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+
+echo "== build and test (warnings are errors)"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j"$jobs"
+ctest --preset ci -j"$jobs"
+
+echo "== build and test under ASan and UBSan"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
