@@ -42,8 +42,47 @@ int ListBox::add(std::string text) {
 }
 
 void ListBox::add_all(const std::vector<std::string>& texts) {
-    for (const auto& t : texts)
-        add(t);
+    if (!m_sorted || texts.size() < 2) {
+        for (const auto& t : texts)
+            add(t);
+        return;
+    }
+    // Adding one by one at the upper bound is a stable sort merged after the
+    // equal entries already there; doing it at once avoids moving the whole
+    // list for every entry.
+    const auto less = [](const std::string& a, const std::string& b) { return collate(a, b) < 0; };
+    std::vector<std::string> incoming(texts);
+    std::stable_sort(incoming.begin(), incoming.end(), less);
+    std::vector<std::string> merged;
+    merged.reserve(m_entries.size() + incoming.size());
+    std::vector<int> new_positions;
+    new_positions.reserve(incoming.size());
+    int selected = m_selected;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < m_entries.size() || b < incoming.size()) {
+        const bool take_new =
+            a == m_entries.size() || (b < incoming.size() && less(incoming[b], m_entries[a]));
+        if (take_new) {
+            new_positions.push_back(static_cast<int>(merged.size()));
+            if (m_selected >= 0 && static_cast<int>(a) <= m_selected)
+                ++selected;
+            merged.push_back(std::move(incoming[b++]));
+        } else {
+            merged.push_back(std::move(m_entries[a++]));
+        }
+    }
+    // Views insert in ascending order, so every position is valid when told.
+    m_entries.clear();
+    for (std::size_t i = 0, next = 0; i < merged.size(); ++i) {
+        m_entries.push_back(std::move(merged[i]));
+        if (next < new_positions.size() && new_positions[next] == static_cast<int>(i)) {
+            ++next;
+            if (!inserted.empty())
+                inserted.emit(static_cast<int>(i));
+        }
+    }
+    move_selection(selected);
 }
 
 void ListBox::remove(int index) {

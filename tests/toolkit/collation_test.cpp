@@ -1,7 +1,9 @@
 #include "toolkit/collation.h"
 #include "toolkit/list_box.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using kiv::toolkit::collate;
 
@@ -26,4 +28,30 @@ TEST_F(Collation, SortedListPutsEachEntryAtItsAlphabeticalPlace) {
         list.add(t);
     EXPECT_EQ(list.entries(), (std::vector<std::string>{"бъдни вечер", "Ден на радиото", "Коледа",
                                                         "Свети Валентин"}));
+}
+
+TEST_F(Collation, FillingAtOnceGivesTheOrderAndSelectionOfAddingOneByOne) {
+    const std::vector<std::string> existing = {"Бъдни вечер", "коледа", "Mеждународен"};
+    const std::vector<std::string> incoming = {"КОЛЕДА", "ангел",       "Ден", "коледа",
+                                               "ябълка", "бъдни вечер", "Z",   "a"};
+    kiv::toolkit::ListBox one_by_one{"a", true};
+    kiv::toolkit::ListBox at_once{"b", true};
+    for (auto* list : {&one_by_one, &at_once}) {
+        for (const auto& t : existing)
+            list->add(t);
+        list->set_selected(1, kiv::toolkit::Notify::No);
+    }
+    for (const auto& t : incoming)
+        one_by_one.add(t);
+    std::vector<int> told;
+    at_once.inserted.connect([&](int pos) {
+        told.push_back(pos);
+        EXPECT_FALSE(at_once.text(pos).empty());
+    });
+    at_once.add_all(incoming);
+    EXPECT_EQ(at_once.entries(), one_by_one.entries());
+    EXPECT_EQ(at_once.selected(), one_by_one.selected());
+    EXPECT_EQ(at_once.text(at_once.selected()), "коледа");
+    EXPECT_EQ(told.size(), incoming.size());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
 }
