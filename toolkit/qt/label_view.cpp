@@ -1,0 +1,23 @@
+#include "toolkit/qt/label_view.h"
+
+#include "toolkit/qt/qt_conversions.h"
+
+namespace kiv::toolkit::qt {
+
+LabelView::LabelView(Label& model, QWidget& client)
+    : ControlView(model, new QLabel(&client)), m_label(&model) {
+    QLabel* w = label();
+    w->setTextFormat(Qt::PlainText);
+    w->setWordWrap(true);
+    w->setAlignment(Qt::AlignTop | (model.centred() ? Qt::AlignHCenter : Qt::AlignLeft));
+    mirror_all();
+}
+
+void LabelView::mirror(Property p) {
+    if (p == Property::Text && model())
+        label()->setText(to_qstring(m_label->caption()));
+    else
+        ControlView::mirror(p);
+}
+
+} // namespace kiv::toolkit::qt

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "toolkit/list_box.h"
+#include "toolkit/qt/control_view.h"
+
+#include <QListWidget>
+
+namespace kiv::toolkit::qt {
+
+// A list box: rows follow the model one insertion, removal or replacement at
+// a time; the learner's clicks and keyboard moves become select_by_user().
+class ListBoxView : public ControlView {
+public:
+    ListBoxView(ListBox& model, QWidget& client);
+
+    [[nodiscard]] QListWidget* list() const { return static_cast<QListWidget*>(widget()); }
+
+protected:
+    [[nodiscard]] QPalette::ColorRole background_role() const override { return QPalette::Base; }
+    [[nodiscard]] QPalette::ColorRole foreground_role() const override { return QPalette::Text; }
+
+private:
+    void fill();
+    void show_selection();
+    void learner_selected();
+
+    ListBox* m_list;
+};
+
+} // namespace kiv::toolkit::qt

@@ -1,0 +1,50 @@
+#include "toolkit/qt/option_button_view.h"
+
+#include "toolkit/qt/qt_conversions.h"
+
+#include <QPointer>
+#include <QSignalBlocker>
+
+namespace kiv::toolkit::qt {
+
+OptionButtonView::OptionButtonView(OptionButton& model, QWidget& client)
+    : ControlView(model, new QRadioButton(&client)), m_option(&model) {
+    // clicked comes from the mouse, Space and the arrow keys that move
+    // through the group; never from the program's setChecked.
+    connect(radio(), &QRadioButton::clicked, this, [this] {
+        if (!this->model())
+            return;
+        const QPointer<OptionButtonView> alive(this);
+        m_option->select_by_user();
+        if (alive)
+            show_checked();
+    });
+    mirror_all();
+}
+
+void OptionButtonView::mirror(Property p) {
+    if (!model()) {
+        return;
+    }
+    if (p == Property::Text)
+        radio()->setText(to_qstring(m_option->caption()));
+    else if (p == Property::Checked)
+        show_checked();
+    else
+        ControlView::mirror(p);
+}
+
+void OptionButtonView::show_checked() {
+    if (!model())
+        return;
+    QRadioButton* w = radio();
+    const QSignalBlocker block(w);
+    // Qt's own exclusivity would refuse to uncheck the checked button of the
+    // group, and the model may well do that.
+    const bool exclusive = w->autoExclusive();
+    w->setAutoExclusive(false);
+    w->setChecked(m_option->checked());
+    w->setAutoExclusive(exclusive);
+}
+
+} // namespace kiv::toolkit::qt

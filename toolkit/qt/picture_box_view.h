@@ -1,0 +1,49 @@
+#pragma once
+
+#include "toolkit/picture_box.h"
+#include "toolkit/qt/control_view.h"
+
+#include <QFrame>
+#include <QImage>
+
+namespace kiv::toolkit::qt {
+
+// Paints a picture unscaled from the top-left corner of its inside, cut off
+// at the edges; with no picture only the background shows.
+class PictureWidget : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureWidget(QWidget* parent);
+
+    // The widget keeps `picture` so that the pixels it draws stay alive.
+    void set_picture(Picture picture);
+    [[nodiscard]] const QImage& image() const { return m_image; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Picture m_picture;
+    QImage m_image;
+    bool m_pressed = false;
+};
+
+class PictureBoxView : public ControlView {
+public:
+    PictureBoxView(PictureBox& model, QWidget& client);
+
+    [[nodiscard]] PictureWidget* picture() const { return static_cast<PictureWidget*>(widget()); }
+
+protected:
+    void mirror(Property p) override;
+
+private:
+    PictureBox* m_box;
+};
+
+} // namespace kiv::toolkit::qt

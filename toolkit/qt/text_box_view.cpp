@@ -1,0 +1,60 @@
+#include "toolkit/qt/text_box_view.h"
+
+#include "toolkit/qt/qt_conversions.h"
+
+#include <QSignalBlocker>
+
+namespace kiv::toolkit::qt {
+namespace {
+
+QWidget* make_widget(const TextBox& model, QWidget& client) {
+    if (model.multi_line()) {
+        auto* edit = new QPlainTextEdit(&client);
+        edit->setReadOnly(true);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        return edit;
+    }
+    auto* line = new QLineEdit(&client);
+    line->setReadOnly(true);
+    line->setAlignment(model.centred() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    return line;
+}
+
+} // namespace
+
+TextBoxView::TextBoxView(TextBox& model, QWidget& client)
+    : ControlView(model, make_widget(model, client)), m_box(&model) {
+    // Fonts are drawn in whole pixels; the box reports the size it really
+    // shows, as a Windows text box reports the nearest size its font offers.
+    model.set_font_size_rule(&shown_points);
+    mirror_all();
+}
+
+TextBoxView::~TextBoxView() {
+    if (model())
+        m_box->set_font_size_rule(nullptr);
+}
+
+QPlainTextEdit* TextBoxView::multi_line() const {
+    return qobject_cast<QPlainTextEdit*>(widget());
+}
+
+QLineEdit* TextBoxView::single_line() const {
+    return qobject_cast<QLineEdit*>(widget());
+}
+
+void TextBoxView::mirror(Property p) {
+    if (p != Property::Text || !model()) {
+        ControlView::mirror(p);
+        return;
+    }
+    const QSignalBlocker block(widget());
+    if (QPlainTextEdit* edit = multi_line())
+        edit->setPlainText(to_plain_text(m_box->text()));
+    else if (QLineEdit* line = single_line())
+        line->setText(to_qstring(m_box->text()));
+}
+
+} // namespace kiv::toolkit::qt

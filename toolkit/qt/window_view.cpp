@@ -1,0 +1,236 @@
+#include "toolkit/qt/window_view.h"
+
+#include "toolkit/qt/qt_conversions.h"
+#include "toolkit/twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+namespace kiv::toolkit::qt {
+namespace {
+
+Qt::WindowFlags flags_for(Frame frame) {
+    const Qt::WindowFlags fixed =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (frame == Frame::FixedToolWindow)
+        return Qt::Tool | fixed;
+    return Qt::Window | fixed | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+} // namespace
+
+QtWindowView::QtWindowView(Window& model, ViewLifetime lifetime)
+    : QMainWindow(nullptr, flags_for(model.frame())), m_model(&model), m_lifetime(lifetime),
+      m_client(new QWidget(this)) {
+    setObjectName(to_qstring(model.name()));
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    // The window is as large as its menu bar and client area, and no larger
+    // or smaller: the learner cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    build_menu();
+    build_controls();
+    for (Property p : {Property::Title, Property::Background, Property::Font, Property::Geometry})
+        mirror(p);
+
+    auto listen = [this](auto& signal, auto slot) {
+        const auto id = signal.connect(std::move(slot));
+        m_disconnects.push_back([&signal, id] { signal.disconnect(id); });
+    };
+    listen(model.changed, [this](Property p) { mirror(p); });
+    listen(model.raise_requested, [this] {
+        show_or_hide();
+        raise();
+        activateWindow();
+    });
+    listen(model.closing, [this] { model_closing(); });
+    listen(model.destroyed, [this] { model_destroyed(); });
+
+    show_or_hide();
+}
+
+QtWindowView::~QtWindowView() {
+    detach();
+}
+
+void QtWindowView::detach() {
+    if (m_model)
+        for (const auto& disconnect : m_disconnects)
+            disconnect();
+    m_disconnects.clear();
+    // The control views go before the widgets they point at.
+    m_views.clear();
+    m_model = nullptr;
+}
+
+QWidget* QtWindowView::widget_for(const std::string& control_name) const {
+    for (const auto& view : m_views)
+        if (view->model() && view->model()->name() == control_name)
+            return view->widget();
+    return nullptr;
+}
+
+void QtWindowView::build_menu() {
+    if (m_model->menu().empty())
+        return;
+    for (MenuItem* item : m_model->menu()) {
+        QAction* action = menuBar()->addAction(to_qstring(item->caption()));
+        action->setObjectName(to_qstring(item->name()));
+        connect(action, &QAction::triggered, this, [this, item] {
+            if (m_model)
+                item->trigger();
+        });
+    }
+}
+
+void QtWindowView::build_controls() {
+    QWidget* previous = nullptr;
+    for (Control* control : m_model->controls()) {
+        if (control->storage_only())
+            continue;
+        auto view = make_control_view(*control, *m_client);
+        if (!view)
+            continue;
+        // Tab order is the order the window lists its controls in.
+        if (previous)
+            setTabOrder(previous, view->widget());
+        previous = view->widget();
+        m_views.push_back(std::move(view));
+    }
+}
+
+void QtWindowView::mirror(Property p) {
+    if (!m_model)
+        return;
+    switch (p) {
+    case Property::Title:
+        setWindowTitle(to_qstring(m_model->title()));
+        break;
+    case Property::Background:
+        set_palette_colour(*m_client, QPalette::Window, m_model->background());
+        break;
+    case Property::Font:
+        m_client->setFont(to_qfont(m_model->font()));
+        break;
+    case Property::Geometry:
+        apply_size();
+        break;
+    case Property::Visible:
+        show_or_hide();
+        break;
+    default:
+        break;
+    }
+}
+
+QSize QtWindowView::frame_extent() const {
+    // Known only once a window manager has framed the window; none under a
+    // bare X server or the offscreen platform.
+    if (!isVisible())
+        return {0, 0};
+    return frameGeometry().size() - geometry().size();
+}
+
+void QtWindowView::apply_size() {
+    if (!m_model)
+        return;
+    const QSize frame = frame_extent();
+    int width = twips_to_pixels(m_model->client_width());
+    int height = twips_to_pixels(m_model->client_height());
+    // An outer size counts the frame and, for the height, the menu bar; the
+    // client area gets what is left.
+    if (m_model->outer_width())
+        width = twips_to_pixels(*m_model->outer_width()) - frame.width();
+    if (m_model->outer_height()) {
+        const int bar = m_model->menu().empty() ? 0 : menuBar()->sizeHint().height();
+        height = twips_to_pixels(*m_model->outer_height()) - frame.height() - bar;
+    }
+    m_client->setFixedSize(std::max(width, 0), std::max(height, 0));
+    m_frame_seen = frame;
+}
+
+void QtWindowView::centre_on_screen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect outer = frameGeometry();
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+}
+
+void QtWindowView::show_or_hide() {
+    if (!m_model)
+        return;
+    if (!m_model->shown()) {
+        hide();
+        return;
+    }
+    if (isVisible())
+        return;
+    if (!m_shown_before && m_model->placement() == Placement::CentreScreen) {
+        ensurePolished();
+        layout()->activate();
+        centre_on_screen();
+    }
+    show();
+}
+
+void QtWindowView::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shown_before || !m_model)
+        return;
+    m_shown_before = true;
+    if (const Control* focus = m_model->initial_focus())
+        if (QWidget* w = widget_for(focus->name()))
+            w->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtWindowView::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // The window manager's frame arrives after the window is shown; an outer
+    // size must then give the frame its share, and a centred window is
+    // centred again with its frame.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_model &&
+        frame_extent() != m_frame_seen) {
+        apply_size();
+        if (m_model->placement() == Placement::CentreScreen)
+            centre_on_screen();
+    }
+    return handled;
+}
+
+void QtWindowView::closeEvent(QCloseEvent* event) {
+    if (!m_model) {
+        event->accept();
+        return;
+    }
+    // The close box is the learner's request; the model decides, and a window
+    // that really closes tells us through closing.
+    event->ignore();
+    m_model->close_by_user();
+}
+
+void QtWindowView::model_closing() {
+    hide();
+    if (m_lifetime == ViewLifetime::FollowsModel)
+        deleteLater();
+}
+
+void QtWindowView::model_destroyed() {
+    // The window's controls are already gone with the class that held them.
+    for (const auto& view : m_views)
+        view->forget_model();
+    m_disconnects.clear();
+    m_model = nullptr;
+    hide();
+    if (m_lifetime == ViewLifetime::FollowsModel)
+        deleteLater();
+}
+
+} // namespace kiv::toolkit::qt
