@@ -83,9 +83,10 @@ TestContent make_built_in() {
     c.Otgowor[0] = TextList(header_and_zeros("Ima li obqsneniq", 41));
     for (int k = 1; k <= 30; ++k) {
         std::vector<std::string> lines{"Otgowor " + decimal(k)};
-        lines.insert(lines.end(), 19, decimal(k));
-        if (k == 6)
-            lines.back() = "5"; // as the built-in list was written
+        for (int i = 1; i <= 19; ++i) {
+            // Item 6's last line is "5", as the built-in list was written.
+            lines.push_back(k == 6 && i == 19 ? std::string("5") : decimal(k));
+        }
         c.Otgowor[static_cast<std::size_t>(k)] = TextList(std::move(lines));
     }
 
