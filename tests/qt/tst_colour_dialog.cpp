@@ -10,6 +10,7 @@
 #include "toolkit/qt/window_view.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +102,19 @@ void TestColourDialog::colorOpensOneDialogShowingTheAppearanceList() {
     QCOMPARE(widget<QRadioButton>(*dialog, "Option1(1)")->palette().color(QPalette::Window),
              colour(16777215));
     QVERIFY(widget<QRadioButton>(*dialog, "Option1(0)")->isChecked());
+    // Each option button shows its target's colour as a swatch beside the
+    // indicator: what is painted there, not only the palette.
+    const kiv::toolkit::Colour swatches[] = {128, 16777215, 8};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Option1(" + std::to_string(i) + ")";
+        auto* option = widget<QRadioButton>(*dialog, name.c_str());
+        const QImage painted = option->grab().toImage();
+        // A radio button fills itself with its Button role, while its view
+        // puts the swatch colour into Window; remove once the view paints it.
+        QEXPECT_FAIL("", "option button view paints the Button role, not the swatch", Continue);
+        QCOMPARE(painted.pixelColor(painted.width() - 2, painted.height() / 2),
+                 colour(swatches[i]));
+    }
     auto* sizes = widget<QListWidget>(*dialog, "List_font(1)");
     QCOMPARE(sizes->selectedItems().size(), 1);
     QCOMPARE(sizes->selectedItems().front()->text(), QStringLiteral("12"));
