@@ -1,0 +1,240 @@
+// The picture area and the enlarged view on real widgets: a content whose
+// item 3 has a picture, the learner's clicks on the list row and on the area,
+// and the pixels that then show.
+#include "content/pictures_window.h"
+#include "run/kiv.h"
+#include "support/picture_content.h"
+#include "toolkit/collation.h"
+#include "toolkit/qt/picture_box_view.h"
+#include "toolkit/qt/window_view.h"
+#include "toolkit/twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+#include <string>
+
+using kiv::test_support::corner_pixel;
+using kiv::test_support::gradient_pixel;
+using kiv::test_support::picture_item;
+using kiv::toolkit::twips_to_pixels;
+using kiv::toolkit::qt::PictureWidget;
+using kiv::toolkit::qt::QtWindowView;
+using kiv::toolkit::qt::ViewLifetime;
+
+class TestPictures : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void area_shows_the_top_left_part_of_the_picture();
+    void click_on_the_area_shows_the_whole_slot();
+    void main_window_stays_usable_while_the_view_is_open_data();
+    void main_window_stays_usable_while_the_view_is_open();
+    void closed_view_comes_back_hidden();
+
+private:
+    void click_left_item(int item);
+    void open_enlarged_view();
+    [[nodiscard]] PictureWidget* area() const;
+    [[nodiscard]] QtWindowView* pictures_view() const;
+    void save_screenshot(const QString& name) const;
+
+    kiv::content::TestContent m_content;
+    std::unique_ptr<kiv::run::Kiv> m_kiv;
+    std::unique_ptr<QtWindowView> m_view;
+    QPointer<QtWindowView> m_pictures_view;
+    int m_pictures_views_made = 0;
+};
+
+namespace {
+
+QRgb seen(QWidget& widget, QPoint at) {
+    return widget.grab().toImage().pixel(at);
+}
+
+} // namespace
+
+void TestPictures::initTestCase() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    kiv::toolkit::set_collation_locale("bg");
+    m_content = kiv::test_support::picture_content();
+}
+
+void TestPictures::init() {
+    // As the program starts: every window the main window creates gets a view
+    // that goes with it.
+    m_kiv = std::make_unique<kiv::run::Kiv>(m_content, kiv::run::LoadStep::Skip);
+    m_pictures_views_made = 0;
+    m_kiv->window_created.connect([this](kiv::toolkit::Window& window) {
+        auto* view = new QtWindowView(window, ViewLifetime::FollowsModel);
+        if (window.name() == "Kiv_Graphika") {
+            m_pictures_view = view;
+            ++m_pictures_views_made;
+        }
+    });
+    m_kiv->Form_Load();
+    m_view = std::make_unique<QtWindowView>(*m_kiv);
+    m_kiv->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+void TestPictures::cleanup() {
+    m_view.reset();
+    m_kiv.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_pictures_view.isNull());
+}
+
+PictureWidget* TestPictures::area() const {
+    return m_view->findChild<PictureWidget*>(QStringLiteral("Grafika(0)"));
+}
+
+QtWindowView* TestPictures::pictures_view() const {
+    return m_pictures_view.data();
+}
+
+void TestPictures::click_left_item(int item) {
+    auto* list = m_view->findChild<QListWidget*>(QStringLiteral("Slowo(0)"));
+    QVERIFY(list);
+    int row = -1;
+    for (int r = 0; r < m_kiv->dum_N[0].count(); ++r)
+        if (m_kiv->dum_N[0].text(r) == std::to_string(item))
+            row = r;
+    QVERIFY2(row >= 0, "no left phrase with that id");
+    QListWidgetItem* entry = list->item(row);
+    list->scrollToItem(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
+    QCOMPARE(m_kiv->Current_Item, item);
+}
+
+void TestPictures::open_enlarged_view() {
+    click_left_item(picture_item);
+    PictureWidget* a = area();
+    QVERIFY(a);
+    QTest::mouseClick(a, Qt::LeftButton, {}, a->rect().center());
+    QVERIFY(pictures_view());
+    QVERIFY(QTest::qWaitForWindowExposed(pictures_view()));
+}
+
+void TestPictures::save_screenshot(const QString& name) const {
+    // Only on request, under a real X server: the whole screen as the learner
+    // sees it.
+    const QString dir = qEnvironmentVariable("KIV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    QVERIFY(screen->grabWindow(0).save(QDir(dir).filePath(name)));
+}
+
+void TestPictures::area_shows_the_top_left_part_of_the_picture() {
+    PictureWidget* a = area();
+    QVERIFY(a);
+    QCOMPARE(a->size(), QSize(twips_to_pixels(1575), twips_to_pixels(1335)));
+    const QRect inside = a->contentsRect();
+    // Start-up selected an item without a picture: plain background.
+    QVERIFY(m_kiv->Current_Item != picture_item);
+    QVERIFY(seen(*a, inside.topLeft()) != corner_pixel);
+
+    click_left_item(picture_item);
+    const QImage shot = a->grab().toImage();
+    QCOMPARE(shot.pixel(inside.topLeft()), corner_pixel);
+    QCOMPARE(shot.pixel(inside.topLeft() + QPoint(1, 0)), gradient_pixel(1, 0));
+    // Cut at the area's inside edge: the picture goes on past it.
+    const auto* picture = m_content.Graphika[picture_item].picture.get();
+    QVERIFY(inside.width() < picture->width && inside.height() < picture->height);
+    QCOMPARE(shot.pixel(inside.bottomRight()),
+             gradient_pixel(inside.width() - 1, inside.height() - 1));
+}
+
+void TestPictures::click_on_the_area_shows_the_whole_slot() {
+    QVERIFY(pictures_view());
+    QVERIFY(!pictures_view()->isVisible());
+    open_enlarged_view();
+
+    QtWindowView* view = pictures_view();
+    QCOMPARE(m_pictures_views_made, 1);
+    QCOMPARE(view->windowTitle(), QStringLiteral("https://kiv.example.org - Kiv picture"));
+    QVERIFY(view->windowFlags() & Qt::Tool);
+    QCOMPARE(view->frameGeometry().size(), QSize(twips_to_pixels(1795), twips_to_pixels(2065)));
+
+    auto* slot = view->findChild<PictureWidget*>(QStringLiteral("Graphika(0)"));
+    QVERIFY(slot);
+    QVERIFY(slot->isVisible());
+    QCOMPARE(slot->geometry(), QRect(0, 0, twips_to_pixels(1695), twips_to_pixels(1815)));
+    const auto* picture = m_content.Graphika[picture_item].picture.get();
+    QCOMPARE(slot->size(), QSize(picture->width, picture->height));
+    const QRect inside = slot->contentsRect();
+    const QImage shot = slot->grab().toImage();
+    QCOMPARE(shot.pixel(inside.topLeft()), corner_pixel);
+    QCOMPARE(shot.pixel(inside.bottomRight()),
+             gradient_pixel(inside.width() - 1, inside.height() - 1));
+    // The enlarged view shows more of the picture than the area can.
+    const QRect area_inside = area()->contentsRect();
+    QVERIFY(inside.width() > area_inside.width() && inside.height() > area_inside.height());
+    // The store itself is never on screen.
+    QVERIFY(!view->findChild<PictureWidget*>(QStringLiteral("Graphika(3)"))->isVisible());
+
+    save_screenshot(QStringLiteral("pictures.png"));
+}
+
+void TestPictures::main_window_stays_usable_while_the_view_is_open_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("view_stays");
+    QTest::newRow("right phrase") << 1 << 4 << true;
+    QTest::newRow("left phrase") << 0 << 0 << false;
+}
+
+void TestPictures::main_window_stays_usable_while_the_view_is_open() {
+    QFETCH(int, side);
+    QFETCH(int, row);
+    QFETCH(bool, view_stays);
+    open_enlarged_view();
+
+    auto* list =
+        m_view->findChild<QListWidget*>(QStringLiteral("Slowo(%1)").arg(QString::number(side)));
+    QVERIFY(list);
+    QListWidgetItem* entry = list->item(row);
+    list->scrollToItem(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
+    QCOMPARE(m_kiv->Slowo[static_cast<std::size_t>(side)].selected(), row);
+
+    QVERIFY(pictures_view());
+    QCOMPARE(pictures_view()->isVisible(), view_stays);
+    const QRect inside = area()->contentsRect();
+    QCOMPARE(seen(*area(), inside.topLeft()) == corner_pixel, view_stays);
+}
+
+void TestPictures::closed_view_comes_back_hidden() {
+    open_enlarged_view();
+    QPointer<QtWindowView> first = pictures_view();
+    first->close(); // the close box: the model closes and its view goes with it
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(m_kiv->pictures_window() == nullptr);
+
+    click_left_item(7);
+    QCOMPARE(m_pictures_views_made, 2);
+    QVERIFY(pictures_view());
+    QVERIFY(!pictures_view()->isVisible());
+    // Item 7 has no picture: the area is blank and a click opens nothing.
+    QTest::mouseClick(area(), Qt::LeftButton);
+    QVERIFY(!pictures_view()->isVisible());
+
+    click_left_item(picture_item);
+    QTest::mouseClick(area(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(pictures_view()));
+    QCOMPARE(m_pictures_views_made, 2);
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
