@@ -1,0 +1,194 @@
+// A learner who does anything in any order, over contents of every shape:
+// after every event the main window must still be consistent.
+#include "appearance/cwiat.h"
+#include "content/numbers.h"
+#include "content/pictures_window.h"
+#include "run/kiv.h"
+#include "support/kiv_fixture.h"
+#include "toolkit/collation.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+using kiv::run::Kiv;
+using Rng = std::mt19937;
+
+int uniform(Rng& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+long env_number(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+const char* const flag_texts[] = {"0", "0", "0", "1", "2", "-1", "x", " 3", ""};
+
+kiv::content::TestContent random_content(Rng& rng) {
+    const int left = uniform(rng, 1, 300);
+    const int right = uniform(rng, 1, 300);
+    kiv::content::TestContent c = kiv::testing::generated_content(left, right);
+    std::vector<std::string> flags{"Ima li obqsneniq"};
+    for (int k = uniform(rng, 0, 60); k > 0; --k)
+        flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
+    c.Otgowor[0] = kiv::content::TextList(flags);
+
+    std::vector<std::string> picture_flags{"Utochnenie dali ima grafika - 30 br"};
+    for (int k = uniform(rng, 0, 40); k > 0; --k)
+        picture_flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
+    c.Spis_graf = kiv::content::TextList(picture_flags);
+    for (std::size_t k = 1; k < c.Graphika.size(); ++k) {
+        if (uniform(rng, 0, 3) != 0)
+            continue;
+        auto image = std::make_shared<kiv::toolkit::Image>();
+        image->width = uniform(rng, 1, 40);
+        image->height = uniform(rng, 1, 40);
+        image->pixels.assign(static_cast<std::size_t>(image->width * image->height),
+                             0xFF000000u | static_cast<std::uint32_t>(k));
+        c.Graphika[k].picture = image;
+        c.Graphika[k].width = uniform(rng, 100, 4000);
+        c.Graphika[k].height = uniform(rng, 100, 4000);
+    }
+    return c;
+}
+
+// What the learner has done that the window does not tell by itself.
+struct Seen {
+    bool evaluated = false;
+};
+
+void act(Kiv& kiv, Rng& rng, Seen& seen) {
+    auto pick_row = [&](kiv::toolkit::ListBox& list) {
+        if (list.count() > 0)
+            list.select_by_user(uniform(rng, 0, list.count() - 1));
+    };
+    auto* dialog = kiv.dialog();
+    const int choice = uniform(rng, 0, dialog != nullptr ? 19 : 11);
+    switch (choice) {
+    case 0:
+    case 1:
+        pick_row(kiv.Slowo[0]);
+        break;
+    case 2:
+    case 3:
+        pick_row(kiv.Slowo[1]);
+        break;
+    case 4:
+        pick_row(kiv.Slowo[2]);
+        break;
+    case 5:
+    case 6:
+        kiv.Uprawl[0].press();
+        break;
+    case 7:
+        kiv.Uprawl[static_cast<std::size_t>(uniform(rng, 1, 3))].press();
+        break;
+    case 8: {
+        const bool could = kiv.Uprawl[2].enabled() && kiv.Slowo[2].count() > 0;
+        kiv.Uprawl[2].press();
+        seen.evaluated = seen.evaluated || could;
+        break;
+    }
+    case 9:
+        kiv.Grafika[0].click_by_user();
+        break;
+    case 10:
+        if (auto* pictures = kiv.pictures_window(); pictures != nullptr && pictures->shown())
+            pictures->close_by_user();
+        else
+            kiv.Cwqt.trigger();
+        break;
+    case 11:
+        kiv.Cwqt.trigger();
+        break;
+    case 12:
+    case 13:
+    case 14:
+        dialog->Slider1[static_cast<std::size_t>(uniform(rng, 0, 2))].move_by_user(
+            uniform(rng, -10, 265));
+        break;
+    case 15:
+        dialog->Option1[static_cast<std::size_t>(uniform(rng, 0, 2))].select_by_user();
+        break;
+    case 16:
+        pick_row(dialog->List_font[1]);
+        break;
+    case 17:
+        dialog->mnu_zapis.trigger();
+        break;
+    case 18:
+        dialog->mnu_Otkaz.trigger();
+        break;
+    default:
+        dialog->close_by_user();
+        break;
+    }
+}
+
+::testing::AssertionResult consistent(const Kiv& kiv, const Seen& seen) {
+    if (auto r = kiv::testing::invariants_hold(kiv); !r)
+        return r;
+    // "Избрах" tells whether the test is still unevaluated.
+    if (kiv.Uprawl[0].enabled() == seen.evaluated)
+        return ::testing::AssertionFailure() << "Избрах enabled=" << kiv.Uprawl[0].enabled()
+                                             << " but evaluated=" << seen.evaluated;
+    if (kiv.Uprawl[1].enabled() == seen.evaluated)
+        return ::testing::AssertionFailure() << "Върни does not follow the phase";
+    if (kiv.Prowerka[1].visible() != seen.evaluated)
+        return ::testing::AssertionFailure() << "indicator visibility does not follow the phase";
+    if (seen.evaluated) {
+        const std::string& caption = kiv.Ndapis.caption();
+        const std::string prefix = "Верни: ";
+        if (caption.rfind(prefix, 0) != 0 || caption.back() != '%')
+            return ::testing::AssertionFailure() << "grade caption " << caption;
+        const double grade = kiv::content::read_number(caption.substr(prefix.size()));
+        if (grade < 0 || grade > 100)
+            return ::testing::AssertionFailure() << "grade " << grade;
+        if (kiv.Uprawl[2].enabled())
+            return ::testing::AssertionFailure() << "Оцени enabled after evaluation";
+        if (kiv.Slowo[2].selected() < 0)
+            return ::testing::AssertionFailure() << "review without a selected line";
+    }
+    if (kiv.Cweta[0].count() != 19)
+        return ::testing::AssertionFailure() << "appearance list has " << kiv.Cweta[0].count();
+    if (kiv.Current_Item < 0 || kiv.Current_Item > kiv.content().Danni[0].count())
+        return ::testing::AssertionFailure() << "current item " << kiv.Current_Item;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// CI runs a bounded number of events; KIV_RANDOM_EVENTS=1000000 makes a soak,
+// KIV_RANDOM_SEED replays a run.
+TEST(RandomLearner, AnySequenceOfActionsKeepsTheWindowConsistent) {
+    kiv::toolkit::set_collation_locale("bg");
+    const long total = env_number("KIV_RANDOM_EVENTS", 30000);
+    const auto seed = static_cast<unsigned>(env_number("KIV_RANDOM_SEED", 20261212));
+    Rng rng(seed);
+    kiv::toolkit::FixedScreenFonts fonts_list({"Arial", "Liberation Serif", "Times New Roman"});
+    auto fonts = std::make_shared<kiv::toolkit::FixedScreenFonts>(fonts_list);
+    long events = 0;
+    int contents = 0;
+    while (events < total) {
+        const auto content = random_content(rng);
+        Kiv kiv(content);
+        kiv.set_screen_fonts(fonts);
+        ++contents;
+        Seen seen;
+        ASSERT_TRUE(consistent(kiv, seen)) << "after start-up, seed " << seed;
+        const int length = uniform(rng, 1, 2000);
+        for (int i = 0; i < length && events < total; ++i, ++events) {
+            act(kiv, rng, seen);
+            ASSERT_TRUE(consistent(kiv, seen))
+                << "event " << events << " of content " << contents << ", seed " << seed;
+        }
+    }
+    RecordProperty("events", std::to_string(events));
+    std::printf("random learner: %ld events over %d contents, seed %u\n", events, contents, seed);
+    kiv::toolkit::set_collation_locale("");
+}
