@@ -130,9 +130,9 @@ void QtWindowView::mirror(Property p) {
 }
 
 QSize QtWindowView::frame_extent() const {
-    // Known only once a window manager has framed the window; none under a
-    // bare X server or the offscreen platform.
-    if (!isVisible())
+    // Known once the platform window exists, or only once a window manager
+    // has framed it; there is none under a bare X server.
+    if (!testAttribute(Qt::WA_WState_Created))
         return {0, 0};
     return frameGeometry().size() - geometry().size();
 }
@@ -173,10 +173,16 @@ void QtWindowView::show_or_hide() {
     }
     if (isVisible())
         return;
-    if (!m_shown_before && m_model->placement() == Placement::CentreScreen) {
-        ensurePolished();
-        layout()->activate();
-        centre_on_screen();
+    if (!m_shown_before) {
+        // Creating the platform window first tells the frame's size where
+        // the platform knows it before showing.
+        create();
+        apply_size();
+        if (m_model->placement() == Placement::CentreScreen) {
+            ensurePolished();
+            layout()->activate();
+            centre_on_screen();
+        }
     }
     show();
 }
