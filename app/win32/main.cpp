@@ -1,0 +1,19 @@
+// The Windows program: the main window on the built-in content, with native
+// controls, until "Exit" or the close box.
+#include "app/win32/front.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/,
+                   int /*show*/) {
+    kiv::run::Kiv kiv;
+    kiv::toolkit::win32::Desktop desktop;
+    kiv::app::show_kiv(desktop, kiv);
+    return desktop.run();
+}

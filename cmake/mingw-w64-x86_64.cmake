@@ -1,0 +1,31 @@
+# Cross-compiling the Windows program on Debian with MinGW-w64 (package
+# g++-mingw-w64-x86-64). The posix thread model is preferred; the win32 one
+# works as well.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(KIV_MINGW_PREFIX x86_64-w64-mingw32)
+find_program(KIV_MINGW_CXX NAMES ${KIV_MINGW_PREFIX}-g++-posix ${KIV_MINGW_PREFIX}-g++-win32
+                                 ${KIV_MINGW_PREFIX}-g++ REQUIRED)
+find_program(KIV_MINGW_CC NAMES ${KIV_MINGW_PREFIX}-gcc-posix ${KIV_MINGW_PREFIX}-gcc-win32
+                                ${KIV_MINGW_PREFIX}-gcc)
+find_program(KIV_MINGW_WINDRES NAMES ${KIV_MINGW_PREFIX}-windres REQUIRED)
+set(CMAKE_CXX_COMPILER ${KIV_MINGW_CXX})
+if(KIV_MINGW_CC)
+  set(CMAKE_C_COMPILER ${KIV_MINGW_CC})
+endif()
+set(CMAKE_RC_COMPILER ${KIV_MINGW_WINDRES})
+
+# Libraries and headers come from the MinGW sysroot only; programs (windres,
+# wine) from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${KIV_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Tests run under Wine when it is there.
+find_program(KIV_WINE NAMES wine wine64)
+if(KIV_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KIV_WINE})
+endif()

@@ -1,0 +1,122 @@
+#include "toolkit/button.h"
+#include "toolkit/option_button.h"
+#include "toolkit/win32/native.h"
+#include "toolkit/win32/utf.h"
+
+namespace kiv::toolkit::win32 {
+namespace {
+
+// A command button that paints its own background colour: owner-drawn, so
+// that the colour shows whatever the visual style.
+class ButtonView final : public ControlView {
+public:
+    using ControlView::ControlView;
+
+    void command(int code) override {
+        // A quick second click arrives as a double click; for the learner it
+        // is a second press.
+        if (code == BN_CLICKED || code == BN_DOUBLECLICKED)
+            button().press();
+    }
+
+    void enter_pressed() override { button().press(); }
+
+    bool draw(const DRAWITEMSTRUCT& item) override {
+        const HDC dc = item.hDC;
+        RECT r = item.rcItem;
+        FillRect(dc, &r, host().brush(background()));
+        const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+        DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        if (pushed)
+            OffsetRect(&r, 1, 1);
+
+        const std::wstring caption = widen(button().caption());
+        const HGDIOBJ old_font = SelectObject(dc, host().font(model().font()));
+        SetBkMode(dc, TRANSPARENT);
+        const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+        SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : foreground());
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old_font);
+
+        if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+            RECT focus = item.rcItem;
+            InflateRect(&focus, -4, -4);
+            DrawFocusRect(dc, &focus);
+        }
+        return true;
+    }
+
+private:
+    Button& button() const { return static_cast<Button&>(model()); }
+
+    NativeClass native_class() const override { return {L"BUTTON", BS_OWNERDRAW, 0, true, true}; }
+
+    void initialise() override { set_text(button().caption()); }
+
+    void property_changed(Property p) override {
+        if (p == Property::Text) {
+            set_text(button().caption());
+            InvalidateRect(hwnd(), nullptr, TRUE);
+        }
+    }
+
+    COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }
+    COLORREF default_foreground() const override { return GetSysColor(COLOR_BTNTEXT); }
+};
+
+// An option button whose check mark only the model sets: a plain radio
+// button, not an automatic one, so that the native control never checks
+// itself ahead of the model.
+class OptionButtonView final : public ControlView {
+public:
+    using ControlView::ControlView;
+
+    void command(int code) override {
+        if (code != BN_CLICKED || m_mirroring)
+            return;
+        option().select_by_user();
+        if (attached())
+            show_check();
+    }
+
+private:
+    OptionButton& option() const { return static_cast<OptionButton&>(model()); }
+
+    NativeClass native_class() const override {
+        return {L"BUTTON", BS_RADIOBUTTON, 0, true, !option().caption().empty()};
+    }
+
+    void initialise() override {
+        if (!option().caption().empty())
+            set_text(option().caption());
+        show_check();
+    }
+
+    void property_changed(Property p) override {
+        if (p == Property::Checked)
+            show_check();
+        else if (p == Property::Text)
+            set_text(option().caption());
+    }
+
+    void show_check() {
+        Mirroring mirroring(m_mirroring);
+        SendMessageW(hwnd(), BM_SETCHECK, option().checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+
+    COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }
+    COLORREF default_foreground() const override { return GetSysColor(COLOR_BTNTEXT); }
+};
+
+} // namespace
+
+std::unique_ptr<ControlView> make_button_view(Control& model, ViewHost& host, int id) {
+    return std::make_unique<ButtonView>(model, host, id);
+}
+
+std::unique_ptr<ControlView> make_option_button_view(Control& model, ViewHost& host, int id) {
+    return std::make_unique<OptionButtonView>(model, host, id);
+}
+
+} // namespace kiv::toolkit::win32

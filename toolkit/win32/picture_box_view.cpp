@@ -1,0 +1,99 @@
+#include "toolkit/picture_box.h"
+#include "toolkit/win32/dpi.h"
+#include "toolkit/win32/native.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kiv::toolkit::win32 {
+namespace {
+
+// Draws the picture unscaled in logical pixels, top-left at the box's
+// top-left, cut off at the box's edges. Transparent parts show the box's
+// background; the blend is done here because user32 and gdi32 draw opaque.
+void draw_picture(HDC dc, const RECT& box, const Image& image, COLORREF background, int dpi) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
+        return;
+    const std::uint32_t* pixels = image.pixels.data();
+    std::vector<std::uint32_t> blended;
+    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
+                                    [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    if (!opaque) {
+        const std::uint32_t br = GetRValue(background), bg = GetGValue(background),
+                            bb = GetBValue(background);
+        blended.reserve(image.pixels.size());
+        for (std::uint32_t p : image.pixels) {
+            const std::uint32_t a = p >> 24;
+            auto mix = [a](std::uint32_t fore, std::uint32_t back) {
+                return (fore * a + back * (255 - a) + 127) / 255;
+            };
+            blended.push_back(0xFF000000u | mix((p >> 16) & 0xFF, br) << 16 |
+                              mix((p >> 8) & 0xFF, bg) << 8 | mix(p & 0xFF, bb));
+        }
+        pixels = blended.data();
+    }
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height; // rows top to bottom, as the image holds them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    if (dpi == standard_dpi) {
+        SetDIBitsToDevice(dc, box.left, box.top, static_cast<DWORD>(image.width),
+                          static_cast<DWORD>(image.height), 0, 0, 0,
+                          static_cast<UINT>(image.height), pixels, &info, DIB_RGB_COLORS);
+    } else {
+        // A logical pixel covers more than one device pixel on a high-DPI
+        // screen.
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, box.left, box.top, image.width * dpi / standard_dpi,
+                      image.height * dpi / standard_dpi, 0, 0, image.width, image.height, pixels,
+                      &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    RestoreDC(dc, saved);
+}
+
+class PictureBoxView final : public ControlView {
+public:
+    using ControlView::ControlView;
+
+    void command(int code) override {
+        if (code == STN_CLICKED)
+            picture_box().click_by_user();
+    }
+
+    bool draw(const DRAWITEMSTRUCT& item) override {
+        FillRect(item.hDC, &item.rcItem, host().brush(background()));
+        if (const Picture& picture = picture_box().picture())
+            draw_picture(item.hDC, item.rcItem, *picture, background(), host().dpi());
+        return true;
+    }
+
+private:
+    PictureBox& picture_box() const { return static_cast<PictureBox&>(model()); }
+
+    NativeClass native_class() const override {
+        return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE, true, false};
+    }
+
+    void property_changed(Property p) override {
+        if (p == Property::Graphic)
+            InvalidateRect(hwnd(), nullptr, TRUE);
+    }
+
+    COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }
+};
+
+} // namespace
+
+std::unique_ptr<ControlView> make_picture_box_view(Control& model, ViewHost& host, int id) {
+    return std::make_unique<PictureBoxView>(model, host, id);
+}
+
+} // namespace kiv::toolkit::win32

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "toolkit/window.h"
+
+#include <memory>
+#include <string>
+
+namespace kiv::toolkit::win32 {
+
+// One native top-level window for one toolkit::Window: its menu bar, one
+// native control per shown control, tooltips, colours and fonts, all
+// following the model. Native handles are passed as void* so that this
+// header needs no <windows.h>.
+class WindowView {
+public:
+    explicit WindowView(Window& model);
+    ~WindowView();
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
+
+    [[nodiscard]] Window& model() const;
+    // The HWND; null once the window was closed.
+    [[nodiscard]] void* native_handle() const;
+    // The HWND mirroring the named control; null for storage-only controls
+    // and unknown names.
+    [[nodiscard]] void* native_control(const std::string& control_name) const;
+    // The model is being destroyed and its controls are gone already.
+    void forget_model();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace kiv::toolkit::win32
