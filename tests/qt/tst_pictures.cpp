@@ -165,7 +165,8 @@ void TestPictures::click_on_the_area_shows_the_whole_slot() {
     QCOMPARE(m_pictures_views_made, 1);
     QCOMPARE(view->windowTitle(), QStringLiteral("https://kiv.example.org - Kiv picture"));
     QVERIFY(view->windowFlags() & Qt::Tool);
-    QCOMPARE(view->frameGeometry().size(), QSize(twips_to_pixels(1795), twips_to_pixels(2065)));
+    // A window manager frames the window after it shows; the size follows.
+    QTRY_COMPARE(view->frameGeometry().size(), QSize(twips_to_pixels(1795), twips_to_pixels(2065)));
 
     auto* slot = view->findChild<PictureWidget*>(QStringLiteral("Graphika(0)"));
     QVERIFY(slot);
