@@ -269,7 +269,8 @@ void TestAdapters::option_buttons() {
     QCOMPARE(m_model->option_runs[1], 2);
 
     m_model->options[0].set_background(tk::rgb(128, 0, 0));
-    QCOMPARE(first->palette().color(QPalette::Window), QColor(128, 0, 0));
+    // The button itself is the swatch: its whole box shows the colour.
+    QCOMPARE(pixel(*first, {1, 1}), QColor(128, 0, 0));
 }
 
 void TestAdapters::picture_is_drawn_unscaled_at_top_left() {

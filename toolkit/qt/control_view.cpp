@@ -53,6 +53,9 @@ void ControlView::mirror(Property p) {
         w.setEnabled(m_model->enabled());
         break;
     case Property::Background:
+        // Qt's buttons fill from QPalette::Button unless told otherwise; a
+        // control's background is whatever role its view paints it in.
+        w.setBackgroundRole(background_role());
         set_palette_colour(w, background_role(), m_model->background());
         break;
     case Property::Foreground:
