@@ -328,8 +328,7 @@ void TestAdapters::button_keys_and_disabled_colour() {
     // Still orange, with greyed text.
     QCOMPARE(w->palette().color(QPalette::Disabled, QPalette::Button), QColor(255, 128, 0));
     QVERIFY(w->palette().color(QPalette::Disabled, QPalette::ButtonText) != enabled_text);
-    const QColor seen = pixel(*w, {3, w->height() / 2});
-    QVERIFY2(qAbs(seen.hue() - QColor(255, 128, 0).hue()) <= 12, qPrintable(seen.name()));
+    QCOMPARE(pixel(*w, {4, w->height() / 2}), QColor(255, 128, 0));
 
     m_model->button.set_caption("Друг");
     QCOMPARE(w->text(), QStringLiteral("Друг"));

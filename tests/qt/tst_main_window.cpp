@@ -128,11 +128,9 @@ void TestMainWindow::buttons_show_caption_state_and_colour() {
     // A disabled coloured button keeps its colour.
     const auto group = enabled ? QPalette::Active : QPalette::Disabled;
     QCOMPARE(b->palette().color(group, QPalette::Button), colour);
-    // What the learner sees: the middle of the button, away from the caption,
-    // is painted in a shade of the colour (Fusion adds a slight gradient).
-    const QColor seen = kiv::test_support::pixel(*b, {3, b->height() / 2});
-    QVERIFY2(qAbs(seen.hue() - colour.hue()) <= 12 || colour.saturation() < 20,
-             qPrintable(seen.name()));
+    // What the learner sees: the face beside the caption is the colour
+    // itself, not a shade of it, enabled or not.
+    QCOMPARE(kiv::test_support::pixel(*b, {4, b->height() / 2}), colour);
 }
 
 void TestMainWindow::texts_and_title() {

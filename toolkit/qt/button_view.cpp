@@ -3,6 +3,9 @@
 #include "toolkit/qt/qt_conversions.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <qdrawutil.h>
 
 namespace kiv::toolkit::qt {
 
@@ -15,6 +18,31 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::set_coloured(bool coloured) {
+    m_coloured = coloured;
+    update();
+}
+
+void CommandButton::paintEvent(QPaintEvent* event) {
+    if (!m_coloured) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QBrush face = palette().brush(QPalette::Button);
+    // The raised edge of a Windows command button, sunken while pressed.
+    qDrawWinButton(&painter, rect(), palette(), isDown(), &face);
+    const QRect text_area = rect().translated(isDown() ? QPoint(1, 1) : QPoint());
+    style()->drawItemText(&painter, text_area, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), text(), QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 ButtonView::ButtonView(Button& model, QWidget& client)
@@ -30,10 +58,15 @@ ButtonView::ButtonView(Button& model, QWidget& client)
 }
 
 void ButtonView::mirror(Property p) {
-    if (p == Property::Text && model())
+    if (!model())
+        return;
+    if (p == Property::Text) {
         button()->setText(to_qstring(m_button->caption()));
-    else
-        ControlView::mirror(p);
+        return;
+    }
+    if (p == Property::Background)
+        static_cast<CommandButton*>(button())->set_coloured(m_button->background().has_value());
+    ControlView::mirror(p);
 }
 
 } // namespace kiv::toolkit::qt

@@ -8,13 +8,20 @@
 namespace kiv::toolkit::qt {
 
 // A push button that also answers Enter and Return while it has the focus,
-// as a command button does on Windows, not only inside dialogs.
+// as a command button does on Windows, not only inside dialogs. A coloured
+// one paints its face in exactly its colour, where a style would shade it.
 class CommandButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    void set_coloured(bool coloured);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_coloured = false;
 };
 
 // A command button painted in the model's background colour (the style must
