@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace kiv::toolkit::qt {
@@ -152,6 +153,9 @@ void QtWindowView::apply_size() {
         height = twips_to_pixels(*m_model->outer_height()) - frame.height() - bar;
     }
     m_client->setFixedSize(std::max(width, 0), std::max(height, 0));
+    // Resize now, not at the next layout pass, so that centring sees the
+    // new size.
+    layout()->activate();
     m_frame_seen = frame;
 }
 
@@ -192,6 +196,9 @@ void QtWindowView::showEvent(QShowEvent* event) {
     if (m_shown_before || !m_model)
         return;
     m_shown_before = true;
+    // Where no event tells us that the frame has come, look again shortly.
+    for (int delay : {0, 100, 400})
+        QTimer::singleShot(delay, this, [this] { check_frame(); });
     if (const Control* focus = m_model->initial_focus())
         if (QWidget* w = widget_for(focus->name()))
             w->setFocus(Qt::OtherFocusReason);
@@ -199,16 +206,28 @@ void QtWindowView::showEvent(QShowEvent* event) {
 
 bool QtWindowView::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    // The window manager's frame arrives after the window is shown; an outer
-    // size must then give the frame its share, and a centred window is
-    // centred again with its frame.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_model &&
-        frame_extent() != m_frame_seen) {
-        apply_size();
-        if (m_model->placement() == Placement::CentreScreen)
-            centre_on_screen();
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        check_frame();
+        break;
+    default:
+        break;
     }
     return handled;
+}
+
+void QtWindowView::check_frame() {
+    // A window manager frames the window after it is shown, often without
+    // moving or resizing what Qt calls the window: the outer size must then
+    // give the frame its share, and a centred window is centred again with
+    // its frame.
+    if (!m_model || frame_extent() == m_frame_seen)
+        return;
+    apply_size();
+    if (m_model->placement() == Placement::CentreScreen)
+        centre_on_screen();
 }
 
 void QtWindowView::closeEvent(QCloseEvent* event) {

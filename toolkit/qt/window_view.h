@@ -47,6 +47,7 @@ private:
     void show_or_hide();
     void apply_size();
     void centre_on_screen();
+    void check_frame();
     [[nodiscard]] QSize frame_extent() const;
     void model_closing();
     void model_destroyed();
