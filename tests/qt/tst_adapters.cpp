@@ -7,6 +7,7 @@
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/qt/qt_screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
@@ -155,6 +156,7 @@ private Q_SLOTS:
     void model_destroyed_before_view();
     void view_destroyed_before_model();
     void view_follows_a_closing_window();
+    void screen_fonts_list_the_installed_families();
 
 private:
     template <typename W> W* find(const char* name) const {
@@ -514,6 +516,20 @@ void TestAdapters::view_follows_a_closing_window() {
     QVERIFY(!orphan->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!orphan);
+}
+
+void TestAdapters::screen_fonts_list_the_installed_families() {
+    const tk::qt::QtScreenFonts fonts;
+    QVERIFY(fonts.count() > 0);
+    bool serif = false;
+    for (int i = 0; i < fonts.count(); ++i) {
+        QVERIFY(!fonts.name(i).empty());
+        serif = serif || fonts.name(i) == "Liberation Serif";
+    }
+    // The face that stands in for Times New Roman, from fonts-liberation.
+    QVERIFY(serif);
+    QVERIFY(fonts.name(-1).empty());
+    QVERIFY(fonts.name(fonts.count()).empty());
 }
 
 QTEST_MAIN(TestAdapters)

@@ -4,16 +4,20 @@
 
 namespace kiv::toolkit::qt {
 
-QtScreenFonts::QtScreenFonts() : m_families(QFontDatabase::families()) {}
+const QStringList& QtScreenFonts::families() const {
+    if (!m_families)
+        m_families = QFontDatabase::families();
+    return *m_families;
+}
 
 int QtScreenFonts::count() const {
-    return static_cast<int>(m_families.size());
+    return static_cast<int>(families().size());
 }
 
 std::string QtScreenFonts::name(int index) const {
     if (index < 0 || index >= count())
         return {};
-    return m_families.at(index).toStdString();
+    return families().at(index).toStdString();
 }
 
 } // namespace kiv::toolkit::qt
