@@ -29,3 +29,7 @@ find_program(KIV_WINE NAMES wine wine64)
 if(KIV_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KIV_WINE})
 endif()
+
+# Every program of the cross build runs on a machine (or under Wine) that has
+# no MinGW runtime DLLs: link the runtime statically.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -9,11 +9,15 @@
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/utf.h"
 
-#include <commctrl.h>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// <commctrl.h> needs <windows.h> before it.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 namespace {
 
@@ -292,6 +296,29 @@ void pictures(Main& m) {
              "a click on the picture area opens nothing for an item without a picture");
 }
 
+LOGFONTW font_of(HWND control) {
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (handle)
+        GetObjectW(handle, sizeof(font), &font);
+    return font;
+}
+
+bool font_is(HWND control, const std::string& face, double points, int dpi) {
+    const LOGFONTW font = font_of(control);
+    return narrow(font.lfFaceName) == face &&
+           font.lfHeight == -kiv::toolkit::win32::points_to_device(points, dpi) &&
+           font.lfCharSet == RUSSIAN_CHARSET;
+}
+
+int position(HWND trackbar) {
+    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+}
+
+bool checked(HWND option) {
+    return SendMessageW(option, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 void dialog(Main& m) {
     Driver& ui = m.ui;
     auto& kiv = m.kiv;
@@ -308,24 +335,71 @@ void dialog(Main& m) {
              "\"Color\" again opens no second dialog");
     if (!window)
         return;
-
-    const HWND red = ui.control(*cwiat, "Slider1(0)");
-    if (!red || menu_captions(window).empty()) {
-        ui.skip("dialog sliders and menu");
-        return;
-    }
+    const int dpi = ui.dpi(window);
+    auto control = [&](const std::string& name) { return ui.control(*cwiat, name); };
+    const HWND red = control("Slider1(0)");
+    const HWND green = control("Slider1(1)");
+    const HWND blue = control("Slider1(2)");
+    const HWND options[] = {control("Option1(0)"), control("Option1(1)"), control("Option1(2)")};
+    const HWND values[] = {control("Label_ST(0)"), control("Label_ST(1)"), control("Label_ST(2)")};
+    const HWND code = control("Label_Cv(3)");
+    const HWND sizes = control("List_font(1)");
+    const HWND sample = control("Text_Cv(0)");
+    const HWND swatch = control("picColor");
     const auto& cweta = kiv.Cweta[0];
+
     ui.check(menu_captions(window) == std::vector<std::string>{"Запис", "Отказ"},
              "dialog menu: Запис, Отказ");
     ui.check(class_name(red) == "msctls_trackbar32" &&
-                 SendMessageW(red, TBM_GETRANGEMAX, 0, 0) == 255 &&
-                 SendMessageW(red, TBM_GETPOS, 0, 0) == 128,
-             "red slider: a trackbar from 0 to 255 at 128");
+                 SendMessageW(red, TBM_GETRANGEMAX, 0, 0) == 255 && position(red) == 128 &&
+                 position(green) == 0 && position(blue) == 0,
+             "sliders: trackbars from 0 to 255 at 128, 0, 0");
+    ui.check(checked(options[0]) && !checked(options[1]) && !checked(options[2]),
+             "\"Цвят форма\" is the chosen target at opening");
+    ui.check(brush_colour(options[0], WM_CTLCOLORSTATIC) == RGB(128, 0, 0) &&
+                 brush_colour(options[1], WM_CTLCOLORSTATIC) == RGB(255, 255, 255) &&
+                 brush_colour(options[2], WM_CTLCOLORSTATIC) == RGB(8, 0, 0) &&
+                 pixel(window, swatch, 4, 4) == RGB(128, 0, 0),
+             "swatches of the three targets and the mixed colour");
+    ui.check(window_text(values[0]) == "R" && window_text(values[1]) == "G" &&
+                 window_text(values[2]) == "B" && window_text(code) == "Цвят",
+             "value labels and code line as designed");
+    ui.check(selected_row(sizes) >= 0 &&
+                 list_texts(sizes)[static_cast<std::size_t>(selected_row(sizes))] == "12" &&
+                 font_is(sample, "Times New Roman", 12, dpi),
+             "size 12 chosen, the sample in Times New Roman 12, Cyrillic character set");
+    ui.check(tooltip_text(window, red) == "Промяна на стойн остта на червената съставка " &&
+                 name_label(options[0]).size() > 0,
+             "dialog tooltips and accessible names");
+
+    ui.click(options[1]);
+    ui.check(checked(options[1]) && !checked(options[0]) && position(red) == 255 &&
+                 position(green) == 255 && position(blue) == 255 &&
+                 window_text(values[0]) == "255" &&
+                 window_text(code).ends_with(" 16777215 /HFFFFFF"),
+             "\"Фон текст\" moves the sliders to its white");
+    ui.click(options[0]);
+    ui.check(checked(options[0]) && pixel(window, nullptr, 2, 2) == RGB(128, 0, 0) &&
+                 window_text(code).ends_with(" 128 /H80"),
+             "back to \"Цвят форма\": the dialog shows the window colour");
+
     ui.drag(red, 255);
-    ui.check(SendMessageW(red, TBM_GETPOS, 0, 0) == 255 && cweta.text(3) == "255" &&
-                 cweta.text(4) == "255",
-             "moving the red slider writes the window colour into the appearance list");
-    ui.check(kiv.background() == 32768u, "the main window waits for \"Запис\"");
+    ui.check(position(red) == 255 && cweta.text(3) == "255" && cweta.text(4) == "255" &&
+                 window_text(values[0]) == "255" && pixel(window, nullptr, 2, 2) == RGB(255, 0, 0),
+             "moving the red slider mixes pure red and writes it into the appearance list");
+    ui.check(kiv.background() == 32768u && pixel(m.window, nullptr, 3, 3) == RGB(0, 128, 0),
+             "the main window waits for \"Запис\"");
+
+    const int fourteen = [&] {
+        const auto rows = list_texts(sizes);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == "14")
+                return static_cast<int>(i);
+        return -1;
+    }();
+    ui.click_row(sizes, fourteen);
+    ui.check(fourteen >= 0 && cweta.text(2) == "14" && font_is(sample, "Times New Roman", 14, dpi),
+             "size 14 sets the sample's font and the appearance list");
 
     ui.menu(window, "Запис");
     ui.check(!kiv.dialog() && !IsWindow(window), "\"Запис\" closes the dialog");
@@ -334,6 +408,21 @@ void dialog(Main& m) {
     ui.check(brush_colour(m.lines, WM_CTLCOLORLISTBOX) == RGB(255, 255, 255) &&
                  brush_colour(m.text, WM_CTLCOLORSTATIC) == RGB(255, 255, 255),
              "lists and explanation box take the text background");
+    ui.check(font_is(m.left, "Times New Roman", 14, dpi) &&
+                 font_is(m.text, "Times New Roman", 14, dpi) &&
+                 font_is(m.remaining, "Times New Roman", 12, dpi),
+             "lists and explanation box in 14 points, the counter keeps its font");
+
+    // "Отказ" applies nothing; the next opening shows the moved value.
+    ui.menu(m.window, "Color");
+    cwiat = kiv.dialog();
+    const HWND again = cwiat ? ui.window(*cwiat) : nullptr;
+    const HWND green_again = cwiat ? ui.control(*cwiat, "Slider1(1)") : nullptr;
+    ui.drag(green_again, 200);
+    if (again)
+        ui.menu(again, "Отказ");
+    ui.check(again && !IsWindow(again) && kiv.background() == 255u && cweta.text(5) == "200",
+             "\"Отказ\" closes without applying; the list keeps the move");
 }
 
 void ending(Main& m) {

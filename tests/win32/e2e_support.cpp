@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <commctrl.h>
 #include <cstdio>
+
+// <commctrl.h> needs <windows.h> before it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 namespace kiv::e2e {
 

@@ -50,7 +50,9 @@ public:
 private:
     Button& button() const { return static_cast<Button&>(model()); }
 
-    NativeClass native_class() const override { return {L"BUTTON", BS_OWNERDRAW, 0, true, true}; }
+    NativeClass native_class() const override {
+        return {L"BUTTON", BS_OWNERDRAW, 0, true, true, false};
+    }
 
     void initialise() override { set_text(button().caption()); }
 
@@ -84,7 +86,7 @@ private:
     OptionButton& option() const { return static_cast<OptionButton&>(model()); }
 
     NativeClass native_class() const override {
-        return {L"BUTTON", BS_RADIOBUTTON, 0, true, !option().caption().empty()};
+        return {L"BUTTON", BS_RADIOBUTTON, 0, true, true, option().caption().empty()};
     }
 
     void initialise() override {

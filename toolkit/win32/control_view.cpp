@@ -37,7 +37,7 @@ void ControlView::create(bool starts_group) {
     // Screen readers name a list, an edit box or a slider after the label
     // just before it; that label stays hidden because the layout has no room
     // for it.
-    if (!native.text_shown && !name.empty())
+    if (native.name_label && !name.empty())
         m_name_label = CreateWindowExW(0, L"STATIC", name.c_str(), WS_CHILD | SS_NOPREFIX, 0, 0, 0,
                                        0, parent, nullptr, instance, nullptr);
 

@@ -26,8 +26,12 @@ private:
     ListBox& list() const { return static_cast<ListBox&>(model()); }
 
     NativeClass native_class() const override {
-        return {L"LISTBOX", LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-                WS_EX_CLIENTEDGE, true, false};
+        return {L"LISTBOX",
+                LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                WS_EX_CLIENTEDGE,
+                true,
+                false,
+                true};
     }
 
     void initialise() override {

@@ -3,22 +3,26 @@
 // Private to the adapters' .cpp files: the only header of the front end that
 // brings in <windows.h>.
 
+#include "toolkit/control.h"
+#include "toolkit/signal.h"
+#include "toolkit/types.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// <commctrl.h> needs <windows.h> before it.
+// clang-format off
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include "toolkit/control.h"
-#include "toolkit/signal.h"
-#include "toolkit/types.h"
-
-#include <commctrl.h>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 namespace kiv::toolkit::win32 {
 
@@ -93,6 +97,9 @@ protected:
         // Whether the window text shows on screen; otherwise it carries the
         // accessible name.
         bool text_shown;
+        // Whether a hidden label before the control names it for screen
+        // readers (a control whose shown text does not name it).
+        bool name_label;
     };
     [[nodiscard]] virtual NativeClass native_class() const = 0;
     // The state a new control takes over from the model.

@@ -79,7 +79,7 @@ private:
     PictureBox& picture_box() const { return static_cast<PictureBox&>(model()); }
 
     NativeClass native_class() const override {
-        return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE, true, false};
+        return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE, true, false, true};
     }
 
     void property_changed(Property p) override {

@@ -21,7 +21,7 @@ private:
     Slider& slider() const { return static_cast<Slider&>(model()); }
 
     NativeClass native_class() const override {
-        return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0, true, false};
+        return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0, true, false, true};
     }
 
     void initialise() override {

@@ -19,7 +19,7 @@ private:
     NativeClass native_class() const override {
         DWORD style = ES_READONLY | (box().centred() ? ES_CENTER : ES_LEFT);
         style |= box().multi_line() ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
-        return {L"EDIT", style, WS_EX_CLIENTEDGE, true, false};
+        return {L"EDIT", style, WS_EX_CLIENTEDGE, true, false, true};
     }
 
     void initialise() override {
@@ -51,7 +51,7 @@ private:
     NativeClass native_class() const override {
         // SS_NOTIFY lets the tooltip see the mouse over the label.
         const DWORD align = label().centred() ? SS_CENTER : SS_LEFT;
-        return {L"STATIC", align | SS_NOTIFY | SS_NOPREFIX, 0, false, true};
+        return {L"STATIC", align | SS_NOTIFY | SS_NOPREFIX, 0, false, true, false};
     }
 
     void initialise() override { set_text(label().caption()); }
