@@ -5,10 +5,12 @@
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
 #include "e2e_support.h"
+#include "support/picture_content.h"
 #include "toolkit/collation.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/utf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -296,6 +298,82 @@ void pictures(Main& m) {
              "a click on the picture area opens nothing for an item without a picture");
 }
 
+COLORREF colour_of(std::uint32_t argb) {
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// Whether the control shows the made-up picture unscaled from its top-left
+// corner to wherever its client area cuts it off.
+bool shows_picture(HWND window, HWND control) {
+    // The part of the control inside its window: the window may cut it off
+    // as well.
+    RECT client{};
+    GetClientRect(control, &client);
+    RECT parent{};
+    GetClientRect(window, &parent);
+    MapWindowPoints(window, control, reinterpret_cast<POINT*>(&parent), 2);
+    IntersectRect(&client, &client, &parent);
+    const int x = client.right - 1;
+    const int y = client.bottom - 1;
+    return x > 0 && y > 0 &&
+           pixel(window, control, 0, 0) == colour_of(kiv::test_support::corner_pixel) &&
+           pixel(window, control, 7, 3) == colour_of(kiv::test_support::gradient_pixel(7, 3)) &&
+           pixel(window, control, x, y) == colour_of(kiv::test_support::gradient_pixel(x, y));
+}
+
+// A content whose item 3 has a picture: the picture area and the enlarged
+// view in the pictures window.
+void pictures_enlarged(Driver& ui, kiv::toolkit::win32::Desktop& desktop) {
+    const kiv::content::TestContent content = kiv::test_support::picture_content();
+    kiv::run::Kiv kiv(content);
+    kiv::app::show_kiv(desktop, kiv);
+    ui.pump();
+    const HWND window = ui.window(kiv);
+    const HWND left = ui.control(kiv, "Slowo(0)");
+    const HWND right = ui.control(kiv, "Slowo(1)");
+    const HWND area = ui.control(kiv, "Grafika(0)");
+    const int item_row = row_of(left, content.Danni[0].text(kiv::test_support::picture_item - 1));
+    ui.click_row(left, item_row);
+    ui.check(item_row >= 0 && shows_picture(window, area),
+             "picture area: the item's picture unscaled from the top-left, cut off at the edges");
+
+    ui.click_static(area);
+    kiv::content::Kiv_Graphika* pictures = kiv.pictures_window();
+    const HWND enlarged = pictures ? ui.window(*pictures) : nullptr;
+    RECT outer{};
+    GetWindowRect(enlarged, &outer);
+    const int dpi = ui.dpi(window);
+    const LONG style = GetWindowLongW(enlarged, GWL_STYLE);
+    ui.check(enlarged && IsWindowVisible(enlarged) &&
+                 (GetWindowLongW(enlarged, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 &&
+                 (style & (WS_CAPTION | WS_SYSMENU)) == (WS_CAPTION | WS_SYSMENU) &&
+                 (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0 &&
+                 !GetWindow(enlarged, GW_OWNER) &&
+                 outer.right - outer.left == kiv::toolkit::win32::twips_to_device(1795, dpi) &&
+                 outer.bottom - outer.top == kiv::toolkit::win32::twips_to_device(2065, dpi),
+             "a click opens the pictures window: a tool window of 1795 x 2065 twips");
+    ui.check(pictures && shows_picture(enlarged, ui.control(*pictures, "Graphika(0)")),
+             "the enlarged view shows the picture from its corner");
+
+    ui.click_row(right, 2);
+    ui.check(IsWindowVisible(enlarged), "selecting a right phrase leaves the enlarged view open");
+    ui.click_row(left, item_row == 0 ? 1 : 0);
+    ui.check(!IsWindowVisible(enlarged), "selecting a left phrase hides it");
+
+    ui.click_row(left, item_row);
+    ui.click_static(area);
+    SendMessageW(enlarged, WM_CLOSE, 0, 0);
+    ui.pump();
+    ui.check(!IsWindow(enlarged) && !ui.take_quit(),
+             "its close box closes the pictures window, not the program");
+    ui.click_static(area);
+    pictures = kiv.pictures_window();
+    const HWND again = pictures ? ui.window(*pictures) : nullptr;
+    ui.check(again && IsWindowVisible(again) &&
+                 shows_picture(again, ui.control(*pictures, "Graphika(0)")),
+             "the next click opens a new pictures window");
+}
+
 LOGFONTW font_of(HWND control) {
     LOGFONTW font{};
     const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
@@ -368,6 +446,16 @@ void dialog(Main& m) {
                  list_texts(sizes)[static_cast<std::size_t>(selected_row(sizes))] == "12" &&
                  font_is(sample, "Times New Roman", 12, dpi),
              "size 12 chosen, the sample in Times New Roman 12, Cyrillic character set");
+    const auto& fonts = kiv.screen_fonts();
+    std::vector<std::string> families;
+    for (int i = 0; i < fonts.count(); ++i)
+        families.push_back(fonts.name(i));
+    std::sort(families.begin(), families.end());
+    ui.check(!families.empty() &&
+                 std::adjacent_find(families.begin(), families.end()) == families.end() &&
+                 std::none_of(families.begin(), families.end(),
+                              [](const std::string& f) { return f.empty() || f[0] == '@'; }),
+             "screen fonts: every installed family once");
     ui.check(tooltip_text(window, red) == "Промяна на стойн остта на червената съставка " &&
                  name_label(options[0]).size() > 0,
              "dialog tooltips and accessible names");
@@ -466,5 +554,6 @@ int main() {
     evaluate(m);
     dialog(m);
     ending(m);
+    pictures_enlarged(ui, desktop);
     return ui.summary();
 }

@@ -7,7 +7,7 @@
 namespace kiv::toolkit::win32 {
 
 // The font families installed for the screen, each name once, read with
-// EnumFontFamiliesExW when called.
+// EnumFontFamiliesExW the first time they are asked for.
 std::shared_ptr<const ScreenFonts> system_screen_fonts();
 
 } // namespace kiv::toolkit::win32
