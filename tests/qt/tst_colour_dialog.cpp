@@ -109,9 +109,7 @@ void TestColourDialog::colorOpensOneDialogShowingTheAppearanceList() {
         const std::string name = "Option1(" + std::to_string(i) + ")";
         auto* option = widget<QRadioButton>(*dialog, name.c_str());
         const QImage painted = option->grab().toImage();
-        // A radio button fills itself with its Button role, while its view
-        // puts the swatch colour into Window; remove once the view paints it.
-        QEXPECT_FAIL("", "option button view paints the Button role, not the swatch", Continue);
+        // The swatch is the option button's own painted background.
         QCOMPARE(painted.pixelColor(painted.width() - 2, painted.height() / 2),
                  colour(swatches[i]));
     }
