@@ -83,15 +83,13 @@ void act(Kiv& kiv, Rng& rng, Seen& seen) {
         break;
     case 5:
     case 6:
-        kiv.Uprawl[0].press();
-        break;
     case 7:
-        kiv.Uprawl[static_cast<std::size_t>(uniform(rng, 1, 3))].press();
-        break;
     case 8: {
-        const bool could = kiv.Uprawl[2].enabled() && kiv.Slowo[2].count() > 0;
-        kiv.Uprawl[2].press();
-        seen.evaluated = seen.evaluated || could;
+        const int button = choice <= 6 ? 0 : uniform(rng, 1, 3);
+        // "Оцени" evaluates when it can be pressed and there is a line.
+        const bool evaluates = button == 2 && kiv.Uprawl[2].enabled() && kiv.Slowo[2].count() > 0;
+        kiv.Uprawl[static_cast<std::size_t>(button)].press();
+        seen.evaluated = seen.evaluated || evaluates;
         break;
     }
     case 9:
