@@ -107,6 +107,9 @@ WINEPREFIX=$(mktemp -d /tmp/kiv-wine.XXXXXX)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 wineboot -i >/dev/null 2>&1
 wineserver -w
+# Wine's own fonts (Marlett draws the caption buttons, Tahoma the menus) are
+# not found where Debian puts them; the prefix's Fonts folder is searched.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 # Unmanaged windows close at once instead of waiting for a window manager;
 # Wine has no Times New Roman, Liberation Serif has its metrics.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
