@@ -513,8 +513,40 @@ void dialog(Main& m) {
              "\"Отказ\" closes without applying; the list keeps the move");
 }
 
+// What Windows sends when the window moves to a screen of another DPI.
+void change_dpi(Driver& ui, HWND window, int dpi) {
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    ui.pump();
+}
+
+void dpi_change(Main& m) {
+    Driver& ui = m.ui;
+    using kiv::toolkit::win32::twips_to_device;
+    const int dpi = ui.dpi(m.window);
+    const int high = dpi * 3 / 2;
+    change_dpi(ui, m.window, high);
+    RECT outer{};
+    GetWindowRect(m.window, &outer);
+    RECT list{};
+    GetWindowRect(m.left, &list);
+    ui.check(outer.right - outer.left == twips_to_device(11250, high) &&
+                 list.right - list.left == twips_to_device(3135, high) &&
+                 font_is(m.remaining, "Times New Roman", 12, high),
+             "on a screen of 1.5 times the DPI the window, its controls and fonts grow with it");
+    change_dpi(ui, m.window, dpi);
+    GetWindowRect(m.window, &outer);
+    ui.check(outer.right - outer.left == twips_to_device(11250, dpi), "and shrink back");
+}
+
 void ending(Main& m) {
     Driver& ui = m.ui;
+    ui.menu(m.window, "Color");
+    const HWND dialog = m.kiv.dialog() ? ui.window(*m.kiv.dialog()) : nullptr;
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
+    ui.check(dialog && !IsWindow(dialog) && !m.kiv.dialog() && !ui.take_quit(),
+             "the dialog's close box closes the dialog only");
     ui.menu(m.window, "Color");
     ui.take_quit();
     ui.menu(m.window, "Exit");
@@ -553,6 +585,7 @@ int main() {
     answer(m);
     evaluate(m);
     dialog(m);
+    dpi_change(m);
     ending(m);
     pictures_enlarged(ui, desktop);
     return ui.summary();
