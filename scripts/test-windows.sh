@@ -78,7 +78,7 @@ grep -q "Subsystem.*Windows GUI" <<<"$headers"
 check $? "kiv.exe is a GUI program without a console window"
 grep -q -a "PerMonitorV2" "$exe" && grep -q -a "Microsoft.Windows.Common-Controls" "$exe"
 check $? "kiv.exe carries its manifest (common controls 6, per-monitor DPI)"
-wide_strings=$(strings -el "$exe")
+wide_strings=$(x86_64-w64-mingw32-strings -el "$exe")
 grep -q "Kiv relational test" <<<"$wide_strings"
 check $? "kiv.exe carries its version resource"
 echo "kiv.exe size: $(stat -c %s "$exe") bytes"
