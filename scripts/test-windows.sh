@@ -133,20 +133,14 @@ check "$([ -n "$summary" ] && [ $e2e_status = 0 ] && echo 0 || echo 1)" \
     "end-to-end test ran to its end (log: $e2e_log)"
 
 # --- Model tests under Wine -----------------------------------------------
-# Two tests pin the place of a Latin letter among Cyrillic ones to ICU's
-# Bulgarian order (Cyrillic first); Windows' Bulgarian order puts Latin first.
-# The platform's order is the one to follow, so they are left out here.
-icu_order_only="Collation.FillingAtOnceGivesTheOrderAndSelectionOfAddingOneByOne"
-icu_order_only+=":StartUp.PhraseListsAreInBulgarianAlphabeticalOrderWithTheirIds"
 if [ -f "$model_tests" ]; then
     model_log="$logs/model-tests.log"
-    timeout 300 wine "$model_tests" --gtest_filter="-$icu_order_only" >"$model_log" 2>&1
+    timeout 300 wine "$model_tests" >"$model_log" 2>&1
     model_status=$?
     grep -E '^\[  FAILED  \]' "$model_log" | sort -u
     model_passed=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$model_log" | tail -1)
     model_failed=$(sed -n -E 's/^ ?([0-9]+) FAILED TESTS?.*/\1/p' "$model_log" | tail -1)
-    echo "model tests under Wine: ${model_passed:-0} passed, ${model_failed:-0} failed" \
-        "(left out, ICU order only: ${icu_order_only//:/, })"
+    echo "model tests under Wine: ${model_passed:-0} passed, ${model_failed:-0} failed"
     passed=$((passed + ${model_passed:-0}))
     failed=$((failed + ${model_failed:-0}))
     check "$([ -n "$model_passed" ] && [ $model_status = 0 ] && echo 0 || echo 1)" \

@@ -142,13 +142,17 @@ TEST_F(StartUp, PhraseListsAreInBulgarianAlphabeticalOrderWithTheirIds) {
     EXPECT_EQ(kiv.Slowo[0].entries(), left);
     const auto& right = kiv.Slowo[1].entries();
     ASSERT_EQ(right.size(), 25u);
-    EXPECT_EQ(right.front(), "Бъдни вечер");
-    EXPECT_EQ(right[1], "Ден на радиото и телевизията ");
-    EXPECT_EQ(right[2], "Коледа");
-    // Bulgarian order puts Cyrillic before Latin: the phrase with the Latin M
-    // comes last.
-    EXPECT_EQ(right[23], "Свети Валентин");
-    EXPECT_EQ(right.back(), kiv.content().Danni[1].text(12));
+    // Where a Latin letter sorts among Cyrillic ones is the platform's choice
+    // (ICU's Bulgarian order puts Cyrillic first, Windows' puts Latin first):
+    // the phrase with the Latin M is at one end, the rest in alphabet order.
+    const std::string& latin = kiv.content().Danni[1].text(12);
+    const bool latin_first = kiv::toolkit::collate(latin, "Бъдни вечер") < 0;
+    EXPECT_EQ(latin_first ? right.front() : right.back(), latin);
+    const std::size_t first = latin_first ? 1 : 0;
+    EXPECT_EQ(right[first], "Бъдни вечер");
+    EXPECT_EQ(right[first + 1], "Ден на радиото и телевизията ");
+    EXPECT_EQ(right[first + 2], "Коледа");
+    EXPECT_EQ(right[first + 23], "Свети Валентин");
     EXPECT_TRUE(std::is_sorted(right.begin(), right.end(), [](const auto& a, const auto& b) {
         return kiv::toolkit::collate(a, b) < 0;
     }));

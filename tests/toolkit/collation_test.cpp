@@ -39,7 +39,9 @@ TEST_F(Collation, FillingAtOnceGivesTheOrderAndSelectionOfAddingOneByOne) {
     for (auto* list : {&one_by_one, &at_once}) {
         for (const auto& t : existing)
             list->add(t);
-        list->set_selected(1, kiv::toolkit::Notify::No);
+        const auto& e = list->entries();
+        list->set_selected(static_cast<int>(std::find(e.begin(), e.end(), "коледа") - e.begin()),
+                           kiv::toolkit::Notify::No);
     }
     for (const auto& t : incoming)
         one_by_one.add(t);
