@@ -1,0 +1,595 @@
+// A learner's whole test on the real main window: once by mouse, once by
+// keyboard alone, and the review state as the learner sees it.
+#include "content/test_content.h"
+#include "run/kiv.h"
+#include "support/kiv_fixture.h"
+#include "support/qt_helpers.h"
+#include "toolkit/collation.h"
+#include "toolkit/qt/window_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kiv::test_support::click_row;
+using kiv::test_support::control_widget;
+using kiv::test_support::qtext;
+using kiv::test_support::shown_selection;
+using kiv::toolkit::qt::QtWindowView;
+
+// A helper that failed has already reported why; the test stops there.
+#define KIV_STEP(call)                                                                             \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+namespace {
+
+const QColor green(0, 255, 0);
+const QColor red(255, 0, 0);
+
+// One answer line as the learner noted it: the items whose phrases were paired.
+struct Line {
+    int left;
+    int right;
+};
+
+QString name_of(const QWidget* w) {
+    return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+} // namespace
+
+class TestWholeTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void whole_test_by_mouse_data();
+    void whole_test_by_mouse();
+    void tab_reaches_every_usable_control_data();
+    void tab_reaches_every_usable_control();
+    void shorter_test_by_keyboard();
+    void review_screenshot();
+
+private:
+    void open(kiv::content::TestContent content);
+    QListWidget* list(int index) const;
+    QPushButton* button(int index) const;
+    QLabel* result_label() const;
+    QLineEdit* indicator() const;
+    QPlainTextEdit* explanation_box() const;
+    QString phrase(int side, int item) const;
+    QString line_text(const Line& line) const;
+    int row_showing(int side, const QString& text) const;
+
+    void check_mirror();
+    void check_sorted(int side);
+    void check_indicator(bool correct);
+    void check_relation_sentence(int left_item, int chosen_right);
+
+    // By mouse.
+    void press(int index);
+    void record_by_mouse(int left_item, int right_item);
+    void withdraw_by_mouse(int line);
+    void answer_by_mouse(const QList<int>& crossed, int withdraw_after, int withdraw_line);
+    void evaluate_by_mouse();
+
+    // By keyboard: keys go where the focus is, as on a real keyboard.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void tab(int times, QWidget* lands_on);
+    void back_tab(int times, QWidget* lands_on);
+    void arrow_to(int side, int row);
+    void record_by_keyboard(int left_item, int right_item);
+
+    std::unique_ptr<kiv::content::TestContent> m_content;
+    std::unique_ptr<kiv::run::Kiv> m_kiv;
+    std::unique_ptr<QtWindowView> m_view;
+    // The learner's own notes of the answer lines, in the order recorded.
+    std::vector<Line> m_lines;
+};
+
+void TestWholeTest::initTestCase() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    kiv::toolkit::set_collation_locale("bg");
+}
+
+void TestWholeTest::cleanup() {
+    m_view.reset();
+    m_kiv.reset();
+    m_content.reset();
+    m_lines.clear();
+}
+
+void TestWholeTest::open(kiv::content::TestContent content) {
+    // The window keeps a reference to its content: it lives as long.
+    m_content = std::make_unique<kiv::content::TestContent>(std::move(content));
+    m_kiv = std::make_unique<kiv::run::Kiv>(*m_content);
+    m_view = std::make_unique<QtWindowView>(*m_kiv);
+    m_kiv->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+}
+
+QListWidget* TestWholeTest::list(int index) const {
+    return control_widget<QListWidget>(*m_view, "Slowo(" + std::to_string(index) + ")");
+}
+
+QPushButton* TestWholeTest::button(int index) const {
+    return control_widget<QPushButton>(*m_view, "Uprawl(" + std::to_string(index) + ")");
+}
+
+QLabel* TestWholeTest::result_label() const {
+    return control_widget<QLabel>(*m_view, "Ndapis");
+}
+
+QLineEdit* TestWholeTest::indicator() const {
+    return control_widget<QLineEdit>(*m_view, "Prowerka(1)");
+}
+
+QPlainTextEdit* TestWholeTest::explanation_box() const {
+    return control_widget<QPlainTextEdit>(*m_view, "Prowerka(0)");
+}
+
+QString TestWholeTest::phrase(int side, int item) const {
+    return qtext(m_content->Danni[static_cast<std::size_t>(side)].text(item - 1));
+}
+
+QString TestWholeTest::line_text(const Line& line) const {
+    return phrase(0, line.left) + QLatin1Char(' ') + phrase(1, line.right);
+}
+
+int TestWholeTest::row_showing(int side, const QString& text) const {
+    // Read off the screen, as the learner finds a phrase: the one row with it.
+    const auto found = list(side)->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return found.size() == 1 ? list(side)->row(found.front()) : -1;
+}
+
+void TestWholeTest::check_mirror() {
+    for (int side = 0; side < 3; ++side) {
+        const auto& model = m_kiv->Slowo[static_cast<std::size_t>(side)];
+        QListWidget* w = list(side);
+        QCOMPARE(w->count(), model.count());
+        for (int row = 0; row < w->count(); ++row)
+            QCOMPARE(w->item(row)->text(), qtext(model.text(row)));
+        QCOMPARE(shown_selection(*w), model.selected());
+    }
+    QCOMPARE(result_label()->text(), qtext(m_kiv->Ndapis.caption()));
+    for (int b = 0; b < 4; ++b)
+        QCOMPARE(button(b)->isEnabled(), m_kiv->Uprawl[static_cast<std::size_t>(b)].enabled());
+    QCOMPARE(indicator()->isVisible(), m_kiv->Prowerka[1].visible());
+    QCOMPARE(indicator()->text(), qtext(m_kiv->Prowerka[1].text()));
+    QCOMPARE(
+        explanation_box()->toPlainText(),
+        qtext(m_kiv->Prowerka[0].text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // What the learner noted is what the answer list shows.
+    QCOMPARE(list(2)->count(), static_cast<int>(m_lines.size()));
+    for (std::size_t r = 0; r < m_lines.size(); ++r)
+        QCOMPARE(list(2)->item(static_cast<int>(r))->text(), line_text(m_lines[r]));
+
+    const auto held = kiv::testing::invariants_hold(*m_kiv);
+    QVERIFY2(static_cast<bool>(held), held.message());
+}
+
+void TestWholeTest::check_sorted(int side) {
+    QListWidget* w = list(side);
+    for (int row = 1; row < w->count(); ++row)
+        QVERIFY2(kiv::toolkit::collate(w->item(row - 1)->text().toStdString(),
+                                       w->item(row)->text().toStdString()) <= 0,
+                 qPrintable(w->item(row)->text()));
+}
+
+void TestWholeTest::check_indicator(bool correct) {
+    QLineEdit* w = indicator();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->text(), correct ? QStringLiteral("ДА") : QStringLiteral("НЕ"));
+    const QColor colour = correct ? green : red;
+    QCOMPARE(w->palette().color(QPalette::Base), colour);
+    // Inside the frame, above the centred text: the face the learner sees.
+    QCOMPARE(kiv::test_support::pixel(*w, {4, 4}), colour);
+    QCOMPARE(kiv::test_support::pixel(*w, {w->width() - 5, w->height() - 5}), colour);
+}
+
+void TestWholeTest::check_relation_sentence(int left_item, int chosen_right) {
+    // An empty first line, then the left phrase with its true partner, each in
+    // double quotes, whatever the learner paired it with.
+    const QString expected = QStringLiteral("\n\"") + phrase(0, left_item) +
+                             QStringLiteral("\" е във връзка с \"") + phrase(1, left_item) +
+                             QStringLiteral("\"");
+    QCOMPARE(explanation_box()->toPlainText(), expected);
+    if (chosen_right != left_item)
+        QVERIFY(!explanation_box()->toPlainText().contains(
+            QLatin1Char('"') + phrase(1, chosen_right) + QLatin1Char('"')));
+}
+
+void TestWholeTest::press(int index) {
+    QPushButton* b = button(index);
+    QVERIFY(b->isEnabled());
+    // "Оцени" follows the counts as they stand when a button is pressed, not
+    // as the press leaves them.
+    const bool evaluable = list(2)->count() >= 3 * list(1)->count();
+    QTest::mouseClick(b, Qt::LeftButton);
+    if (index < 2)
+        QCOMPARE(button(2)->isEnabled(), evaluable);
+}
+
+void TestWholeTest::record_by_mouse(int left_item, int right_item) {
+    const int lines = list(2)->count();
+    for (const auto& [side, item] : {std::pair{0, left_item}, std::pair{1, right_item}}) {
+        const int row = row_showing(side, phrase(side, item));
+        QVERIFY2(row >= 0, qPrintable(phrase(side, item)));
+        click_row(*list(side), row);
+        QCOMPARE(shown_selection(*list(side)), row);
+        KIV_STEP(check_mirror());
+    }
+    KIV_STEP(press(0));
+    m_lines.push_back({left_item, right_item});
+
+    QCOMPARE(list(2)->count(), lines + 1);
+    QCOMPARE(row_showing(0, phrase(0, left_item)), -1);
+    QCOMPARE(row_showing(1, phrase(1, right_item)), -1);
+    QCOMPARE(shown_selection(*list(0)), -1);
+    QCOMPARE(shown_selection(*list(1)), -1);
+    QCOMPARE(result_label()->text(),
+             QStringLiteral("Остават: %1").arg(std::min(list(0)->count(), list(1)->count())));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::withdraw_by_mouse(int line) {
+    click_row(*list(2), line);
+    QCOMPARE(shown_selection(*list(2)), line);
+    // Selecting a line clears the instruction text.
+    QCOMPARE(explanation_box()->toPlainText(), QString());
+    KIV_STEP(check_mirror());
+
+    const bool last = line == list(2)->count() - 1;
+    const QString successor = list(2)->item(last ? line - 1 : line + 1)->text();
+    const Line withdrawn = m_lines[static_cast<std::size_t>(line)];
+    const int remaining = std::min(list(0)->count(), list(1)->count());
+    KIV_STEP(press(1));
+    m_lines.erase(m_lines.begin() + line);
+
+    // Both phrases are offered again, each at its alphabetical place.
+    QVERIFY(row_showing(0, phrase(0, withdrawn.left)) >= 0);
+    QVERIFY(row_showing(1, phrase(1, withdrawn.right)) >= 0);
+    KIV_STEP(check_sorted(0));
+    KIV_STEP(check_sorted(1));
+    // The line that took its place is selected, or the new last line.
+    QCOMPARE(shown_selection(*list(2)), last ? line - 1 : line);
+    QCOMPARE(list(2)->selectedItems().front()->text(), successor);
+    QCOMPARE(result_label()->text(), QStringLiteral("Остават: %1").arg(remaining + 1));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::answer_by_mouse(const QList<int>& crossed, int withdraw_after,
+                                    int withdraw_line) {
+    const int n = m_content->Danni[0].count();
+    std::vector<int> partner(static_cast<std::size_t>(n) + 1);
+    for (int k = 1; k <= n; ++k)
+        partner[static_cast<std::size_t>(k)] = k;
+    for (qsizetype i = 0; i + 1 < crossed.size(); i += 2) {
+        partner[static_cast<std::size_t>(crossed[i])] = crossed[i + 1];
+        partner[static_cast<std::size_t>(crossed[i + 1])] = crossed[i];
+    }
+
+    for (int k = 1; k <= n; ++k) {
+        KIV_STEP(record_by_mouse(k, partner[static_cast<std::size_t>(k)]));
+        if (list(2)->count() == withdraw_after) {
+            const Line back = m_lines[static_cast<std::size_t>(withdraw_line)];
+            KIV_STEP(withdraw_by_mouse(withdraw_line));
+            KIV_STEP(record_by_mouse(back.left, back.right));
+        }
+        if (list(2)->count() == 19) {
+            // 18 lines and 7 right phrases when the press began: not yet.
+            QVERIFY(!button(2)->isEnabled());
+            QTest::mouseClick(button(2), Qt::LeftButton);
+            QCOMPARE(list(2)->count(), 19);
+            // Any enabled button re-reads the counts; with nothing selected
+            // "Избрах" records nothing.
+            KIV_STEP(press(0));
+            QCOMPARE(list(2)->count(), 19);
+            QVERIFY(button(2)->isEnabled());
+            KIV_STEP(check_mirror());
+        }
+    }
+    QCOMPARE(list(0)->count(), 0);
+    QCOMPARE(list(1)->count(), 0);
+}
+
+void TestWholeTest::evaluate_by_mouse() {
+    QVERIFY(button(2)->isEnabled());
+    QVERIFY(!indicator()->isVisible());
+    QTest::mouseClick(button(2), Qt::LeftButton);
+
+    int correct = 0;
+    for (const Line& l : m_lines)
+        correct += l.left == l.right ? 1 : 0;
+    QCOMPARE(correct, 19);
+    QCOMPARE(result_label()->text(), QStringLiteral("Верни: 76%"));
+    QVERIFY(!button(0)->isEnabled());
+    QVERIFY(!button(1)->isEnabled());
+    QVERIFY(!button(2)->isEnabled());
+    QVERIFY(button(3)->isEnabled());
+    QCOMPARE(shown_selection(*list(2)), 0);
+    QCOMPARE(explanation_box()->toPlainText(), QString());
+    KIV_STEP(check_indicator(m_lines.front().left == m_lines.front().right));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::whole_test_by_mouse_data() {
+    QTest::addColumn<QList<int>>("crossed"); // items recorded with each other's partner
+    QTest::addColumn<int>("withdraw_after"); // lines recorded when one is withdrawn
+    QTest::addColumn<int>("withdraw_line");
+    QTest::newRow("crossed early, a middle line withdrawn")
+        << QList<int>{2, 3, 8, 11, 14, 15} << 4 << 1;
+    QTest::newRow("crossed late, the last line withdrawn")
+        << QList<int>{20, 25, 21, 24, 22, 23} << 6 << 5;
+}
+
+void TestWholeTest::whole_test_by_mouse() {
+    QFETCH(QList<int>, crossed);
+    QFETCH(int, withdraw_after);
+    QFETCH(int, withdraw_line);
+    open(kiv::content::built_in_content());
+    KIV_STEP(check_mirror());
+    QCOMPARE(result_label()->text(), QStringLiteral("Оставащи:"));
+
+    KIV_STEP(answer_by_mouse(crossed, withdraw_after, withdraw_line));
+    KIV_STEP(evaluate_by_mouse());
+
+    // Every line, clicked in turn: the indicator says whether it is right.
+    for (int r = 0; r < list(2)->count(); ++r) {
+        click_row(*list(2), r);
+        QCOMPARE(shown_selection(*list(2)), r);
+        const Line& l = m_lines[static_cast<std::size_t>(r)];
+        KIV_STEP(check_indicator(l.left == l.right));
+        QCOMPARE(explanation_box()->toPlainText(), QString());
+        KIV_STEP(check_mirror());
+    }
+
+    // A wrong line explained: the sentence names the true partner.
+    const int wrong = row_showing(2, line_text({crossed[0], crossed[1]}));
+    QVERIFY(wrong >= 0);
+    click_row(*list(2), wrong);
+    KIV_STEP(check_indicator(false));
+    press(3);
+    KIV_STEP(check_relation_sentence(crossed[0], crossed[1]));
+    KIV_STEP(check_indicator(false));
+    QVERIFY(!button(2)->isEnabled());
+    QVERIFY(button(3)->isEnabled());
+    QCOMPARE(result_label()->text(), QStringLiteral("Верни: 76%"));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::key(Qt::Key k, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus, "no widget has the keyboard focus");
+    QTest::keyClick(focus, k, modifiers);
+}
+
+void TestWholeTest::tab(int times, QWidget* lands_on) {
+    for (int i = 0; i < times; ++i)
+        KIV_STEP(key(Qt::Key_Tab));
+    QCOMPARE(name_of(QApplication::focusWidget()), name_of(lands_on));
+}
+
+void TestWholeTest::back_tab(int times, QWidget* lands_on) {
+    for (int i = 0; i < times; ++i)
+        KIV_STEP(key(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(name_of(QApplication::focusWidget()), name_of(lands_on));
+}
+
+void TestWholeTest::arrow_to(int side, int row) {
+    QListWidget* w = list(side);
+    QCOMPARE(QApplication::focusWidget(), w);
+    QVERIFY(row >= 0 && row < w->count());
+    // With nothing selected, Space selects the row the caret is on.
+    if (shown_selection(*w) < 0)
+        KIV_STEP(key(Qt::Key_Space));
+    QVERIFY(shown_selection(*w) >= 0);
+    if (row == 0 && shown_selection(*w) != 0)
+        KIV_STEP(key(Qt::Key_Home));
+    if (row == w->count() - 1 && shown_selection(*w) != row)
+        KIV_STEP(key(Qt::Key_End));
+    for (int guard = 0; shown_selection(*w) != row && guard < w->count(); ++guard)
+        KIV_STEP(key(shown_selection(*w) < row ? Qt::Key_Down : Qt::Key_Up));
+    QCOMPARE(shown_selection(*w), row);
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::record_by_keyboard(int left_item, int right_item) {
+    // From the left list: pick, Tab, pick, Tab past the answer list, Space.
+    KIV_STEP(arrow_to(0, row_showing(0, phrase(0, left_item))));
+    KIV_STEP(tab(1, list(1)));
+    KIV_STEP(arrow_to(1, row_showing(1, phrase(1, right_item))));
+    KIV_STEP(tab(2, button(0)));
+    const int lines = list(2)->count();
+    KIV_STEP(key(Qt::Key_Space));
+    m_lines.push_back({left_item, right_item});
+    QCOMPARE(list(2)->count(), lines + 1);
+    QCOMPARE(list(2)->item(lines)->text(), line_text(m_lines.back()));
+    QCOMPARE(result_label()->text(),
+             QStringLiteral("Остават: %1").arg(std::min(list(0)->count(), list(1)->count())));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::tab_reaches_every_usable_control_data() {
+    QTest::addColumn<int>("stage"); // 0 start-up, 1 "Оцени" usable, 2 review
+    QTest::addColumn<QStringList>("chain");
+    QTest::newRow("start-up") << 0
+                              << QStringList{"Slowo(0)",  "Slowo(1)",    "Slowo(2)", "Uprawl(0)",
+                                             "Uprawl(1)", "Prowerka(0)", "Uprawl(3)"};
+    QTest::newRow("ready to evaluate")
+        << 1 << QStringList{"Slowo(0)",  "Slowo(1)",  "Slowo(2)",    "Uprawl(0)",
+                            "Uprawl(1)", "Uprawl(2)", "Prowerka(0)", "Uprawl(3)"};
+    QTest::newRow("review") << 2 << QStringList{"Slowo(0)",    "Slowo(1)",    "Slowo(2)",
+                                                "Prowerka(1)", "Prowerka(0)", "Uprawl(3)"};
+}
+
+void TestWholeTest::tab_reaches_every_usable_control() {
+    QFETCH(int, stage);
+    QFETCH(QStringList, chain);
+    open(kiv::testing::cut_content(2, 2));
+    if (stage >= 1) {
+        KIV_STEP(record_by_mouse(1, 1));
+        KIV_STEP(record_by_mouse(2, 2));
+        KIV_STEP(press(0));
+        QVERIFY(button(2)->isEnabled());
+    }
+    if (stage >= 2)
+        QTest::mouseClick(button(2), Qt::LeftButton);
+
+    list(0)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), list(0));
+    QStringList forward;
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        KIV_STEP(key(Qt::Key_Tab));
+        forward.append(name_of(QApplication::focusWidget()));
+    }
+    // Round the window and back to the start, skipping what cannot be used.
+    QStringList expected = chain.mid(1);
+    expected.append(chain.front());
+    QCOMPARE(forward, expected);
+
+    QStringList backward;
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        KIV_STEP(key(Qt::Key_Backtab, Qt::ShiftModifier));
+        backward.append(name_of(QApplication::focusWidget()));
+    }
+    QStringList reversed(chain.rbegin(), chain.rend());
+    QCOMPARE(backward, reversed);
+}
+
+void TestWholeTest::shorter_test_by_keyboard() {
+    // Five items: four lines with one right phrase left make "Оцени" usable.
+    open(kiv::testing::cut_content(5, 5));
+    QCOMPARE(QApplication::focusWidget(), list(0));
+    KIV_STEP(check_mirror());
+
+    KIV_STEP(record_by_keyboard(1, 1));
+    KIV_STEP(back_tab(3, list(0)));
+    KIV_STEP(record_by_keyboard(2, 3)); // wrong
+    KIV_STEP(back_tab(3, list(0)));
+    KIV_STEP(record_by_keyboard(4, 4));
+
+    // Into the answer list; the arrows walk the lines, each clearing the
+    // instruction text.
+    KIV_STEP(back_tab(1, list(2)));
+    QCOMPARE(shown_selection(*list(2)), -1);
+    KIV_STEP(arrow_to(2, 0));
+    QCOMPARE(explanation_box()->toPlainText(), QString());
+    KIV_STEP(arrow_to(2, 2));
+    KIV_STEP(arrow_to(2, 1));
+    QVERIFY(!indicator()->isVisible());
+
+    // Withdraw the wrong line: both phrases go back, the next line is selected.
+    KIV_STEP(tab(2, button(1)));
+    KIV_STEP(key(Qt::Key_Space));
+    m_lines.erase(m_lines.begin() + 1);
+    QCOMPARE(shown_selection(*list(2)), 1);
+    QCOMPARE(list(2)->item(1)->text(), line_text({4, 4}));
+    QVERIFY(row_showing(0, phrase(0, 2)) >= 0);
+    QVERIFY(row_showing(1, phrase(1, 3)) >= 0);
+    KIV_STEP(check_sorted(0));
+    KIV_STEP(check_sorted(1));
+    QCOMPARE(result_label()->text(), QStringLiteral("Остават: 3"));
+    KIV_STEP(check_mirror());
+
+    // One explanation before the evaluation: it records the pair it explains.
+    KIV_STEP(back_tab(4, list(0)));
+    KIV_STEP(arrow_to(0, row_showing(0, phrase(0, 2))));
+    KIV_STEP(tab(1, list(1)));
+    KIV_STEP(arrow_to(1, row_showing(1, phrase(1, 2))));
+    // "Оцени" is not usable yet, so Tab passes from "Върни" to the text box.
+    KIV_STEP(tab(5, button(3)));
+    KIV_STEP(key(Qt::Key_Space));
+    m_lines.push_back({2, 2});
+    KIV_STEP(check_relation_sentence(2, 2));
+    QVERIFY(!button(3)->isEnabled());
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isEnabled());
+    KIV_STEP(check_mirror());
+
+    // The fourth line, a wrong one, from wherever the focus went.
+    for (int guard = 0; QApplication::focusWidget() != list(0) && guard < 10; ++guard)
+        KIV_STEP(key(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), list(0));
+    KIV_STEP(record_by_keyboard(3, 5));
+    // That press began with three lines and two right phrases.
+    QVERIFY(!button(2)->isEnabled());
+
+    // Space on "Избрах" with nothing selected records nothing but re-reads
+    // the counts; then Tab, Tab, Space evaluate.
+    KIV_STEP(key(Qt::Key_Space));
+    QCOMPARE(list(2)->count(), 4);
+    QVERIFY(button(2)->isEnabled());
+    KIV_STEP(tab(2, button(2)));
+    KIV_STEP(key(Qt::Key_Space));
+    QCOMPARE(result_label()->text(), QStringLiteral("Верни: 60%"));
+    QVERIFY(!button(0)->isEnabled());
+    QVERIFY(!button(1)->isEnabled());
+    QVERIFY(!button(2)->isEnabled());
+    // The focus left the button that went out of use for the next usable one.
+    QCOMPARE(QApplication::focusWidget(), indicator());
+    KIV_STEP(check_mirror());
+
+    // Back to the answer list past the disabled buttons; the arrows walk the
+    // lines and the indicator follows.
+    KIV_STEP(back_tab(1, list(2)));
+    QCOMPARE(shown_selection(*list(2)), 0);
+    const int last = list(2)->count() - 1;
+    for (int r : {0, 1, 2, 3, last, 0}) {
+        KIV_STEP(arrow_to(2, r));
+        const Line& l = m_lines[static_cast<std::size_t>(r)];
+        KIV_STEP(check_indicator(l.left == l.right));
+    }
+
+    // After the evaluation "Обясни" explains the selected line, any number of
+    // times: the wrong line names its true partner.
+    KIV_STEP(arrow_to(2, 3));
+    KIV_STEP(tab(3, button(3)));
+    KIV_STEP(key(Qt::Key_Space));
+    KIV_STEP(check_relation_sentence(3, 5));
+    QVERIFY(button(3)->isEnabled());
+    KIV_STEP(check_indicator(false));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::review_screenshot() {
+    // Only on request and on a real X server: the review state with a wrong
+    // line selected, as the learner sees it.
+    const QString dir = qEnvironmentVariable("KIV_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        QSKIP("set KIV_SCREENSHOT_DIR and run on xcb for the review screenshot");
+    open(kiv::content::built_in_content());
+    const QList<int> crossed{6, 16, 2, 3, 12, 13};
+    KIV_STEP(answer_by_mouse(crossed, 4, 1));
+    KIV_STEP(evaluate_by_mouse());
+    const int wrong = row_showing(2, line_text({crossed[0], crossed[1]}));
+    QVERIFY(wrong >= 0);
+    click_row(*list(2), wrong);
+    KIV_STEP(check_indicator(false));
+    press(3);
+    KIV_STEP(check_relation_sentence(crossed[0], crossed[1]));
+    QTest::qWait(200);
+    QVERIFY(m_view->grab().save(QDir(dir).filePath(QStringLiteral("review-grab.png"))));
+    // Long enough for a screen grabber outside to take the whole screen.
+    QTest::qWait(3000);
+}
+
+QTEST_MAIN(TestWholeTest)
+#include "tst_whole_test.moc"
