@@ -20,3 +20,6 @@ echo "== build and test under ASan and UBSan"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
+
+echo "== the Windows program: cross-built kiv.exe under Wine"
+scripts/test-windows.sh
