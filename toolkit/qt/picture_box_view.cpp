@@ -2,8 +2,10 @@
 
 #include "toolkit/qt/qt_conversions.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace kiv::toolkit::qt {
 
@@ -19,14 +21,28 @@ void PictureWidget::set_picture(Picture picture) {
     update();
 }
 
+void PictureWidget::set_pressable(bool pressable) {
+    // Tab only: a mouse click enlarges the picture without taking the focus
+    // from the list the learner works in.
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void PictureWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (m_image.isNull())
-        return;
     QPainter painter(this);
     const QRect inside = contentsRect();
-    painter.setClipRect(inside);
-    painter.drawImage(inside.topLeft(), m_image);
+    if (!m_image.isNull()) {
+        painter.setClipRect(inside);
+        painter.drawImage(inside.topLeft(), m_image);
+        painter.setClipping(false);
+    }
+    if (hasFocus()) {
+        // Over the picture, so that a keyboard learner sees where Space goes.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = inside.adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* event) {
@@ -44,12 +60,26 @@ void PictureWidget::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
+void PictureWidget::keyPressEvent(QKeyEvent* event) {
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                       event->key() == Qt::Key_Enter;
+    if (!press || event->modifiers() != Qt::NoModifier || focusPolicy() == Qt::NoFocus) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        Q_EMIT clicked();
+}
+
 PictureBoxView::PictureBoxView(PictureBox& model, QWidget& client)
     : ControlView(model, new PictureWidget(&client)), m_box(&model) {
     connect(picture(), &PictureWidget::clicked, this, [this] {
         if (this->model())
             m_box->click_by_user();
     });
+    // Handlers are assigned when the window is built, before any view.
+    picture()->set_pressable(static_cast<bool>(model.on_click));
     mirror_all();
 }
 

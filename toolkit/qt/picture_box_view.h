@@ -18,6 +18,9 @@ public:
     // The widget keeps `picture` so that the pixels it draws stay alive.
     void set_picture(Picture picture);
     [[nodiscard]] const QImage& image() const { return m_image; }
+    // A box that does something when clicked is a tab stop, and Space or
+    // Enter click it as they click a button.
+    void set_pressable(bool pressable);
 
 Q_SIGNALS:
     void clicked();
@@ -26,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Picture m_picture;
