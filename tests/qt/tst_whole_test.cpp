@@ -1,8 +1,10 @@
 // A learner's whole test on the real main window: once by mouse, once by
 // keyboard alone, and the review state as the learner sees it.
+#include "content/pictures_window.h"
 #include "content/test_content.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
+#include "support/picture_content.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/window_view.h"
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -25,6 +29,7 @@ using kiv::test_support::control_widget;
 using kiv::test_support::qtext;
 using kiv::test_support::shown_selection;
 using kiv::toolkit::qt::QtWindowView;
+using kiv::toolkit::qt::ViewLifetime;
 
 // A helper that failed has already reported why; the test stops there.
 #define KIV_STEP(call)                                                                             \
@@ -63,6 +68,10 @@ private Q_SLOTS:
     void tab_reaches_every_usable_control_data();
     void tab_reaches_every_usable_control();
     void shorter_test_by_keyboard();
+    void picture_area_by_keyboard_data();
+    void picture_area_by_keyboard();
+    void menu_by_keyboard_data();
+    void menu_by_keyboard();
     void review_screenshot();
 
 private:
@@ -98,6 +107,9 @@ private:
     std::unique_ptr<kiv::content::TestContent> m_content;
     std::unique_ptr<kiv::run::Kiv> m_kiv;
     std::unique_ptr<QtWindowView> m_view;
+    // Views of the windows the main window creates, as the program gives them.
+    QPointer<QtWindowView> m_pictures_view;
+    QPointer<QtWindowView> m_dialog_view;
     // The learner's own notes of the answer lines, in the order recorded.
     std::vector<Line> m_lines;
 };
@@ -111,13 +123,19 @@ void TestWholeTest::cleanup() {
     m_view.reset();
     m_kiv.reset();
     m_content.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_lines.clear();
 }
 
 void TestWholeTest::open(kiv::content::TestContent content) {
     // The window keeps a reference to its content: it lives as long.
     m_content = std::make_unique<kiv::content::TestContent>(std::move(content));
-    m_kiv = std::make_unique<kiv::run::Kiv>(*m_content);
+    m_kiv = std::make_unique<kiv::run::Kiv>(*m_content, kiv::run::LoadStep::Skip);
+    m_kiv->window_created.connect([this](kiv::toolkit::Window& window) {
+        auto* view = new QtWindowView(window, ViewLifetime::FollowsModel);
+        (window.name() == "Kiv_Graphika" ? m_pictures_view : m_dialog_view) = view;
+    });
+    m_kiv->Form_Load();
     m_view = std::make_unique<QtWindowView>(*m_kiv);
     m_kiv->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -432,13 +450,14 @@ void TestWholeTest::tab_reaches_every_usable_control_data() {
     QTest::addColumn<int>("stage"); // 0 start-up, 1 "Оцени" usable, 2 review
     QTest::addColumn<QStringList>("chain");
     QTest::newRow("start-up") << 0
-                              << QStringList{"Slowo(0)",  "Slowo(1)",    "Slowo(2)", "Uprawl(0)",
-                                             "Uprawl(1)", "Prowerka(0)", "Uprawl(3)"};
+                              << QStringList{"Slowo(0)",  "Slowo(1)",    "Slowo(2)",  "Uprawl(0)",
+                                             "Uprawl(1)", "Prowerka(0)", "Uprawl(3)", "Grafika(0)"};
     QTest::newRow("ready to evaluate")
-        << 1 << QStringList{"Slowo(0)",  "Slowo(1)",  "Slowo(2)",    "Uprawl(0)",
-                            "Uprawl(1)", "Uprawl(2)", "Prowerka(0)", "Uprawl(3)"};
-    QTest::newRow("review") << 2 << QStringList{"Slowo(0)",    "Slowo(1)",    "Slowo(2)",
-                                                "Prowerka(1)", "Prowerka(0)", "Uprawl(3)"};
+        << 1 << QStringList{"Slowo(0)",  "Slowo(1)",    "Slowo(2)",  "Uprawl(0)", "Uprawl(1)",
+                            "Uprawl(2)", "Prowerka(0)", "Uprawl(3)", "Grafika(0)"};
+    QTest::newRow("review") << 2
+                            << QStringList{"Slowo(0)",    "Slowo(1)",  "Slowo(2)",  "Prowerka(1)",
+                                           "Prowerka(0)", "Uprawl(3)", "Grafika(0)"};
 }
 
 void TestWholeTest::tab_reaches_every_usable_control() {
@@ -524,10 +543,10 @@ void TestWholeTest::shorter_test_by_keyboard() {
     QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isEnabled());
     KIV_STEP(check_mirror());
 
-    // The fourth line, a wrong one, from wherever the focus went.
-    for (int guard = 0; QApplication::focusWidget() != list(0) && guard < 10; ++guard)
-        KIV_STEP(key(Qt::Key_Tab));
-    QCOMPARE(QApplication::focusWidget(), list(0));
+    // The focus left the button that went out of use for the next control;
+    // one more Tab is round to the left list, for the fourth line, a wrong one.
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Grafika(0)"));
+    KIV_STEP(tab(1, list(0)));
     KIV_STEP(record_by_keyboard(3, 5));
     // That press began with three lines and two right phrases.
     QVERIFY(!button(2)->isEnabled());
@@ -567,6 +586,72 @@ void TestWholeTest::shorter_test_by_keyboard() {
     QVERIFY(button(3)->isEnabled());
     KIV_STEP(check_indicator(false));
     KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::picture_area_by_keyboard_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("enlarged");
+    const int picture = kiv::test_support::picture_item;
+    QTest::newRow("Space, item with a picture") << picture << int(Qt::Key_Space) << true;
+    QTest::newRow("Return, item with a picture") << picture << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter, item with a picture") << picture << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space, item without a picture") << picture + 1 << int(Qt::Key_Space) << false;
+}
+
+void TestWholeTest::picture_area_by_keyboard() {
+    QFETCH(int, item);
+    QFETCH(int, key);
+    QFETCH(bool, enlarged);
+    open(kiv::test_support::picture_content());
+    QWidget* area = control_widget<QWidget>(*m_view, "Grafika(0)");
+    QVERIFY(area);
+    KIV_STEP(arrow_to(0, row_showing(0, phrase(0, item))));
+    const QImage unfocused = area->grab().toImage();
+
+    // Backwards from the first control, round to the last one.
+    KIV_STEP(back_tab(1, area));
+    // The learner sees where the focus is.
+    QVERIFY(area->grab().toImage() != unfocused);
+    KIV_STEP(this->key(static_cast<Qt::Key>(key)));
+    QCOMPARE(!m_pictures_view.isNull() && m_pictures_view->isVisible(), enlarged);
+    QCOMPARE(m_kiv->pictures_window() != nullptr && m_kiv->pictures_window()->shown(), enlarged);
+    if (enlarged)
+        QVERIFY(QTest::qWaitForWindowExposed(m_pictures_view.data()));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::menu_by_keyboard_data() {
+    QTest::addColumn<int>("rights"); // Right presses after Alt
+    QTest::addColumn<int>("ends");
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("Exit") << 0 << 1 << false;
+    QTest::newRow("Color") << 1 << 0 << true;
+}
+
+void TestWholeTest::menu_by_keyboard() {
+    QFETCH(int, rights);
+    QFETCH(int, ends);
+    QFETCH(bool, dialog);
+    open(kiv::content::built_in_content());
+    int ended = 0;
+    m_kiv->on_end_program = [&] { ++ended; };
+
+    // Alt alone takes the keyboard to the menu bar, at its first item.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    QMenuBar* bar = m_view->menuBar();
+    QVERIFY(bar->activeAction());
+    QCOMPARE(bar->activeAction()->text(), QStringLiteral("Exit"));
+    for (int i = 0; i < rights; ++i)
+        KIV_STEP(key(Qt::Key_Right));
+    KIV_STEP(key(Qt::Key_Return));
+
+    QCOMPARE(ended, ends);
+    QCOMPARE(!m_dialog_view.isNull() && m_dialog_view->isVisible(), dialog);
+    QCOMPARE(m_kiv->dialog() != nullptr, dialog);
 }
 
 void TestWholeTest::review_screenshot() {
