@@ -1,0 +1,240 @@
+// The real Qt window at the content sizes a list allows, up to the largest
+// (32 767 phrases per side): start-up until the first paint, then one
+// recording and one withdrawal made by mouse clicks on the real widgets, each
+// with the repaint it causes. Prints a table of the median and the slowest of
+// several runs, in milliseconds.
+//
+// Usage: kiv_qt_window_bench [runs] [size...]   (default: 5 runs; 1000 4000 16000 32767)
+// The offscreen platform is used unless QT_QPA_PLATFORM says otherwise.
+#include "generated_content.h"
+#include "run/kiv.h"
+#include "toolkit/qt/qt_screen_fonts.h"
+#include "toolkit/qt/window_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kiv::toolkit::qt::QtWindowView;
+using kiv::toolkit::qt::ViewLifetime;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Counts the paint events of every widget, so that a measurement can wait
+// until the screen shows what the models hold. A repaint after a click paints
+// only the widgets that changed, not their window.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    [[nodiscard]] int paints() const { return m_paints; }
+
+    // Runs the event loop until a paint past `seen` has been processed, or
+    // gives up after a second. The repaint manager paints every dirty widget
+    // in one go, so the loop returns once all of them are painted.
+    bool wait_past(int seen) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_paints <= seen && timer.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return m_paints > seen;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_paints = 0;
+};
+
+enum Column {
+    LoadStep,
+    Views,
+    ShowAndPaint,
+    StartUp,
+    SelectLeft,
+    SelectRight,
+    Record,
+    SelectLine,
+    Withdraw,
+    column_count
+};
+
+const char* const column_titles[column_count] = {
+    "load step",   "views",  "show+paint", "start-up", "click left",
+    "click right", "record", "click line", "withdraw",
+};
+
+using Row = std::array<double, column_count>;
+
+QListWidget* list_of(QtWindowView& view, int index) {
+    return qobject_cast<QListWidget*>(view.widget_for("Slowo(" + std::to_string(index) + ")"));
+}
+
+QPushButton* button_of(QtWindowView& view, int index) {
+    return qobject_cast<QPushButton*>(view.widget_for("Uprawl(" + std::to_string(index) + ")"));
+}
+
+// Brings the row into view, as the learner scrolls before clicking; the
+// scroll and its repaint are not part of what is measured.
+QPoint show_row(QListWidget& list, int row) {
+    QListWidgetItem* item = list.item(row);
+    list.scrollToItem(item);
+    QCoreApplication::processEvents();
+    return list.visualItemRect(item).center();
+}
+
+// A click on a list row or a button, until the window has repainted.
+template <typename Click> double timed_click(PaintWatch& watch, Click click) {
+    const int seen = watch.paints();
+    const auto start = Clock::now();
+    click();
+    if (!watch.wait_past(seen))
+        std::fprintf(stderr, "no repaint after a click\n");
+    return ms_since(start);
+}
+
+Row one_run(const kiv::content::TestContent& content) {
+    Row row{};
+    const auto start = Clock::now();
+
+    // As main() starts the program.
+    auto kiv = std::make_unique<kiv::run::Kiv>(content, kiv::run::LoadStep::Skip);
+    kiv->set_screen_fonts(std::make_shared<kiv::toolkit::qt::QtScreenFonts>());
+    kiv->window_created.connect(
+        [](kiv::toolkit::Window& window) { new QtWindowView(window, ViewLifetime::FollowsModel); });
+    kiv->Form_Load();
+    row[LoadStep] = ms_since(start);
+
+    auto t = Clock::now();
+    auto view = std::make_unique<QtWindowView>(*kiv);
+    row[Views] = ms_since(t);
+
+    t = Clock::now();
+    PaintWatch window_paints;
+    kiv->show();
+    if (!window_paints.wait_past(0))
+        std::fprintf(stderr, "the window was never painted\n");
+    row[ShowAndPaint] = ms_since(t);
+    row[StartUp] = ms_since(start);
+
+    QListWidget* left = list_of(*view, 0);
+    QListWidget* right = list_of(*view, 1);
+    QListWidget* lines = list_of(*view, 2);
+    const int n = left->count();
+
+    QPoint at = show_row(*left, n / 2);
+    row[SelectLeft] = timed_click(window_paints, [&] {
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+    at = show_row(*right, right->count() / 3);
+    row[SelectRight] = timed_click(window_paints, [&] {
+        QTest::mouseClick(right->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+    row[Record] =
+        timed_click(window_paints, [&] { QTest::mouseClick(button_of(*view, 0), Qt::LeftButton); });
+    if (lines->count() != 1 || left->count() != n - 1)
+        std::fprintf(stderr, "the recording did not happen\n");
+
+    at = show_row(*lines, 0);
+    row[SelectLine] = timed_click(window_paints, [&] {
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+    row[Withdraw] =
+        timed_click(window_paints, [&] { QTest::mouseClick(button_of(*view, 1), Qt::LeftButton); });
+    if (lines->count() != 0 || left->count() != n)
+        std::fprintf(stderr, "the withdrawal did not happen\n");
+
+    view.reset();
+    kiv.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return row;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+long peak_rss_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    int runs = 5;
+    std::vector<int> sizes;
+    if (argc > 1)
+        runs = std::max(1, std::atoi(argv[1]));
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::clamp(std::atoi(argv[i]), 1, 32767));
+    if (sizes.empty())
+        sizes = {1000, 4000, 16000, 32767};
+
+    std::printf("Qt window, platform %s, %d runs per size: median (slowest) in ms\n",
+                qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("%-7s", "phrases");
+    for (const char* title : column_titles)
+        std::printf(" | %-17s", title);
+    std::printf("\n");
+    for (int n : sizes) {
+        const auto content = kiv::bench::generated_content(n);
+        std::vector<Row> rows;
+        for (int r = 0; r < runs; ++r)
+            rows.push_back(one_run(content));
+        std::printf("%-7d", n);
+        for (int c = 0; c < column_count; ++c) {
+            std::vector<double> values;
+            for (const Row& row : rows)
+                values.push_back(row[static_cast<std::size_t>(c)]);
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%.2f (%.2f)", median(values),
+                          *std::max_element(values.begin(), values.end()));
+            std::printf(" | %-17s", cell);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("peak resident memory of the whole run: %ld KiB\n", peak_rss_kib());
+    return 0;
+}
