@@ -11,6 +11,9 @@ QWidget* make_widget(const TextBox& model, QWidget& client) {
     if (model.multi_line()) {
         auto* edit = new QPlainTextEdit(&client);
         edit->setReadOnly(true);
+        // A caret, as in a read-only Windows text box: the learner who tabs
+        // here sees where the focus is, and can select and copy by keyboard.
+        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
