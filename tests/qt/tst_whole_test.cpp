@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void tab_reaches_every_usable_control_data();
     void tab_reaches_every_usable_control();
     void shorter_test_by_keyboard();
+    void explanation_box_by_keyboard();
     void picture_area_by_keyboard_data();
     void picture_area_by_keyboard();
     void menu_by_keyboard_data();
@@ -117,6 +119,8 @@ private:
 void TestWholeTest::initTestCase() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     kiv::toolkit::set_collation_locale("bg");
+    // A steady caret: a grab sees it whenever it is taken.
+    QApplication::setCursorFlashTime(0);
 }
 
 void TestWholeTest::cleanup() {
@@ -540,7 +544,6 @@ void TestWholeTest::shorter_test_by_keyboard() {
     m_lines.push_back({2, 2});
     KIV_STEP(check_relation_sentence(2, 2));
     QVERIFY(!button(3)->isEnabled());
-    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isEnabled());
     KIV_STEP(check_mirror());
 
     // The focus left the button that went out of use for the next control;
@@ -585,6 +588,35 @@ void TestWholeTest::shorter_test_by_keyboard() {
     KIV_STEP(check_relation_sentence(3, 5));
     QVERIFY(button(3)->isEnabled());
     KIV_STEP(check_indicator(false));
+    KIV_STEP(check_mirror());
+}
+
+void TestWholeTest::explanation_box_by_keyboard() {
+    open(kiv::content::built_in_content());
+    QPlainTextEdit* box = explanation_box();
+    QScrollBar* bar = box->verticalScrollBar();
+    // The instruction text is longer than the box.
+    QVERIFY(bar->maximum() > 0);
+    const QString text = box->toPlainText();
+    const QImage unfocused = box->grab().toImage();
+
+    KIV_STEP(tab(5, box));
+    // A caret shows the learner where the focus is.
+    QVERIFY(box->grab().toImage() != unfocused);
+    // The arrows bring the hidden lines into view, Ctrl+End the last one.
+    for (int i = 0; i < 20 && bar->value() == 0; ++i)
+        KIV_STEP(key(Qt::Key_Down));
+    QVERIFY(bar->value() > 0);
+    KIV_STEP(key(Qt::Key_End, Qt::ControlModifier));
+    QVERIFY(box->textCursor().atEnd());
+    QVERIFY(box->viewport()->rect().contains(box->cursorRect()));
+    KIV_STEP(key(Qt::Key_Home, Qt::ControlModifier));
+    QCOMPARE(bar->value(), 0);
+    // Read, never written; and Tab leaves it.
+    KIV_STEP(key(Qt::Key_X));
+    KIV_STEP(key(Qt::Key_Delete));
+    QCOMPARE(box->toPlainText(), text);
+    KIV_STEP(tab(1, button(3)));
     KIV_STEP(check_mirror());
 }
 
