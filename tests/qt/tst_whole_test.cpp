@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using kiv::test_support::click_row;
@@ -321,6 +323,7 @@ void TestWholeTest::answer_by_mouse(const QList<int>& crossed, int withdraw_afte
             QVERIFY(!button(2)->isEnabled());
             QTest::mouseClick(button(2), Qt::LeftButton);
             QCOMPARE(list(2)->count(), 19);
+            QCOMPARE(result_label()->text(), QStringLiteral("Остават: 6"));
             // Any enabled button re-reads the counts; with nothing selected
             // "Избрах" records nothing.
             KIV_STEP(press(0));
@@ -389,7 +392,7 @@ void TestWholeTest::whole_test_by_mouse() {
     QVERIFY(wrong >= 0);
     click_row(*list(2), wrong);
     KIV_STEP(check_indicator(false));
-    press(3);
+    KIV_STEP(press(3));
     KIV_STEP(check_relation_sentence(crossed[0], crossed[1]));
     KIV_STEP(check_indicator(false));
     QVERIFY(!button(2)->isEnabled());
@@ -700,10 +703,10 @@ void TestWholeTest::review_screenshot() {
     QVERIFY(wrong >= 0);
     click_row(*list(2), wrong);
     KIV_STEP(check_indicator(false));
-    press(3);
+    KIV_STEP(press(3));
     KIV_STEP(check_relation_sentence(crossed[0], crossed[1]));
     QTest::qWait(200);
-    QVERIFY(m_view->grab().save(QDir(dir).filePath(QStringLiteral("review-grab.png"))));
+    QVERIFY(m_view->grab().save(QDir(dir).filePath(QStringLiteral("screenshot-review.png"))));
     // Long enough for a screen grabber outside to take the whole screen.
     QTest::qWait(3000);
 }
