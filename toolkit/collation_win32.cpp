@@ -1,12 +1,6 @@
 #include "toolkit/collation.h"
 #include "toolkit/win32/utf.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace kiv::toolkit {

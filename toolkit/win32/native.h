@@ -14,12 +14,6 @@
 
 // <commctrl.h> needs <windows.h> before it.
 // clang-format off
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <commctrl.h>
 // clang-format on
