@@ -1,0 +1,651 @@
+// A learner who clicks anything in any order on the real widgets, over random
+// contents: list rows, buttons, the picture area, "Color", and in the dialog
+// its sliders by key steps, option buttons, size list, "Запис" and "Отказ".
+// After every event the main window's lists must still run parallel, and every
+// widget of every open window must show exactly what its model holds.
+//
+// CI runs a bounded number of events; KIV_RANDOM_EVENTS=100000 makes a soak,
+// KIV_RANDOM_SEED replays a run.
+#include "appearance/cwiat.h"
+#include "content/pictures_window.h"
+#include "run/kiv.h"
+#include "support/kiv_fixture.h"
+#include "support/qt_helpers.h"
+#include "toolkit/collation.h"
+#include "toolkit/option_button.h"
+#include "toolkit/qt/control_view.h"
+#include "toolkit/qt/picture_box_view.h"
+#include "toolkit/qt/qt_conversions.h"
+#include "toolkit/qt/qt_screen_fonts.h"
+#include "toolkit/qt/window_view.h"
+#include "toolkit/slider.h"
+#include "toolkit/twips.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tk = kiv::toolkit;
+using kiv::test_support::click_row;
+using kiv::test_support::shown_selection;
+using tk::qt::QtWindowView;
+using tk::qt::ViewLifetime;
+
+namespace {
+
+using Rng = std::mt19937;
+
+int uniform(Rng& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+long env_number(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+// Flags as a content may hold them: mostly none, some set, some that are not
+// numbers at all.
+const char* const flag_texts[] = {"0", "0", "0", "1", "2", "-1", "x", " 3", ""};
+
+kiv::content::TestContent random_content(Rng& rng) {
+    // Half of the contents small enough to be answered and evaluated within
+    // one content's events.
+    auto length = [&rng] {
+        return uniform(rng, 0, 1) == 0 ? uniform(rng, 1, 12) : uniform(rng, 1, 300);
+    };
+    kiv::content::TestContent c = kiv::testing::generated_content(length(), length());
+    std::vector<std::string> flags{"Ima li obqsneniq"};
+    for (int k = uniform(rng, 0, 60); k > 0; --k)
+        flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
+    c.Otgowor[0] = kiv::content::TextList(flags);
+
+    std::vector<std::string> picture_flags{"Utochnenie dali ima grafika - 30 br"};
+    for (int k = uniform(rng, 0, 40); k > 0; --k)
+        picture_flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
+    c.Spis_graf = kiv::content::TextList(picture_flags);
+    for (std::size_t k = 1; k < c.Graphika.size(); ++k) {
+        if (uniform(rng, 0, 3) != 0)
+            continue;
+        auto image = std::make_shared<tk::Image>();
+        image->width = uniform(rng, 1, 40);
+        image->height = uniform(rng, 1, 40);
+        image->pixels.assign(static_cast<std::size_t>(image->width * image->height),
+                             0xFF000000u | static_cast<std::uint32_t>(k));
+        c.Graphika[k].picture = image;
+        c.Graphika[k].width = uniform(rng, 100, 4000);
+        c.Graphika[k].height = uniform(rng, 100, 4000);
+    }
+    return c;
+}
+
+// The program as main() starts it: the main window, its view, and a view for
+// every window it creates later, which goes with its window.
+struct Session {
+    explicit Session(const kiv::content::TestContent& content)
+        : kiv(content, kiv::run::LoadStep::Skip) {
+        kiv.set_screen_fonts(std::make_shared<tk::qt::QtScreenFonts>());
+        kiv.window_created.connect([this](tk::Window& window) {
+            child_views.emplace_back(new QtWindowView(window, ViewLifetime::FollowsModel));
+        });
+        kiv.on_end_program = [this] { ++ends; };
+        kiv.Form_Load();
+        view = std::make_unique<QtWindowView>(kiv);
+        kiv.show();
+    }
+    // Views of the open windows: the main window's and its children's.
+    [[nodiscard]] std::vector<QtWindowView*> open_views() const {
+        std::vector<QtWindowView*> views{view.get()};
+        for (const auto& child : child_views)
+            if (child && child->model())
+                views.push_back(child.data());
+        return views;
+    }
+
+    [[nodiscard]] QtWindowView* view_of(const tk::Window* window) const {
+        for (QtWindowView* v : open_views())
+            if (window != nullptr && v->model() == window)
+                return v;
+        return nullptr;
+    }
+
+    kiv::run::Kiv kiv;
+    // Goes first; the child windows' views follow once their models are gone.
+    std::unique_ptr<QtWindowView> view;
+    std::vector<QPointer<QtWindowView>> child_views;
+    int ends = 0;
+};
+
+// What the learner has done that the window does not tell by itself.
+struct Seen {
+    bool evaluated = false;
+};
+
+// How far the learner got, so that a run shows it reached every part.
+struct Reach {
+    int evaluations = 0;
+    int dialogs = 0;
+    int zapis = 0;
+    int enlargements = 0;
+    int pictures_in_area = 0;
+    int lines = 0; // most answer lines at once
+
+    void note(const Session& s, const Seen& before, const Seen& after, const QString& did) {
+        evaluations += !before.evaluated && after.evaluated ? 1 : 0;
+        zapis += did == QStringLiteral("Запис") ? 1 : 0;
+        const auto* pictures = s.kiv.pictures_window();
+        enlargements += did == QStringLiteral("click the picture area") && pictures != nullptr &&
+                                pictures->shown()
+                            ? 1
+                            : 0;
+        pictures_in_area += s.kiv.Grafika[0].picture() ? 1 : 0;
+        lines = std::max(lines, s.kiv.Slowo[2].count());
+    }
+};
+
+QString text_of(const std::string& utf8) {
+    return tk::qt::to_qstring(utf8);
+}
+
+// The palette roles each view paints the model's colours in.
+QPalette::ColorRole background_role(tk::ControlKind kind) {
+    switch (kind) {
+    case tk::ControlKind::ListBox:
+    case tk::ControlKind::TextBox:
+        return QPalette::Base;
+    case tk::ControlKind::Button:
+        return QPalette::Button;
+    default:
+        return QPalette::Window;
+    }
+}
+
+QPalette::ColorRole foreground_role(tk::ControlKind kind) {
+    switch (kind) {
+    case tk::ControlKind::ListBox:
+    case tk::ControlKind::TextBox:
+        return QPalette::Text;
+    case tk::ControlKind::Button:
+        return QPalette::ButtonText;
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+// The colour a widget must show for a role: the model's, or the platform's
+// when the model has none.
+QColor expected_colour(const QWidget& w, QPalette::ColorRole role, std::optional<tk::Colour> c) {
+    return c ? tk::qt::to_qcolor(*c) : QApplication::palette(&w).color(QPalette::Active, role);
+}
+
+// The first difference between one widget and its model, empty if none.
+QString control_differs(const tk::Control& model, QWidget& w) {
+    const QString name = text_of(model.name());
+    auto differs = [&](const char* what, const auto& shown, const auto& held) {
+        QString s;
+        QDebug(&s).nospace() << name << " " << what << ": shows " << shown << ", model holds "
+                             << held;
+        return s;
+    };
+
+    if (w.isHidden() == model.visible())
+        return differs("visible", !w.isHidden(), model.visible());
+    if (w.isEnabled() != model.enabled())
+        return differs("enabled", w.isEnabled(), model.enabled());
+    if (w.geometry() != tk::qt::to_pixels(model.geometry()))
+        return differs("geometry", w.geometry(), tk::qt::to_pixels(model.geometry()));
+    if (w.toolTip() != text_of(model.tooltip()))
+        return differs("tooltip", w.toolTip(), text_of(model.tooltip()));
+    const QFont font = tk::qt::to_qfont(model.font());
+    if (w.font().family() != font.family() || w.font().pixelSize() != font.pixelSize() ||
+        w.font().bold() != font.bold())
+        return differs("font", w.font(), font);
+    const auto bg = background_role(model.kind());
+    if (w.palette().color(QPalette::Active, bg) != expected_colour(w, bg, model.background()))
+        return differs("background", w.palette().color(QPalette::Active, bg),
+                       expected_colour(w, bg, model.background()));
+    const auto fg = foreground_role(model.kind());
+    if (w.palette().color(QPalette::Active, fg) != expected_colour(w, fg, model.foreground()))
+        return differs("text colour", w.palette().color(QPalette::Active, fg),
+                       expected_colour(w, fg, model.foreground()));
+
+    switch (model.kind()) {
+    case tk::ControlKind::ListBox: {
+        const auto& list = static_cast<const tk::ListBox&>(model);
+        auto* lw = qobject_cast<QListWidget*>(&w);
+        if (lw == nullptr)
+            return name + QStringLiteral(" is no list widget");
+        if (lw->count() != list.count())
+            return differs("count", lw->count(), list.count());
+        for (int row = 0; row < list.count(); ++row)
+            if (lw->item(row)->text() != text_of(list.text(row)))
+                return differs(qPrintable(QStringLiteral("row %1").arg(row)), lw->item(row)->text(),
+                               text_of(list.text(row)));
+        if (shown_selection(*lw) != list.selected())
+            return differs("selected row", shown_selection(*lw), list.selected());
+        break;
+    }
+    case tk::ControlKind::Button: {
+        const auto& button = static_cast<const tk::Button&>(model);
+        auto* b = qobject_cast<QPushButton*>(&w);
+        if (b == nullptr || b->text() != text_of(button.caption()))
+            return differs("caption", b ? b->text() : QString(), text_of(button.caption()));
+        break;
+    }
+    case tk::ControlKind::Label: {
+        const auto& label = static_cast<const tk::Label&>(model);
+        auto* l = qobject_cast<QLabel*>(&w);
+        if (l == nullptr || l->text() != text_of(label.caption()))
+            return differs("caption", l ? l->text() : QString(), text_of(label.caption()));
+        break;
+    }
+    case tk::ControlKind::TextBox: {
+        const auto& box = static_cast<const tk::TextBox&>(model);
+        QString shown;
+        QString held = text_of(box.text());
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(&w)) {
+            shown = edit->toPlainText();
+            held = tk::qt::to_plain_text(box.text());
+        } else if (auto* line = qobject_cast<QLineEdit*>(&w)) {
+            shown = line->text();
+        } else {
+            return name + QStringLiteral(" is no text box");
+        }
+        if (shown != held)
+            return differs("text", shown, held);
+        break;
+    }
+    case tk::ControlKind::PictureBox: {
+        const auto& box = static_cast<const tk::PictureBox&>(model);
+        auto* p = qobject_cast<tk::qt::PictureWidget*>(&w);
+        if (p == nullptr)
+            return name + QStringLiteral(" is no picture widget");
+        // The widget draws the model's own pixels, never a copy.
+        const QImage held = tk::qt::to_qimage(box.picture());
+        if (p->image().isNull() != held.isNull() ||
+            (!held.isNull() &&
+             (p->image().constBits() != held.constBits() || p->image().size() != held.size())))
+            return differs("picture", p->image().size(), held.size());
+        break;
+    }
+    case tk::ControlKind::OptionButton: {
+        const auto& option = static_cast<const tk::OptionButton&>(model);
+        auto* r = qobject_cast<QRadioButton*>(&w);
+        if (r == nullptr || r->isChecked() != option.checked())
+            return differs("checked", r && r->isChecked(), option.checked());
+        if (r->text() != text_of(option.caption()))
+            return differs("caption", r->text(), text_of(option.caption()));
+        break;
+    }
+    case tk::ControlKind::Slider: {
+        const auto& slider = static_cast<const tk::Slider&>(model);
+        auto* s = qobject_cast<QSlider*>(&w);
+        if (s == nullptr || s->value() != slider.value())
+            return differs("value", s ? s->value() : -1, slider.value());
+        break;
+    }
+    }
+    return {};
+}
+
+QString window_differs(const QtWindowView& view) {
+    const tk::Window& model = *view.model();
+    const QString name = text_of(model.name());
+    if (view.isVisible() != model.shown())
+        return name +
+               QStringLiteral(" shown: %1, model %2").arg(view.isVisible()).arg(model.shown());
+    if (view.windowTitle() != text_of(model.title()))
+        return name + QStringLiteral(" title ") + view.windowTitle();
+    if (model.background() && view.client_area()->palette().color(QPalette::Window) !=
+                                  tk::qt::to_qcolor(*model.background()))
+        return name + QStringLiteral(" background");
+    for (const auto& control : view.control_views()) {
+        if (control->model() == nullptr || control->widget() == nullptr)
+            return name + QStringLiteral(": a control view without model or widget");
+        if (QString d = control_differs(*control->model(), *control->widget()); !d.isEmpty())
+            return d;
+    }
+    return {};
+}
+
+// Everything the learner could see, against every model; empty if all agree.
+QString session_differs(const Session& s, const Seen& seen) {
+    const kiv::run::Kiv& kiv = s.kiv;
+    if (auto r = kiv::testing::invariants_hold(kiv); !r)
+        return QString::fromUtf8(r.message());
+    // "Избрах" and "Върни" tell whether the test is still unevaluated.
+    if (kiv.Uprawl[0].enabled() == seen.evaluated || kiv.Uprawl[1].enabled() == seen.evaluated)
+        return QStringLiteral("Избрах/Върни enabled does not follow the phase");
+    if (kiv.Prowerka[1].visible() != seen.evaluated)
+        return QStringLiteral("indicator visibility does not follow the phase");
+    if (kiv.Cweta[0].count() != 19)
+        return QStringLiteral("appearance list has %1 entries").arg(kiv.Cweta[0].count());
+    if (s.ends != 0)
+        return QStringLiteral("the program was ended");
+
+    // One view for each open window, and no other.
+    const std::vector<QtWindowView*> views = s.open_views();
+    std::size_t open = 1;
+    for (const tk::Window* child : {static_cast<const tk::Window*>(kiv.dialog()),
+                                    static_cast<const tk::Window*>(kiv.pictures_window())}) {
+        if (child == nullptr)
+            continue;
+        ++open;
+        if (s.view_of(child) == nullptr)
+            return text_of(child->name()) + QStringLiteral(" has no view");
+    }
+    if (views.size() != open)
+        return QStringLiteral("%1 window views for %2 open windows").arg(views.size()).arg(open);
+    for (const QtWindowView* v : views)
+        if (QString d = window_differs(*v); !d.isEmpty())
+            return d;
+    return {};
+}
+
+// What the learner sees of the main window's coloured controls, pixel by
+// pixel: the face of each coloured button beside its caption, the label's
+// background and, once shown, the indicator's. Empty if all show their colour.
+QString painted_differs(const Session& s) {
+    auto check = [&](const tk::Control& model, QPoint at) -> QString {
+        QWidget* w = s.view->widget_for(model.name());
+        if (!model.background() || w == nullptr || w->isHidden())
+            return {};
+        const QColor seen = kiv::test_support::pixel(*w, at);
+        if (seen != tk::qt::to_qcolor(*model.background()))
+            return text_of(model.name()) + QStringLiteral(" painted ") + seen.name() +
+                   QStringLiteral(" at %1,%2").arg(at.x()).arg(at.y());
+        return {};
+    };
+    for (const auto& button : s.kiv.Uprawl)
+        if (QString d = check(button, {4, tk::twips_to_pixels(button.geometry().height) / 2});
+            !d.isEmpty())
+            return d;
+    if (QString d = check(s.kiv.Ndapis, {2, 2}); !d.isEmpty())
+        return d;
+    return check(s.kiv.Prowerka[1], {4, 4});
+}
+
+template <typename W> W* widget(const QtWindowView& view, const std::string& name) {
+    return qobject_cast<W*>(view.widget_for(name));
+}
+
+std::string indexed(const char* name, int i) {
+    return std::string(name) + "(" + std::to_string(i) + ")";
+}
+
+// Clicks a command of a window's menu bar where the learner sees it.
+void click_menu(QtWindowView& window, const char* action_name) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(action_name));
+    QVERIFY2(action != nullptr, action_name);
+    QMenuBar* bar = window.menuBar();
+    const QRect where = bar->actionGeometry(action);
+    QVERIFY2(where.isValid(), action_name);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, where.center());
+}
+
+void click_some_row(QListWidget& list, Rng& rng) {
+    if (list.count() == 0)
+        return;
+    const int row = uniform(rng, 0, list.count() - 1);
+    // Now and then a Ctrl+click, which would empty the selection of a Qt list.
+    const auto modifiers = uniform(rng, 0, 9) == 0 ? Qt::ControlModifier : Qt::NoModifier;
+    click_row(list, row, modifiers);
+}
+
+void key_on(QWidget& w, Qt::Key key) {
+    w.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&w, key);
+}
+
+const Qt::Key list_keys[] = {Qt::Key_Down,     Qt::Key_Up,     Qt::Key_Home, Qt::Key_End,
+                             Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space};
+const Qt::Key slider_keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                               Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+
+enum class Action {
+    ClickLeft,
+    ClickRight,
+    ClickLine,
+    KeyOnList,
+    Record,
+    Withdraw,
+    Evaluate,
+    Explain,
+    ClickPicture,
+    ClosePictures,
+    Color,
+    SliderKey,
+    ClickOption,
+    ClickSize,
+    Zapis,
+    Otkaz,
+    CloseDialog,
+};
+
+struct Weighted {
+    Action action;
+    int weight;
+};
+
+// Mostly the test itself, so that contents get answered and evaluated; now
+// and then the dialog, and while it is open a good share of its controls.
+const Weighted main_actions[] = {
+    {Action::ClickLeft, 6},     {Action::ClickRight, 6}, {Action::ClickLine, 3},
+    {Action::KeyOnList, 2},     {Action::Record, 6},     {Action::Withdraw, 2},
+    {Action::Evaluate, 2},      {Action::Explain, 1},    {Action::ClickPicture, 2},
+    {Action::ClosePictures, 1}, {Action::Color, 1},
+};
+const Weighted dialog_actions[] = {
+    {Action::SliderKey, 4}, {Action::ClickOption, 2}, {Action::ClickSize, 1},
+    {Action::Zapis, 1},     {Action::Otkaz, 1},       {Action::CloseDialog, 1},
+};
+
+Action pick_action(Rng& rng, bool dialog_open) {
+    std::vector<Weighted> table(std::begin(main_actions), std::end(main_actions));
+    if (dialog_open)
+        table.insert(table.end(), std::begin(dialog_actions), std::end(dialog_actions));
+    int total = 0;
+    for (const auto& w : table)
+        total += w.weight;
+    int at = uniform(rng, 0, total - 1);
+    for (const auto& w : table) {
+        if (at < w.weight)
+            return w.action;
+        at -= w.weight;
+    }
+    return table.back().action;
+}
+
+QString press(Session& s, Rng& rng, Seen& seen, int button) {
+    // "Оцени" evaluates when it can be pressed and there is a line.
+    const bool evaluates = button == 2 && s.kiv.Uprawl[2].enabled() && s.kiv.Slowo[2].count() > 0;
+    auto* b = widget<QPushButton>(*s.view, indexed("Uprawl", button));
+    if (uniform(rng, 0, 4) == 0)
+        key_on(*b, Qt::Key_Space);
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
+    seen.evaluated = seen.evaluated || evaluates;
+    return QStringLiteral("press Uprawl(%1)").arg(button);
+}
+
+// One event of the learner, on a real widget. Returns what it did, for the
+// failure message.
+QString act(Session& s, Rng& rng, Seen& seen) {
+    QtWindowView& main = *s.view;
+    QtWindowView* dialog = s.view_of(s.kiv.dialog());
+    const Action action = pick_action(rng, dialog != nullptr);
+    switch (action) {
+    case Action::ClickLeft:
+    case Action::ClickRight:
+    case Action::ClickLine: {
+        const int side = action == Action::ClickLeft ? 0 : (action == Action::ClickRight ? 1 : 2);
+        click_some_row(*widget<QListWidget>(main, indexed("Slowo", side)), rng);
+        return QStringLiteral("click in Slowo(%1)").arg(side);
+    }
+    case Action::KeyOnList: {
+        const int side = uniform(rng, 0, 2);
+        const Qt::Key key = list_keys[uniform(rng, 0, 6)];
+        key_on(*widget<QListWidget>(main, indexed("Slowo", side)), key);
+        return QStringLiteral("key %1 on Slowo(%2)").arg(int(key)).arg(side);
+    }
+    case Action::Record:
+        return press(s, rng, seen, 0);
+    case Action::Withdraw:
+        return press(s, rng, seen, 1);
+    case Action::Evaluate:
+        return press(s, rng, seen, 2);
+    case Action::Explain:
+        return press(s, rng, seen, 3);
+    case Action::ClickPicture:
+        QTest::mouseClick(widget<QWidget>(main, "Grafika(0)"), Qt::LeftButton);
+        return QStringLiteral("click the picture area");
+    case Action::ClosePictures:
+        if (QtWindowView* pictures = s.view_of(s.kiv.pictures_window());
+            pictures != nullptr && pictures->isVisible()) {
+            pictures->close();
+            return QStringLiteral("close box of the pictures window");
+        }
+        return QStringLiteral("nothing");
+    case Action::Color:
+        click_menu(main, "Cwqt");
+        return QStringLiteral("Color");
+    case Action::SliderKey: {
+        const int slider = uniform(rng, 0, 2);
+        const Qt::Key key = slider_keys[uniform(rng, 0, 7)];
+        key_on(*widget<QSlider>(*dialog, indexed("Slider1", slider)), key);
+        return QStringLiteral("key %1 on Slider1(%2)").arg(int(key)).arg(slider);
+    }
+    case Action::ClickOption: {
+        const int option = uniform(rng, 0, 2);
+        QTest::mouseClick(widget<QRadioButton>(*dialog, indexed("Option1", option)),
+                          Qt::LeftButton);
+        return QStringLiteral("click Option1(%1)").arg(option);
+    }
+    case Action::ClickSize:
+        click_some_row(*widget<QListWidget>(*dialog, "List_font(1)"), rng);
+        return QStringLiteral("click a size");
+    case Action::Zapis:
+        click_menu(*dialog, "mnu_zapis");
+        return QStringLiteral("Запис");
+    case Action::Otkaz:
+        click_menu(*dialog, "mnu_Otkaz");
+        return QStringLiteral("Отказ");
+    case Action::CloseDialog:
+        dialog->close();
+        return QStringLiteral("close box of the dialog");
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRandomLearner : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void any_clicks_keep_every_widget_showing_its_model();
+};
+
+namespace {
+
+QtMessageHandler g_test_handler = nullptr;
+
+// The offscreen platform says at every window shown that it cannot raise it
+// or pass on size hints; a soak would drown in that.
+void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("This plugin does not support")))
+        return;
+    g_test_handler(type, context, message);
+}
+
+} // namespace
+
+void TestRandomLearner::initTestCase() {
+    g_test_handler = qInstallMessageHandler(quiet_platform);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    tk::set_collation_locale("bg");
+}
+
+void TestRandomLearner::cleanupTestCase() {
+    tk::set_collation_locale("");
+    qInstallMessageHandler(g_test_handler);
+}
+
+void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
+    const long total = env_number("KIV_RANDOM_EVENTS", 3000);
+    const auto seed = static_cast<unsigned>(env_number("KIV_RANDOM_SEED", 20261212));
+    Rng rng(seed);
+    long events = 0;
+    int contents = 0;
+    Reach reach;
+    while (events < total) {
+        const auto content = std::make_unique<kiv::content::TestContent>(random_content(rng));
+        ++contents;
+        {
+            Session s(*content);
+            s.kiv.window_created.connect([&reach](tk::Window& window) {
+                reach.dialogs += window.name() == "Cwiat" ? 1 : 0;
+            });
+            QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
+            Seen seen;
+            QString wrong = session_differs(s, seen);
+            QVERIFY2(
+                wrong.isEmpty(),
+                qPrintable(
+                    QStringLiteral("after start-up of content %1: %2").arg(contents).arg(wrong)));
+            const int length = uniform(rng, 1, 600);
+            for (int i = 0; i < length && events < total; ++i, ++events) {
+                const Seen before = seen;
+                const QString did = act(s, rng, seen);
+                if (QTest::currentTestFailed())
+                    return;
+                // Paint what changed, and let closed windows' views go.
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                wrong = session_differs(s, seen);
+                QVERIFY2(wrong.isEmpty(),
+                         qPrintable(QStringLiteral("event %1 (%2) of content %3, seed %4: %5")
+                                        .arg(events)
+                                        .arg(did)
+                                        .arg(contents)
+                                        .arg(seed)
+                                        .arg(wrong)));
+                reach.note(s, before, seen, did);
+            }
+            wrong = painted_differs(s);
+            QVERIFY2(
+                wrong.isEmpty(),
+                qPrintable(
+                    QStringLiteral("content %1, seed %2: %3").arg(contents).arg(seed).arg(wrong)));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Every view went with its window.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(dynamic_cast<QtWindowView*>(w) == nullptr,
+                     "a window view outlived its window");
+    }
+    qInfo("random learner on the real widgets: %ld events over %d contents, seed %u; "
+          "%d evaluations, up to %d answer lines, %d dialogs opened, %d Запис, %d enlarged "
+          "pictures, %d events with a picture in the area",
+          events, contents, seed, reach.evaluations, reach.lines, reach.dialogs, reach.zapis,
+          reach.enlargements, reach.pictures_in_area);
+}
+
+QTEST_MAIN(TestRandomLearner)
+#include "tst_random_learner.moc"
