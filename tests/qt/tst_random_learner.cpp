@@ -136,7 +136,8 @@ struct Seen {
 };
 
 // How far the learner got, so that a run shows it reached every part.
-struct Reach {
+class Reach {
+public:
     int evaluations = 0;
     int dialogs = 0;
     int zapis = 0;
@@ -148,13 +149,15 @@ struct Reach {
         evaluations += !before.evaluated && after.evaluated ? 1 : 0;
         zapis += did == QStringLiteral("Запис") ? 1 : 0;
         const auto* pictures = s.kiv.pictures_window();
-        enlargements += did == QStringLiteral("click the picture area") && pictures != nullptr &&
-                                pictures->shown()
-                            ? 1
-                            : 0;
+        const bool shown = pictures != nullptr && pictures->shown();
+        enlargements += shown && !m_pictures_shown ? 1 : 0;
+        m_pictures_shown = shown;
         pictures_in_area += s.kiv.Grafika[0].picture() ? 1 : 0;
         lines = std::max(lines, s.kiv.Slowo[2].count());
     }
+
+private:
+    bool m_pictures_shown = false;
 };
 
 QString text_of(const std::string& utf8) {
