@@ -591,7 +591,7 @@ void TestRandomLearner::cleanupTestCase() {
 }
 
 void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
-    const long total = env_number("KIV_RANDOM_EVENTS", 3000);
+    const long total = env_number("KIV_RANDOM_EVENTS", 6000);
     const auto seed = static_cast<unsigned>(env_number("KIV_RANDOM_SEED", 20261212));
     Rng rng(seed);
     long events = 0;
