@@ -4,7 +4,9 @@
 // with the repaint it causes. Prints a table of the median and the slowest of
 // several runs, in milliseconds.
 //
-// Usage: kiv_qt_window_bench [runs] [size...]   (default: 5 runs; 1000 4000 16000 32767)
+// Usage: kiv_qt_window_bench [runs] [cycles] [size...]
+//        (default: 5 start-ups, each followed by 5 recordings and withdrawals,
+//        at 1000 4000 16000 32767 phrases)
 // The offscreen platform is used unless QT_QPA_PLATFORM says otherwise.
 #include "generated_content.h"
 #include "run/kiv.h"
@@ -88,8 +90,6 @@ const char* const column_titles[column_count] = {
     "click right", "record", "click line", "withdraw",
 };
 
-using Row = std::array<double, column_count>;
-
 QListWidget* list_of(QtWindowView& view, int index) {
     return qobject_cast<QListWidget*>(view.widget_for("Slowo(" + std::to_string(index) + ")"));
 }
@@ -117,8 +117,11 @@ template <typename Click> double timed_click(PaintWatch& watch, Click click) {
     return ms_since(start);
 }
 
-Row one_run(const kiv::content::TestContent& content) {
-    Row row{};
+using Samples = std::array<std::vector<double>, column_count>;
+
+// Start-up once, then `cycles` recordings and withdrawals at rows spread over
+// the lists.
+void one_run(const kiv::content::TestContent& content, int cycles, Samples& samples) {
     const auto start = Clock::now();
 
     // As main() starts the program.
@@ -127,51 +130,53 @@ Row one_run(const kiv::content::TestContent& content) {
     kiv->window_created.connect(
         [](kiv::toolkit::Window& window) { new QtWindowView(window, ViewLifetime::FollowsModel); });
     kiv->Form_Load();
-    row[LoadStep] = ms_since(start);
+    samples[LoadStep].push_back(ms_since(start));
 
     auto t = Clock::now();
     auto view = std::make_unique<QtWindowView>(*kiv);
-    row[Views] = ms_since(t);
+    samples[Views].push_back(ms_since(t));
 
     t = Clock::now();
-    PaintWatch window_paints;
+    PaintWatch paints;
     kiv->show();
-    if (!window_paints.wait_past(0))
+    if (!paints.wait_past(0))
         std::fprintf(stderr, "the window was never painted\n");
-    row[ShowAndPaint] = ms_since(t);
-    row[StartUp] = ms_since(start);
+    samples[ShowAndPaint].push_back(ms_since(t));
+    samples[StartUp].push_back(ms_since(start));
 
     QListWidget* left = list_of(*view, 0);
     QListWidget* right = list_of(*view, 1);
     QListWidget* lines = list_of(*view, 2);
     const int n = left->count();
+    auto click_at = [](QListWidget& list, QPoint at) {
+        return
+            [&list, at] { QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at); };
+    };
+    auto press = [&view](int button) {
+        return [&view, button] { QTest::mouseClick(button_of(*view, button), Qt::LeftButton); };
+    };
 
-    QPoint at = show_row(*left, n / 2);
-    row[SelectLeft] = timed_click(window_paints, [&] {
-        QTest::mouseClick(left->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    });
-    at = show_row(*right, right->count() / 3);
-    row[SelectRight] = timed_click(window_paints, [&] {
-        QTest::mouseClick(right->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    });
-    row[Record] =
-        timed_click(window_paints, [&] { QTest::mouseClick(button_of(*view, 0), Qt::LeftButton); });
-    if (lines->count() != 1 || left->count() != n - 1)
-        std::fprintf(stderr, "the recording did not happen\n");
+    for (int c = 0; c < cycles; ++c) {
+        const int left_row = static_cast<int>((n / 2 + 7919LL * c) % n);
+        const int right_row =
+            static_cast<int>((right->count() / 3 + 104729LL * c) % right->count());
+        samples[SelectLeft].push_back(
+            timed_click(paints, click_at(*left, show_row(*left, left_row))));
+        samples[SelectRight].push_back(
+            timed_click(paints, click_at(*right, show_row(*right, right_row))));
+        samples[Record].push_back(timed_click(paints, press(0)));
+        if (lines->count() != 1 || left->count() != n - 1)
+            std::fprintf(stderr, "the recording did not happen\n");
 
-    at = show_row(*lines, 0);
-    row[SelectLine] = timed_click(window_paints, [&] {
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    });
-    row[Withdraw] =
-        timed_click(window_paints, [&] { QTest::mouseClick(button_of(*view, 1), Qt::LeftButton); });
-    if (lines->count() != 0 || left->count() != n)
-        std::fprintf(stderr, "the withdrawal did not happen\n");
+        samples[SelectLine].push_back(timed_click(paints, click_at(*lines, show_row(*lines, 0))));
+        samples[Withdraw].push_back(timed_click(paints, press(1)));
+        if (lines->count() != 0 || left->count() != n)
+            std::fprintf(stderr, "the withdrawal did not happen\n");
+    }
 
     view.reset();
     kiv.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return row;
 }
 
 double median(std::vector<double> v) {
@@ -203,30 +208,31 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     int runs = 5;
+    int cycles = 5;
     std::vector<int> sizes;
     if (argc > 1)
         runs = std::max(1, std::atoi(argv[1]));
-    for (int i = 2; i < argc; ++i)
+    if (argc > 2)
+        cycles = std::max(1, std::atoi(argv[2]));
+    for (int i = 3; i < argc; ++i)
         sizes.push_back(std::clamp(std::atoi(argv[i]), 1, 32767));
     if (sizes.empty())
         sizes = {1000, 4000, 16000, 32767};
 
-    std::printf("Qt window, platform %s, %d runs per size: median (slowest) in ms\n",
-                qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("Qt window, platform %s; %d start-ups per size, each followed by %d recordings "
+                "and withdrawals: median (slowest) in ms\n",
+                qPrintable(QGuiApplication::platformName()), runs, cycles);
     std::printf("%-7s", "phrases");
     for (const char* title : column_titles)
         std::printf(" | %-17s", title);
     std::printf("\n");
     for (int n : sizes) {
         const auto content = kiv::bench::generated_content(n);
-        std::vector<Row> rows;
+        Samples samples;
         for (int r = 0; r < runs; ++r)
-            rows.push_back(one_run(content));
+            one_run(content, cycles, samples);
         std::printf("%-7d", n);
-        for (int c = 0; c < column_count; ++c) {
-            std::vector<double> values;
-            for (const Row& row : rows)
-                values.push_back(row[static_cast<std::size_t>(c)]);
+        for (const auto& values : samples) {
             char cell[32];
             std::snprintf(cell, sizeof cell, "%.2f (%.2f)", median(values),
                           *std::max_element(values.begin(), values.end()));

@@ -74,7 +74,7 @@ peak_memory() {
 
 # Wall time in ms of one command of a hyperfine CSV export: median and mean ± σ.
 wall() {
-    awk -F, -v name="$2" '$1 == name { printf "%.1f %.1f %.1f", $4 * 1000, $2 * 1000, $3 * 1000 }' "$1"
+    awk -F, -v name="$2" '$1 == name { printf "%.1f %.1f %.1f\n", $4 * 1000, $2 * 1000, $3 * 1000 }' "$1"
 }
 
 rows=()
