@@ -2,6 +2,7 @@
 // window it creates later, and the way "Exit" ends the program.
 #include "run/kiv.h"
 #include "toolkit/qt/qt_screen_fonts.h"
+#include "toolkit/qt/quit_after_first_paint.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QApplication>
@@ -13,24 +14,6 @@ namespace {
 
 using kiv::toolkit::qt::QtWindowView;
 using kiv::toolkit::qt::ViewLifetime;
-
-// Ends the program right after the window's first paint: start-up timing.
-class QuitAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_done = false;
-};
 
 } // namespace
 
@@ -62,7 +45,7 @@ int main(int argc, char* argv[]) {
         kiv.Form_Load();
 
         QtWindowView view(kiv);
-        QuitAfterFirstPaint paint_watch;
+        kiv::toolkit::qt::QuitAfterFirstPaint paint_watch;
         if (quit_after_paint)
             view.installEventFilter(&paint_watch);
         if (!screenshot.isEmpty())

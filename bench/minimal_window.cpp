@@ -6,33 +6,12 @@
 // kiv's menu bar ("Exit", "Color") and one line of Cyrillic text in Times New
 // Roman. Set against kiv, it separates the cost of fonts, text and the menu
 // bar, which every such program has, from the cost of kiv's own work.
+#include "toolkit/qt/quit_after_first_paint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
-
-namespace {
-
-class QuitAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_done = false;
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -47,7 +26,7 @@ int main(int argc, char* argv[]) {
         line->setFont(font);
         window.setCentralWidget(line);
     }
-    QuitAfterFirstPaint paint_watch;
+    kiv::toolkit::qt::QuitAfterFirstPaint paint_watch;
     window.installEventFilter(&paint_watch);
     window.show();
     return QApplication::exec();
