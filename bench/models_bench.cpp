@@ -132,7 +132,7 @@ void Explanation(benchmark::State& state) {
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {1000, 4000, 16000, 32767})
         b->Arg(n);
-    b->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(LoadStep)->Apply(sizes);

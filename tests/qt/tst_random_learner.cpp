@@ -11,6 +11,7 @@
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/qt_helpers.h"
+#include "support/random_content.h"
 #include "toolkit/collation.h"
 #include "toolkit/option_button.h"
 #include "toolkit/qt/control_view.h"
@@ -47,20 +48,9 @@ using tk::qt::ViewLifetime;
 
 namespace {
 
-using Rng = std::mt19937;
-
-int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-long env_number(const char* name, long fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
-}
-
-// Flags as a content may hold them: mostly none, some set, some that are not
-// numbers at all.
-const char* const flag_texts[] = {"0", "0", "0", "1", "2", "-1", "x", " 3", ""};
+using kiv::testing::env_number;
+using kiv::testing::Rng;
+using kiv::testing::uniform;
 
 kiv::content::TestContent random_content(Rng& rng) {
     // Half of the contents small enough to be answered and evaluated within
@@ -68,29 +58,9 @@ kiv::content::TestContent random_content(Rng& rng) {
     auto length = [&rng] {
         return uniform(rng, 0, 1) == 0 ? uniform(rng, 1, 12) : uniform(rng, 1, 300);
     };
-    kiv::content::TestContent c = kiv::testing::generated_content(length(), length());
-    std::vector<std::string> flags{"Ima li obqsneniq"};
-    for (int k = uniform(rng, 0, 60); k > 0; --k)
-        flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
-    c.Otgowor[0] = kiv::content::TextList(flags);
-
-    std::vector<std::string> picture_flags{"Utochnenie dali ima grafika - 30 br"};
-    for (int k = uniform(rng, 0, 40); k > 0; --k)
-        picture_flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
-    c.Spis_graf = kiv::content::TextList(picture_flags);
-    for (std::size_t k = 1; k < c.Graphika.size(); ++k) {
-        if (uniform(rng, 0, 3) != 0)
-            continue;
-        auto image = std::make_shared<tk::Image>();
-        image->width = uniform(rng, 1, 40);
-        image->height = uniform(rng, 1, 40);
-        image->pixels.assign(static_cast<std::size_t>(image->width * image->height),
-                             0xFF000000u | static_cast<std::uint32_t>(k));
-        c.Graphika[k].picture = image;
-        c.Graphika[k].width = uniform(rng, 100, 4000);
-        c.Graphika[k].height = uniform(rng, 100, 4000);
-    }
-    return c;
+    const int left = length();
+    const int right = length();
+    return kiv::testing::random_content(rng, left, right);
 }
 
 // The program as main() starts it: the main window, its view, and a view for

@@ -5,6 +5,7 @@
 #include "content/pictures_window.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
+#include "support/random_content.h"
 #include "toolkit/collation.h"
 
 #include <cstdlib>
@@ -16,46 +17,9 @@
 namespace {
 
 using kiv::run::Kiv;
-using Rng = std::mt19937;
-
-int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-long env_number(const char* name, long fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
-}
-
-const char* const flag_texts[] = {"0", "0", "0", "1", "2", "-1", "x", " 3", ""};
-
-kiv::content::TestContent random_content(Rng& rng) {
-    const int left = uniform(rng, 1, 300);
-    const int right = uniform(rng, 1, 300);
-    kiv::content::TestContent c = kiv::testing::generated_content(left, right);
-    std::vector<std::string> flags{"Ima li obqsneniq"};
-    for (int k = uniform(rng, 0, 60); k > 0; --k)
-        flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
-    c.Otgowor[0] = kiv::content::TextList(flags);
-
-    std::vector<std::string> picture_flags{"Utochnenie dali ima grafika - 30 br"};
-    for (int k = uniform(rng, 0, 40); k > 0; --k)
-        picture_flags.emplace_back(flag_texts[uniform(rng, 0, 8)]);
-    c.Spis_graf = kiv::content::TextList(picture_flags);
-    for (std::size_t k = 1; k < c.Graphika.size(); ++k) {
-        if (uniform(rng, 0, 3) != 0)
-            continue;
-        auto image = std::make_shared<kiv::toolkit::Image>();
-        image->width = uniform(rng, 1, 40);
-        image->height = uniform(rng, 1, 40);
-        image->pixels.assign(static_cast<std::size_t>(image->width * image->height),
-                             0xFF000000u | static_cast<std::uint32_t>(k));
-        c.Graphika[k].picture = image;
-        c.Graphika[k].width = uniform(rng, 100, 4000);
-        c.Graphika[k].height = uniform(rng, 100, 4000);
-    }
-    return c;
-}
+using kiv::testing::env_number;
+using kiv::testing::Rng;
+using kiv::testing::uniform;
 
 // What the learner has done that the window does not tell by itself.
 struct Seen {
@@ -173,7 +137,9 @@ TEST(RandomLearner, AnySequenceOfActionsKeepsTheWindowConsistent) {
     long events = 0;
     int contents = 0;
     while (events < total) {
-        const auto content = random_content(rng);
+        const int left = uniform(rng, 1, 300);
+        const int right = uniform(rng, 1, 300);
+        const auto content = kiv::testing::random_content(rng, left, right);
         Kiv kiv(content);
         kiv.set_screen_fonts(fonts);
         ++contents;
