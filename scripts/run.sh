@@ -14,6 +14,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 . scripts/xvfb.sh
+trap kiv_stop_xvfb EXIT
 kiv_ensure_display
 shot="${KIV_SCREENSHOT:-$PWD/build/kiv-screenshot.png}"
 "$program" &

@@ -36,32 +36,8 @@ kiv=build/release/app/kiv
 minimal=build/release/bench/kiv_minimal_window
 
 # A display of our own, so that no other client shares the X server.
-xvfb_pid=""
-cleanup() {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-start_xvfb() {
-    local n
-    for n in $(seq 140 180); do
-        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-            Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-            xvfb_pid=$!
-            local i
-            for i in $(seq 1 50); do
-                if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then
-                    xvfb_display=":${n}"
-                    return 0
-                fi
-                sleep 0.1
-            done
-            echo "Xvfb did not start on :${n}" >&2
-            return 1
-        fi
-    done
-    echo "no free display number for Xvfb" >&2
-    return 1
-}
+. scripts/xvfb.sh
+trap kiv_stop_xvfb EXIT
 
 # Median of the maximum resident set size, in KiB, over memory_runs runs.
 peak_memory() {
@@ -100,9 +76,9 @@ compare() {
 }
 
 unset DISPLAY
-start_xvfb
+kiv_start_xvfb
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-export DISPLAY="$xvfb_display" QT_QPA_PLATFORM=xcb
+export DISPLAY="$KIV_XVFB_DISPLAY" QT_QPA_PLATFORM=xcb
 compare xvfb
 unset DISPLAY
 export QT_QPA_PLATFORM=offscreen

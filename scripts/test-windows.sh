@@ -84,24 +84,14 @@ check $? "kiv.exe carries its version resource"
 echo "kiv.exe size: $(stat -c %s "$exe") bytes"
 
 # --- Wine on a display ----------------------------------------------------
+. scripts/xvfb.sh
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    kiv_stop_xvfb
     [ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 120); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-fi
+kiv_ensure_display
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/kiv-wine.XXXXXX)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64

@@ -4,6 +4,7 @@
 // repaints the real main window.
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
+#include "support/qt_helpers.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/qt_conversions.h"
 #include "toolkit/qt/qt_screen_fonts.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <memory>
 
+using kiv::test_support::click_menu;
 using kiv::toolkit::qt::QtWindowView;
 using kiv::toolkit::qt::ViewLifetime;
 
@@ -39,16 +41,6 @@ struct Session {
     kiv::run::Kiv kiv;
     QtWindowView view{kiv};
 };
-
-// Clicks a command of a window's menu bar where the learner sees it.
-void click_menu(QtWindowView& window, const char* action_name) {
-    auto* action = window.findChild<QAction*>(QString::fromLatin1(action_name));
-    QVERIFY2(action != nullptr, action_name);
-    QMenuBar* bar = window.menuBar();
-    const QRect where = bar->actionGeometry(action);
-    QVERIFY2(where.isValid(), action_name);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, where.center());
-}
 
 QtWindowView* open_dialog_view() {
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -41,6 +41,7 @@
 #include <vector>
 
 namespace tk = kiv::toolkit;
+using kiv::test_support::click_menu;
 using kiv::test_support::click_row;
 using kiv::test_support::shown_selection;
 using tk::qt::QtWindowView;
@@ -358,16 +359,6 @@ template <typename W> W* widget(const QtWindowView& view, const std::string& nam
 
 std::string indexed(const char* name, int i) {
     return std::string(name) + "(" + std::to_string(i) + ")";
-}
-
-// Clicks a command of a window's menu bar where the learner sees it.
-void click_menu(QtWindowView& window, const char* action_name) {
-    auto* action = window.findChild<QAction*>(QString::fromLatin1(action_name));
-    QVERIFY2(action != nullptr, action_name);
-    QMenuBar* bar = window.menuBar();
-    const QRect where = bar->actionGeometry(action);
-    QVERIFY2(where.isValid(), action_name);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, where.center());
 }
 
 void click_some_row(QListWidget& list, Rng& rng) {

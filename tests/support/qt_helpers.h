@@ -4,9 +4,12 @@
 // the learner does, and reading what the learner sees.
 #include "toolkit/types.h"
 
+#include <QAction>
 #include <QColor>
 #include <QImage>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -46,6 +49,16 @@ inline int shown_selection(const QListWidget& list) {
 // What the widget looks like on screen, pixel by pixel.
 inline QColor pixel(QWidget& widget, QPoint at) {
     return widget.grab().toImage().pixelColor(at);
+}
+
+// Clicks a command of a window's menu bar where the learner sees it.
+inline void click_menu(QMainWindow& window, const char* action_name) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(action_name));
+    QVERIFY2(action != nullptr, action_name);
+    QMenuBar* bar = window.menuBar();
+    const QRect where = bar->actionGeometry(action);
+    QVERIFY2(where.isValid(), action_name);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, where.center());
 }
 
 } // namespace kiv::test_support
