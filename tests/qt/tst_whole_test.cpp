@@ -93,6 +93,9 @@ private:
     void check_sorted(int side);
     void check_indicator(bool correct);
     void check_relation_sentence(int left_item, int chosen_right);
+    // Selects the answer line that pairs these two items, sees "НЕ" and asks
+    // "Обясни": the sentence must name the left item's true partner.
+    void explain_wrong_line(int left_item, int chosen_right);
 
     // By mouse.
     void press(int index);
@@ -388,12 +391,7 @@ void TestWholeTest::whole_test_by_mouse() {
     }
 
     // A wrong line explained: the sentence names the true partner.
-    const int wrong = row_showing(2, line_text({crossed[0], crossed[1]}));
-    QVERIFY(wrong >= 0);
-    click_row(*list(2), wrong);
-    KIV_STEP(check_indicator(false));
-    KIV_STEP(press(3));
-    KIV_STEP(check_relation_sentence(crossed[0], crossed[1]));
+    KIV_STEP(explain_wrong_line(crossed[0], crossed[1]));
     KIV_STEP(check_indicator(false));
     QVERIFY(!button(2)->isEnabled());
     QVERIFY(button(3)->isEnabled());
@@ -699,16 +697,20 @@ void TestWholeTest::review_screenshot() {
     const QList<int> crossed{6, 16, 2, 3, 12, 13};
     KIV_STEP(answer_by_mouse(crossed, 4, 1));
     KIV_STEP(evaluate_by_mouse());
-    const int wrong = row_showing(2, line_text({crossed[0], crossed[1]}));
-    QVERIFY(wrong >= 0);
-    click_row(*list(2), wrong);
-    KIV_STEP(check_indicator(false));
-    KIV_STEP(press(3));
-    KIV_STEP(check_relation_sentence(crossed[0], crossed[1]));
+    KIV_STEP(explain_wrong_line(crossed[0], crossed[1]));
     QTest::qWait(200);
     QVERIFY(m_view->grab().save(QDir(dir).filePath(QStringLiteral("screenshot-review.png"))));
     // Long enough for a screen grabber outside to take the whole screen.
     QTest::qWait(3000);
+}
+
+void TestWholeTest::explain_wrong_line(int left_item, int chosen_right) {
+    const int wrong = row_showing(2, line_text({left_item, chosen_right}));
+    QVERIFY(wrong >= 0);
+    click_row(*list(2), wrong);
+    KIV_STEP(check_indicator(false));
+    KIV_STEP(press(3));
+    KIV_STEP(check_relation_sentence(left_item, chosen_right));
 }
 
 QTEST_MAIN(TestWholeTest)

@@ -83,9 +83,7 @@ TEST_F(Explanations, AfterEvaluationAWrongLineIsExplainedWithTheCorrectPartner) 
 
 TEST_F(Explanations, FlaggedItemShowsItsExplanationLines) {
     auto content = kiv::content::built_in_content();
-    auto flags = content.Otgowor[0].entries();
-    flags[7] = "1";
-    content.Otgowor[0] = kiv::content::TextList(flags);
+    kiv::testing::set_explanation_flag(content, 7, "1");
     Kiv kiv(content);
     Learner learner(kiv);
     learner.pick(0, 7);
@@ -102,9 +100,7 @@ TEST_F(Explanations, UnusualContentsExplainWithoutFailing) {
     // A left phrase without a partner, and a positive flag for an item that
     // has no explanation lines: the sentence alone, nothing read out of range.
     auto content = kiv::testing::generated_content(35, 20);
-    auto flags = content.Otgowor[0].entries();
-    flags[31] = "2";
-    content.Otgowor[0] = kiv::content::TextList(flags);
+    kiv::testing::set_explanation_flag(content, 31, "2");
     Kiv kiv(content);
     Learner learner(kiv);
     learner.pick(0, 31);

@@ -30,6 +30,14 @@ content::TestContent generated_content(int left, int right) {
     return c;
 }
 
+void set_explanation_flag(content::TestContent& content, int item, const std::string& flag) {
+    auto flags = content.Otgowor[0].entries();
+    if (static_cast<int>(flags.size()) <= item)
+        flags.resize(static_cast<std::size_t>(item) + 1, "0");
+    flags[static_cast<std::size_t>(item)] = flag;
+    content.Otgowor[0] = content::TextList(std::move(flags));
+}
+
 ::testing::AssertionResult invariants_hold(const run::Kiv& kiv) {
     const auto& s = kiv.Slowo;
     const auto& d = kiv.dum_N;

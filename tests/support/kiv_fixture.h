@@ -16,6 +16,10 @@ content::TestContent cut_content(int left, int right);
 // built-in explanations, flags and settings.
 content::TestContent generated_content(int left, int right);
 
+// Sets the explanation flag of an item, lengthening the flag list with "0"
+// flags when the item lies beyond it.
+void set_explanation_flag(content::TestContent& content, int item, const std::string& flag);
+
 // The parallel-list invariants of the main window: equal counts, every id in
 // exactly one place, every shown id the id of the phrase beside it.
 ::testing::AssertionResult invariants_hold(const run::Kiv& kiv);
