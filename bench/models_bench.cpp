@@ -78,7 +78,7 @@ void RecordPair(benchmark::State& state) {
             kiv.Slowo[0].select_by_user(kiv.Slowo[0].count() / 2);
             kiv.Slowo[1].select_by_user(kiv.Slowo[1].count() / 3);
         },
-        [&] { kiv.Uprawl[0].press(); },
+        [&] { kiv.Uprawl[0].click_by_user(); },
         [&] {
             kiv.Slowo[2].select_by_user(kiv.Slowo[2].count() - 1);
             kiv.Withdraw_Pair();
@@ -97,7 +97,7 @@ void WithdrawPair(benchmark::State& state) {
             left = kiv.dum_N[2].text(middle);
             right = kiv.dum_N[3].text(middle);
         },
-        [&] { kiv.Uprawl[1].press(); },
+        [&] { kiv.Uprawl[1].click_by_user(); },
         [&] {
             kiv.Slowo[0].select_by_user(row_of_id(kiv.dum_N[0], left));
             kiv.Slowo[1].select_by_user(row_of_id(kiv.dum_N[1], right));
@@ -126,7 +126,7 @@ void Explanation(benchmark::State& state) {
             line = (line + 7919) % kiv.Slowo[2].count();
             kiv.Slowo[2].select_by_user(line);
         },
-        [&] { kiv.Uprawl[3].press(); }, nothing);
+        [&] { kiv.Uprawl[3].click_by_user(); }, nothing);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

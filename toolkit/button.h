@@ -17,7 +17,7 @@ public:
 
     // The learner pressed it (mouse, Space or Enter). A disabled or hidden
     // button cannot be pressed.
-    void press() {
+    void click_by_user() {
         if (enabled() && visible() && on_click)
             on_click();
     }

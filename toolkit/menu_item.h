@@ -16,7 +16,7 @@ public:
     [[nodiscard]] const std::string& accessible_name() const { return m_accessible_name; }
     void set_accessible_name(std::string n) { m_accessible_name = std::move(n); }
 
-    void trigger() {
+    void click_by_user() {
         if (on_click)
             on_click();
     }

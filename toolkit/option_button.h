@@ -27,7 +27,7 @@ public:
         update(m_checked, v, Property::Checked);
     }
 
-    void select_by_user() {
+    void click_by_user() {
         if (!enabled() || !visible())
             return;
         set_checked(true);

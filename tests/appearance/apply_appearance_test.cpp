@@ -36,7 +36,7 @@ TEST_F(DialogTest, ZapisUntouchedAppliesTheBuiltInAppearance) {
     set_entry(15, "65280");
     const auto before = describe(main_window);
     const Font ndapis_font = main_window.Ndapis.font();
-    open().mnu_zapis.trigger();
+    open().mnu_zapis.click_by_user();
 
     EXPECT_EQ(main_window.dialog(), nullptr);
     EXPECT_EQ(main_window.background(), Colour{128});
@@ -76,7 +76,7 @@ TEST_F(DialogTest, ZapisLeavesTheListsContentsAndSelections) {
         contents.push_back(list.entries());
         selections.push_back(list.selected());
     }
-    d.mnu_zapis.trigger();
+    d.mnu_zapis.click_by_user();
     for (std::size_t i = 0; i < main_window.Slowo.size(); ++i) {
         EXPECT_EQ(main_window.Slowo[i].entries(), contents[i]);
         EXPECT_EQ(main_window.Slowo[i].selected(), selections[i]);
@@ -104,7 +104,7 @@ TEST_F(DialogTest, ZapisSetsEachPropertyInItsOrderThenCloses) {
         watch(c->name(), c->changed);
     d.closing.connect([&events] { events.push_back("dialog closes"); });
 
-    d.mnu_zapis.trigger();
+    d.mnu_zapis.click_by_user();
 
     const std::vector<std::string> expected = {
         "Kiv background",      "Slowo(0) background",    "Slowo(1) background",
@@ -129,7 +129,7 @@ TEST_F(DialogTest, SizeFourteenThenZapisLeavesTheCounterItsFont) {
     EXPECT_EQ(d.Text_Cv[0].font().size_points, 14.0);
     EXPECT_EQ(entry(2), "14");
 
-    d.mnu_zapis.trigger();
+    d.mnu_zapis.click_by_user();
 
     for (const auto& list : main_window.Slowo)
         EXPECT_EQ(list.font().size_points, 14.0) << list.name();
@@ -140,7 +140,7 @@ TEST_F(DialogTest, SizeFourteenThenZapisLeavesTheCounterItsFont) {
 
 TEST_F(DialogTest, FontNameTheScreenLacksIsHandedOnUnchanged) {
     set_entry(1, "Garamond");
-    open().mnu_zapis.trigger();
+    open().mnu_zapis.click_by_user();
     EXPECT_EQ(main_window.Slowo[0].font().name, "Garamond");
     EXPECT_EQ(main_window.Prowerka[0].font().name, "Garamond");
     EXPECT_EQ(main_window.Ndapis.font().name, "Times New Roman");
@@ -149,11 +149,11 @@ TEST_F(DialogTest, FontNameTheScreenLacksIsHandedOnUnchanged) {
 TEST_F(DialogTest, OnlyZapisChangesTheMainWindow) {
     const auto before = describe(main_window);
     Cwiat& d = open();
-    d.Option1[1].select_by_user();
+    d.Option1[1].click_by_user();
     d.Slider1[0].move_by_user(10);
     d.List_font[1].select_by_user(0);
     EXPECT_EQ(describe(main_window), before);
-    d.mnu_zapis.trigger();
+    d.mnu_zapis.click_by_user();
     EXPECT_EQ(main_window.Slowo[0].background(), static_cast<Colour>(10 + 255 * 256 + 255 * 65536));
     EXPECT_EQ(main_window.Slowo[0].font().size_points, 8.0);
 }

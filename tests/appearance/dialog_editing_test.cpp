@@ -53,7 +53,7 @@ TEST_P(OptionClickAfterOpening, LoadsThePartsOfItsTargetAndShowsThem) {
     Cwiat& d = open();
     const auto entries_before = entries();
 
-    d.Option1[static_cast<std::size_t>(c.index)].select_by_user();
+    d.Option1[static_cast<std::size_t>(c.index)].click_by_user();
 
     EXPECT_EQ(d.Current_Target, c.index);
     EXPECT_EQ(d.Slider1[0].value(), c.red);
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, OptionClickAfterOpening,
 
 TEST_F(DialogTest, BackToTargetZeroPaintsTheDialogInTheWindowColour) {
     Cwiat& d = open();
-    d.Option1[1].select_by_user();
+    d.Option1[1].click_by_user();
     EXPECT_EQ(d.background(), Colour{8421504});
-    d.Option1[0].select_by_user();
+    d.Option1[0].click_by_user();
     EXPECT_EQ(d.background(), Colour{128});
     EXPECT_EQ(d.picColor.background(), Colour{128});
     EXPECT_EQ(d.Label_Cv[3].caption(), code_prefix + "128 /H80");
@@ -119,7 +119,7 @@ TEST_P(SliderMove, WritesThePartAndTheColourOfTheCurrentTargetOnly) {
     const SliderCase& c = GetParam();
     Cwiat& d = open();
     if (c.target >= 0)
-        d.Option1[static_cast<std::size_t>(c.target)].select_by_user();
+        d.Option1[static_cast<std::size_t>(c.target)].click_by_user();
     const int target = c.target >= 0 ? c.target : 0;
     auto expected = entries();
     for (const auto& [index, text] : c.written)
@@ -183,7 +183,7 @@ TEST_F(DialogTest, SliderValueSetByTheProgramRunsNoHandler) {
     EXPECT_EQ(d.Label_ST[0].caption(), "R");
     EXPECT_EQ(d.Label_Cv[3].caption(), "Цвят");
     // An option click sets all three sliders from the program.
-    d.Option1[1].select_by_user();
+    d.Option1[1].click_by_user();
     EXPECT_EQ(scrolls, 0);
     EXPECT_EQ(entries(), entries_before);
 
@@ -248,7 +248,7 @@ protected:
         if (GetParam().close_box)
             d.close_by_user();
         else
-            d.mnu_Otkaz.trigger();
+            d.mnu_Otkaz.click_by_user();
     }
 };
 
@@ -257,7 +257,7 @@ TEST_P(CloseWithoutApplying, KeepsTheMovedValueForTheNextOpeningAndItsZapis) {
     const auto main_before = describe(main_window);
     {
         Cwiat& d = open();
-        d.Option1[static_cast<std::size_t>(c.target)].select_by_user();
+        d.Option1[static_cast<std::size_t>(c.target)].click_by_user();
         d.Slider1[1].move_by_user(100);
         close(d);
         EXPECT_TRUE(d.closed());
@@ -280,7 +280,7 @@ TEST_P(CloseWithoutApplying, KeepsTheMovedValueForTheNextOpeningAndItsZapis) {
         EXPECT_EQ(preview, static_cast<Colour>(moved));
     }
 
-    d.mnu_zapis.trigger();
+    d.mnu_zapis.click_by_user();
     std::optional<Colour> applied;
     switch (c.target) {
     case 0:
@@ -307,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CloseWithoutApplying,
 TEST_F(DialogTest, AfterTargetTwoAndOtkazTheNextOpeningEditsTargetZero) {
     {
         Cwiat& d = open();
-        d.Option1[2].select_by_user();
-        d.mnu_Otkaz.trigger();
+        d.Option1[2].click_by_user();
+        d.mnu_Otkaz.click_by_user();
     }
     Cwiat& d = open();
     EXPECT_EQ(d.Current_Target, 0);

@@ -89,7 +89,7 @@ protected:
 
     // "Color" in the main window's menu.
     appearance::Cwiat& open() {
-        main_window.Cwqt.trigger();
+        main_window.Cwqt.click_by_user();
         appearance::Cwiat* d = main_window.dialog();
         if (d == nullptr)
             throw std::runtime_error("\"Color\" opened no dialog");

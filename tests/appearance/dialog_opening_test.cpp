@@ -304,7 +304,7 @@ TEST_F(DialogTest, ColorWhileOpenOnlyBringsTheDialogForward) {
     Cwiat& d = open();
     int raised = 0;
     d.raise_requested.connect([&] { ++raised; });
-    d.Option1[2].select_by_user();
+    d.Option1[2].click_by_user();
     d.Slider1[1].move_by_user(77);
     d.List_font[1].select_by_user(6);
     const auto dialog_before = describe(d);
@@ -312,7 +312,7 @@ TEST_F(DialogTest, ColorWhileOpenOnlyBringsTheDialogForward) {
     const auto target = d.Current_Target;
     const auto colour = d.Current_Colour;
 
-    main_window.Cwqt.trigger();
+    main_window.Cwqt.click_by_user();
 
     EXPECT_EQ(main_window.dialog(), &d);
     EXPECT_EQ(windows_created, 1);
@@ -326,9 +326,9 @@ TEST_F(DialogTest, ColorWhileOpenOnlyBringsTheDialogForward) {
 TEST_F(DialogTest, EveryOpeningAfterClosingStartsAfresh) {
     {
         Cwiat& d = open();
-        d.Option1[2].select_by_user();
+        d.Option1[2].click_by_user();
         d.Slider1[0].move_by_user(40);
-        d.mnu_Otkaz.trigger();
+        d.mnu_Otkaz.click_by_user();
         EXPECT_EQ(main_window.dialog(), nullptr);
     }
     const auto entries_before = entries();

@@ -41,7 +41,7 @@ void record_with_first_right(Kiv& kiv, int item) {
     select_left(kiv, item);
     if (kiv.Slowo[1].selected() != 0)
         kiv.Slowo[1].select_by_user(0);
-    kiv.Uprawl[0].press();
+    kiv.Uprawl[0].click_by_user();
 }
 
 void record_all_and_evaluate(Kiv& kiv) {
@@ -50,9 +50,9 @@ void record_all_and_evaluate(Kiv& kiv) {
             kiv.Slowo[0].select_by_user(0);
         if (kiv.Slowo[1].selected() != 0)
             kiv.Slowo[1].select_by_user(0);
-        kiv.Uprawl[0].press();
+        kiv.Uprawl[0].click_by_user();
     }
-    kiv.Uprawl[2].press();
+    kiv.Uprawl[2].click_by_user();
     ASSERT_FALSE(kiv.Uprawl[0].enabled()) << "the test was not evaluated";
 }
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Kiv& kiv) { kiv.Slowo[2].select_by_user(1); }, 7},
                     HidingCase{"ExplanationBeforeEvaluation",
                                [](Kiv& kiv) { select_left(kiv, picture_item); },
-                               [](Kiv& kiv) { kiv.Uprawl[3].press(); }, picture_item},
+                               [](Kiv& kiv) { kiv.Uprawl[3].click_by_user(); }, picture_item},
                     HidingCase{"ExplanationInTheReview",
                                [](Kiv& kiv) {
                                    record_all_and_evaluate(kiv);
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    if (kiv.Slowo[2].selected() != line)
                                        kiv.Slowo[2].select_by_user(line);
                                },
-                               [](Kiv& kiv) { kiv.Uprawl[3].press(); }, picture_item}),
+                               [](Kiv& kiv) { kiv.Uprawl[3].click_by_user(); }, picture_item}),
     named<HidingCase>);
 
 TEST(ItemPicture, RightPhraseChangesNeitherTheAreaNorTheOpenView) {
@@ -204,7 +204,7 @@ TEST(ItemPicture, ClickAfterAnExplanationEnlargesTheCurrentItem) {
     kiv.Slowo[1].select_by_user(0);
     ASSERT_EQ(kiv.Current_Item, picture_item);
 
-    kiv.Uprawl[3].press(); // explains item 7, the selected left phrase
+    kiv.Uprawl[3].click_by_user(); // explains item 7, the selected left phrase
     ASSERT_NE(kiv.Prowerka[0].text().find(content.Danni[0].text(6)), std::string::npos);
     EXPECT_EQ(kiv.Grafika[0].picture(), nullptr);
     EXPECT_EQ(kiv.Current_Item, picture_item);

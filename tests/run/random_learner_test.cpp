@@ -52,7 +52,7 @@ void act(Kiv& kiv, Rng& rng, Seen& seen) {
         const int button = choice <= 6 ? 0 : uniform(rng, 1, 3);
         // "Оцени" evaluates when it can be pressed and there is a line.
         const bool evaluates = button == 2 && kiv.Uprawl[2].enabled() && kiv.Slowo[2].count() > 0;
-        kiv.Uprawl[static_cast<std::size_t>(button)].press();
+        kiv.Uprawl[static_cast<std::size_t>(button)].click_by_user();
         seen.evaluated = seen.evaluated || evaluates;
         break;
     }
@@ -63,10 +63,10 @@ void act(Kiv& kiv, Rng& rng, Seen& seen) {
         if (auto* pictures = kiv.pictures_window(); pictures != nullptr && pictures->shown())
             pictures->close_by_user();
         else
-            kiv.Cwqt.trigger();
+            kiv.Cwqt.click_by_user();
         break;
     case 11:
-        kiv.Cwqt.trigger();
+        kiv.Cwqt.click_by_user();
         break;
     case 12:
     case 13:
@@ -75,16 +75,16 @@ void act(Kiv& kiv, Rng& rng, Seen& seen) {
             uniform(rng, -10, 265));
         break;
     case 15:
-        dialog->Option1[static_cast<std::size_t>(uniform(rng, 0, 2))].select_by_user();
+        dialog->Option1[static_cast<std::size_t>(uniform(rng, 0, 2))].click_by_user();
         break;
     case 16:
         pick_row(dialog->List_font[1]);
         break;
     case 17:
-        dialog->mnu_zapis.trigger();
+        dialog->mnu_zapis.click_by_user();
         break;
     case 18:
-        dialog->mnu_Otkaz.trigger();
+        dialog->mnu_Otkaz.click_by_user();
         break;
     default:
         dialog->close_by_user();

@@ -185,11 +185,11 @@ TEST_F(StartUp, ExitEndsTheProgramAndColorOpensOneDialog) {
     kiv.on_end_program = [&] { ++ended; };
     int created = 0;
     kiv.window_created.connect([&](kiv::toolkit::Window&) { ++created; });
-    kiv.Cwqt.trigger();
+    kiv.Cwqt.click_by_user();
     ASSERT_NE(kiv.dialog(), nullptr);
-    kiv.Cwqt.trigger();
+    kiv.Cwqt.click_by_user();
     EXPECT_EQ(created, 1);
-    kiv.Izhod.trigger();
+    kiv.Izhod.click_by_user();
     EXPECT_EQ(ended, 1);
     kiv.close_by_user();
     EXPECT_EQ(ended, 2);

@@ -105,7 +105,7 @@ void Learner::pick_line(int row) {
 }
 
 void Learner::press(int button) {
-    m_kiv.Uprawl[static_cast<std::size_t>(button)].press();
+    m_kiv.Uprawl[static_cast<std::size_t>(button)].click_by_user();
     check();
 }
 

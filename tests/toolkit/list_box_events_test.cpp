@@ -205,7 +205,7 @@ TEST(OptionButtonEvents, DesignSelectionRunsNothingAndTheLearnersClickRunsTheHan
     a.on_click = b.on_click = [&] { ++runs; };
     a.set_checked(true);
     EXPECT_EQ(runs, 0);
-    b.select_by_user();
+    b.click_by_user();
     EXPECT_TRUE(b.checked());
     EXPECT_FALSE(a.checked());
     EXPECT_EQ(runs, 1);

@@ -52,7 +52,7 @@ ButtonView::ButtonView(Button& model, QWidget& client)
     // clicks a button view.
     connect(button(), &QPushButton::clicked, this, [this] {
         if (this->model())
-            m_button->press();
+            m_button->click_by_user();
     });
     mirror_all();
 }

@@ -8,7 +8,7 @@
 namespace kiv::toolkit::qt {
 
 // A list box: rows follow the model one insertion, removal or replacement at
-// a time; the learner's clicks and keyboard moves become select_by_user().
+// a time; the learner's clicks and keyboard moves become click_by_user().
 class ListBoxView : public ControlView {
 public:
     ListBoxView(ListBox& model, QWidget& client);

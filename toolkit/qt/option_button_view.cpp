@@ -15,7 +15,7 @@ OptionButtonView::OptionButtonView(OptionButton& model, QWidget& client)
         if (!this->model())
             return;
         const QPointer<OptionButtonView> alive(this);
-        m_option->select_by_user();
+        m_option->click_by_user();
         if (alive)
             show_checked();
     });

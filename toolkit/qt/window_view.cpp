@@ -85,7 +85,7 @@ void QtWindowView::build_menu() {
         action->setObjectName(to_qstring(item->name()));
         connect(action, &QAction::triggered, this, [this, item] {
             if (m_model)
-                item->trigger();
+                item->click_by_user();
         });
     }
 }

@@ -16,10 +16,10 @@ public:
         // A quick second click arrives as a double click; for the learner it
         // is a second press.
         if (code == BN_CLICKED || code == BN_DOUBLECLICKED)
-            button().press();
+            button().click_by_user();
     }
 
-    void enter_pressed() override { button().press(); }
+    void enter_pressed() override { button().click_by_user(); }
 
     bool draw(const DRAWITEMSTRUCT& item) override {
         const HDC dc = item.hDC;
@@ -77,7 +77,7 @@ public:
     void command(int code) override {
         if (code != BN_CLICKED || m_mirroring)
             return;
-        option().select_by_user();
+        option().click_by_user();
         if (attached())
             show_check();
     }

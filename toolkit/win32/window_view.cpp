@@ -328,7 +328,7 @@ LRESULT WindowView::Impl::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         if (code == 0 && id >= first_menu_id &&
             id < first_menu_id + static_cast<int>(model.menu().size())) {
-            model.menu()[static_cast<std::size_t>(id - first_menu_id)]->trigger();
+            model.menu()[static_cast<std::size_t>(id - first_menu_id)]->click_by_user();
         } else if (id == IDOK) {
             // Enter: the focused control takes it (a button is pressed).
             if (ControlView* view = view_of(GetFocus()))
