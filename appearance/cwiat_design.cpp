@@ -26,6 +26,8 @@ void place(Control& c, Rect r, const char* tooltip, const char* accessible_name)
 }
 
 const Font window_font{"Times New Roman", 12.0};
+// The dialog's own background, until the learner's colours are applied.
+constexpr toolkit::Colour dialog_grey = toolkit::rgb(128, 128, 128);
 const Font label_font{"Times New Roman", 9.75};
 
 // The red, green and blue rows share their text colours between the letter
@@ -53,7 +55,7 @@ void Cwiat::design() {
     set_client_size(5535, 4710);
     set_frame(toolkit::Frame::FixedSingle);
     set_placement(toolkit::Placement::CentreScreen);
-    set_background(8421504);
+    set_background(dialog_grey);
     set_font(window_font);
 
     place(picColor, {240, 120, 5055, 915}, "Получен изходен цвят", "Получен цвят");

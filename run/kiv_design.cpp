@@ -2,6 +2,7 @@
 // colours and tooltips, before the load step fills it from the content.
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
+#include "run/colours.h"
 #include "run/kiv.h"
 
 #include <string>
@@ -75,7 +76,7 @@ Kiv::~Kiv() {
 
 void Kiv::design() {
     set_title(std::string(29, ' '));
-    set_background(32768);
+    set_background(colours::window);
     set_client_size(11865, 7005);
     set_font(toolkit::Font{});
     set_frame(toolkit::Frame::FixedSingle);
@@ -94,10 +95,16 @@ void Kiv::design() {
         toolkit::Colour background;
     };
     const ButtonDesign buttons[] = {
-        {{1200, 4200, 1215, 375}, "Избрах", "Натиснете бутон за избор", 33023},
-        {{4680, 4200, 1215, 375}, "Върни", "Изтрива / възстановява направения избор", 8454143},
-        {{8400, 4200, 1215, 375}, "Оцени", "Преустановява теста и формира оценка", 16761024},
-        {{9720, 50, 1215, 375}, "Обясни", "Дава обяснения", 49152},
+        {{1200, 4200, 1215, 375}, "Избрах", "Натиснете бутон за избор", colours::record_button},
+        {{4680, 4200, 1215, 375},
+         "Върни",
+         "Изтрива / възстановява направения избор",
+         colours::withdraw_button},
+        {{8400, 4200, 1215, 375},
+         "Оцени",
+         "Преустановява теста и формира оценка",
+         colours::evaluate_button},
+        {{9720, 50, 1215, 375}, "Обясни", "Дава обяснения", colours::explain_button},
     };
     for (std::size_t i = 0; i < Uprawl.size(); ++i) {
         place(Uprawl[i], buttons[i].geometry, buttons[i].tooltip, buttons[i].caption);
@@ -109,17 +116,17 @@ void Kiv::design() {
     place(Ndapis, {4440, 0, 1455, 375}, "Извежда резултатите в края на теста", "Резултат");
     Ndapis.set_caption("Оставащи:");
     Ndapis.set_centred(true);
-    Ndapis.set_background(8438015);
+    Ndapis.set_background(colours::remaining_count);
 
     place(Prowerka[1], {10440, 3120, 495, 495}, "зелено - Вярно; червено - Грешно",
           "Вярно или грешно");
     Prowerka[1].set_visible(false);
-    Prowerka[1].set_background(65280);
+    Prowerka[1].set_background(colours::indicator_correct);
     Prowerka[1].set_centred(true);
 
     place(Prowerka[0], {1800, 4680, 9135, 2055}, "", "Указания и обяснения");
     Prowerka[0].set_multi_line(true);
-    Prowerka[0].set_background(14737632);
+    Prowerka[0].set_background(colours::explanation);
 
     place(Grafika[0], {120, 4680, 1575, 1335}, "", "Картина към елемента");
     place(Grafika[1], {120, 5760, 1575, 1335}, "", "Празна картина");

@@ -1,6 +1,7 @@
 // Each visible list and its hidden id list stay on the same position; the
 // current item and the correct/wrong indicator follow the selection.
 #include "content/numbers.h"
+#include "run/colours.h"
 #include "run/kiv.h"
 
 namespace kiv::run {
@@ -35,10 +36,10 @@ void Kiv::Slowo_Click(Index16 Index) {
         Current_Item = to_int16(read_number(dum_N[2].text(r)));
         Show_Item_Picture(Current_Item);
         if (dum_N[3].text(r) == dum_N[2].text(r)) {
-            Prowerka[1].set_background(65280);
+            Prowerka[1].set_background(colours::indicator_correct);
             Prowerka[1].set_text("ДА");
         } else {
-            Prowerka[1].set_background(255);
+            Prowerka[1].set_background(colours::indicator_wrong);
             Prowerka[1].set_text("НЕ");
         }
         break;
