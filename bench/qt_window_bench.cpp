@@ -8,9 +8,8 @@
 //        (default: 5 start-ups, each followed by 5 recordings and withdrawals,
 //        at 1000 4000 16000 32767 phrases)
 // The offscreen platform is used unless QT_QPA_PLATFORM says otherwise.
+#include "app/program.h"
 #include "generated_content.h"
-#include "run/kiv.h"
-#include "toolkit/qt/qt_screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QApplication>
@@ -30,12 +29,16 @@
 
 namespace {
 
-using kiv::toolkit::qt::QtWindowView;
-using kiv::toolkit::qt::ViewLifetime;
+using kiv::app::StartUpStep;
+using kiv::toolkit::qt::WindowView;
 using Clock = std::chrono::steady_clock;
 
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return ms_between(start, Clock::now());
 }
 
 // Counts the paint events of every widget, so that a measurement can wait
@@ -90,12 +93,12 @@ const char* const column_titles[column_count] = {
     "click right", "record", "click line", "withdraw",
 };
 
-QListWidget* list_of(QtWindowView& view, int index) {
-    return qobject_cast<QListWidget*>(view.widget_for("Slowo(" + std::to_string(index) + ")"));
+QListWidget* list_of(WindowView& view, int index) {
+    return qobject_cast<QListWidget*>(view.native_control("Slowo(" + std::to_string(index) + ")"));
 }
 
-QPushButton* button_of(QtWindowView& view, int index) {
-    return qobject_cast<QPushButton*>(view.widget_for("Uprawl(" + std::to_string(index) + ")"));
+QPushButton* button_of(WindowView& view, int index) {
+    return qobject_cast<QPushButton*>(view.native_control("Uprawl(" + std::to_string(index) + ")"));
 }
 
 // Brings the row into view, as the learner scrolls before clicking; the
@@ -123,26 +126,23 @@ using Samples = std::array<std::vector<double>, column_count>;
 // the lists.
 void one_run(const kiv::content::TestContent& content, int cycles, Samples& samples) {
     const auto start = Clock::now();
-
-    // As main() starts the program.
-    auto kiv = std::make_unique<kiv::run::Kiv>(content, kiv::run::LoadStep::Skip);
-    kiv->set_screen_fonts(std::make_shared<kiv::toolkit::qt::QtScreenFonts>());
-    kiv->window_created.connect(
-        [](kiv::toolkit::Window& window) { new QtWindowView(window, ViewLifetime::FollowsModel); });
-    kiv->Form_Load();
-    samples[LoadStep].push_back(ms_since(start));
-
-    auto t = Clock::now();
-    auto view = std::make_unique<QtWindowView>(*kiv);
-    samples[Views].push_back(ms_since(t));
-
-    t = Clock::now();
+    auto loaded = start;
+    auto views_made = start;
     PaintWatch paints;
-    kiv->show();
+    // As main() starts the program, each step timed.
+    auto program = std::make_unique<kiv::app::Program>(content, [&](StartUpStep step) {
+        if (step == StartUpStep::Loaded)
+            loaded = Clock::now();
+        else if (step == StartUpStep::ViewsMade)
+            views_made = Clock::now();
+    });
     if (!paints.wait_past(0))
         std::fprintf(stderr, "the window was never painted\n");
-    samples[ShowAndPaint].push_back(ms_since(t));
+    samples[LoadStep].push_back(ms_between(start, loaded));
+    samples[Views].push_back(ms_between(loaded, views_made));
+    samples[ShowAndPaint].push_back(ms_since(views_made));
     samples[StartUp].push_back(ms_since(start));
+    WindowView* view = &program->main_view();
 
     QListWidget* left = list_of(*view, 0);
     QListWidget* right = list_of(*view, 1);
@@ -174,9 +174,7 @@ void one_run(const kiv::content::TestContent& content, int cycles, Samples& samp
             std::fprintf(stderr, "the withdrawal did not happen\n");
     }
 
-    view.reset();
-    kiv.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program.reset();
 }
 
 double median(std::vector<double> v) {

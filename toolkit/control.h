@@ -5,10 +5,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kiv::toolkit {
 
-// Which property of a control changed; views re-read just that property.
+// Which property of a control or window changed; views re-read just that
+// property.
 enum class Property {
     Geometry,
     Visible,
@@ -23,6 +25,16 @@ enum class Property {
     Value,
     Title,
 };
+
+// The one setter of every model property: views hear of a change only when
+// the value really changed.
+template <typename T, typename U>
+void update_property(T& field, U&& value, Signal<Property>& changed, Property p) {
+    if (field == value)
+        return;
+    field = std::forward<U>(value);
+    changed.emit(p);
+}
 
 // Whether a change made by the program runs the control's handler.
 enum class Notify { No, Yes };
@@ -97,10 +109,7 @@ public:
 
 protected:
     template <typename T, typename U> void update(T& field, U&& value, Property p) {
-        if (field == value)
-            return;
-        field = std::forward<U>(value);
-        changed.emit(p);
+        update_property(field, std::forward<U>(value), changed, p);
     }
 
 private:

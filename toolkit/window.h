@@ -32,7 +32,9 @@ public:
     [[nodiscard]] const std::string& name() const { return m_name; }
 
     [[nodiscard]] const std::string& title() const { return m_title; }
-    void set_title(std::string t) { update(m_title, std::move(t), Property::Title); }
+    void set_title(std::string t) {
+        update_property(m_title, std::move(t), changed, Property::Title);
+    }
 
     // The designed client area, in twips.
     [[nodiscard]] int client_width() const { return m_client_width; }
@@ -47,17 +49,19 @@ public:
     [[nodiscard]] std::optional<int> outer_width() const { return m_outer_width; }
     [[nodiscard]] std::optional<int> outer_height() const { return m_outer_height; }
     void set_outer_width(int v) {
-        update(m_outer_width, std::optional<int>(v), Property::Geometry);
+        update_property(m_outer_width, std::optional<int>(v), changed, Property::Geometry);
     }
     void set_outer_height(int v) {
-        update(m_outer_height, std::optional<int>(v), Property::Geometry);
+        update_property(m_outer_height, std::optional<int>(v), changed, Property::Geometry);
     }
 
     [[nodiscard]] std::optional<Colour> background() const { return m_background; }
-    void set_background(std::optional<Colour> c) { update(m_background, c, Property::Background); }
+    void set_background(std::optional<Colour> c) {
+        update_property(m_background, c, changed, Property::Background);
+    }
 
     [[nodiscard]] const Font& font() const { return m_font; }
-    void set_font(const Font& f) { update(m_font, f, Property::Font); }
+    void set_font(const Font& f) { update_property(m_font, f, changed, Property::Font); }
 
     [[nodiscard]] Frame frame() const { return m_frame; }
     void set_frame(Frame f) { m_frame = f; }
@@ -93,13 +97,6 @@ protected:
     void set_initial_focus(Control& c) { m_initial_focus = &c; }
 
 private:
-    template <typename T, typename U> void update(T& field, U&& value, Property p) {
-        if (field == value)
-            return;
-        field = std::forward<U>(value);
-        changed.emit(p);
-    }
-
     std::string m_name;
     std::string m_title;
     int m_client_width = 0;

@@ -1,13 +1,11 @@
-// The Windows program: the main window on the built-in content, with native
-// controls, until "Exit" or the close box.
-#include "app/win32/front.h"
+// The Windows program: the one start-up on the built-in content, with native
+// controls, then the message loop until "Exit" or the close box.
+#include "app/win32/program.h"
 
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/,
                    int /*show*/) {
-    kiv::run::Kiv kiv;
-    kiv::toolkit::win32::Desktop desktop;
-    kiv::app::show_kiv(desktop, kiv);
-    return desktop.run();
+    kiv::app::Program program(kiv::content::built_in_content());
+    return program.run();
 }

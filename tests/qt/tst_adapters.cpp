@@ -7,7 +7,8 @@
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
-#include "toolkit/qt/qt_screen_fonts.h"
+#include "toolkit/qt/desktop.h"
+#include "toolkit/qt/screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
@@ -33,8 +34,7 @@ using kiv::test_support::control_widget;
 using kiv::test_support::pixel;
 using kiv::test_support::qcolour;
 using kiv::test_support::shown_selection;
-using tk::qt::QtWindowView;
-using tk::qt::ViewLifetime;
+using tk::qt::WindowView;
 
 namespace {
 
@@ -156,6 +156,7 @@ private Q_SLOTS:
     void model_destroyed_before_view();
     void view_destroyed_before_model();
     void view_follows_a_closing_window();
+    void view_outlives_its_window_safely();
     void screen_fonts_list_the_installed_families();
 
 private:
@@ -164,7 +165,7 @@ private:
     }
 
     std::unique_ptr<Sampler> m_model;
-    std::unique_ptr<QtWindowView> m_view;
+    std::unique_ptr<WindowView> m_view;
 };
 
 void TestAdapters::initTestCase() {
@@ -173,7 +174,7 @@ void TestAdapters::initTestCase() {
 
 void TestAdapters::init() {
     m_model = std::make_unique<Sampler>();
-    m_view = std::make_unique<QtWindowView>(*m_model);
+    m_view = std::make_unique<WindowView>(*m_model);
     m_model->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
@@ -371,7 +372,7 @@ void TestAdapters::list_follows_single_changes() {
     QCOMPARE(w->count(), 0);
     QCOMPARE(m_model->list_runs, 0);
 
-    QVERIFY(!m_view->widget_for("store"));
+    QVERIFY(!m_view->native_control("store"));
     QVERIFY(!m_view->findChild<QWidget*>(QStringLiteral("store")));
 }
 
@@ -496,30 +497,56 @@ void TestAdapters::view_destroyed_before_model() {
 }
 
 void TestAdapters::view_follows_a_closing_window() {
+    tk::qt::Desktop desktop;
     Sampler other;
-    QPointer<QtWindowView> view = new QtWindowView(other, ViewLifetime::FollowsModel);
+    desktop.add(other);
+    QPointer<WindowView> view = desktop.view(other);
+    QVERIFY(view);
     other.show();
     QVERIFY(view->isVisible());
     other.close();
     QVERIFY(view);
     QVERIFY(!view->isVisible());
+    QVERIFY(desktop.view(other) == nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!view);
     QVERIFY(other.changed.empty());
+    QVERIFY(other.list.changed.empty());
+    QVERIFY(other.list.inserted.empty());
 
     // A view whose window is destroyed without closing goes too.
     auto gone = std::make_unique<Sampler>();
-    QPointer<QtWindowView> orphan = new QtWindowView(*gone, ViewLifetime::FollowsModel);
+    desktop.add(*gone);
+    QPointer<WindowView> orphan = desktop.view(*gone);
     gone->show();
     gone.reset();
     QVERIFY(orphan);
     QVERIFY(!orphan->isVisible());
+    QVERIFY(orphan->model() == nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!orphan);
 }
 
+void TestAdapters::view_outlives_its_window_safely() {
+    // The view still exists when the window model goes (its owner deletes it
+    // later): the control views must neither read nor unsubscribe from the
+    // dead models, and the widgets stay readable.
+    auto model = std::make_unique<Sampler>();
+    auto view = std::make_unique<WindowView>(*model);
+    model->show();
+    QWidget* list = view->native_control("list");
+    QVERIFY(list);
+    model.reset();
+    QVERIFY(view->model() == nullptr);
+    QVERIFY(view->native_control("list") == nullptr);
+    QVERIFY(!view->isVisible());
+    view->close(); // the close box of a window whose model is gone
+    view.reset();
+}
+
 void TestAdapters::screen_fonts_list_the_installed_families() {
-    const tk::qt::QtScreenFonts fonts;
+    const auto shared = tk::qt::system_screen_fonts();
+    const tk::ScreenFonts& fonts = *shared;
     QVERIFY(fonts.count() > 0);
     bool serif = false;
     for (int i = 0; i < fonts.count(); ++i) {

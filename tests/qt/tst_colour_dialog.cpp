@@ -2,12 +2,12 @@
 // window's menu bar opens it, the learner steps sliders with the keyboard,
 // clicks an option button and a size, and "Запис" in the dialog's menu bar
 // repaints the real main window.
+#include "app/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/qt_conversions.h"
-#include "toolkit/qt/qt_screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QApplication>
@@ -22,29 +22,20 @@
 #include <memory>
 
 using kiv::test_support::click_menu;
-using kiv::toolkit::qt::QtWindowView;
-using kiv::toolkit::qt::ViewLifetime;
+using kiv::toolkit::qt::WindowView;
 
 namespace {
 
-// The main window with its view, wired as the program wires it: every window
-// the main window creates later gets a view that goes with it.
+// The program as main() starts it.
 struct Session {
-    Session() {
-        kiv.set_screen_fonts(std::make_shared<kiv::toolkit::qt::QtScreenFonts>());
-        kiv.window_created.connect([](kiv::toolkit::Window& window) {
-            new QtWindowView(window, ViewLifetime::FollowsModel);
-        });
-        kiv.show();
-    }
-
-    kiv::run::Kiv kiv;
-    QtWindowView view{kiv};
+    kiv::app::Program program{kiv::content::built_in_content()};
+    kiv::run::Kiv& kiv = program.kiv();
+    WindowView& view = program.main_view();
 };
 
-QtWindowView* open_dialog_view() {
+WindowView* open_dialog_view() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* view = dynamic_cast<QtWindowView*>(w);
+        auto* view = dynamic_cast<WindowView*>(w);
         if (view && view->objectName() == QLatin1String("Cwiat") && view->model() &&
             view->isVisible())
             return view;
@@ -52,8 +43,8 @@ QtWindowView* open_dialog_view() {
     return nullptr;
 }
 
-template <typename W> W* widget(QtWindowView& window, const char* control_name) {
-    return qobject_cast<W*>(window.widget_for(control_name));
+template <typename W> W* widget(WindowView& window, const char* control_name) {
+    return qobject_cast<W*>(window.native_control(control_name));
 }
 
 QColor colour(kiv::toolkit::Colour c) {
@@ -80,12 +71,12 @@ private Q_SLOTS:
 void TestColourDialog::colorOpensOneDialogShowingTheAppearanceList() {
     Session s;
     click_menu(s.view, "Cwqt");
-    QtWindowView* dialog = open_dialog_view();
+    WindowView* dialog = open_dialog_view();
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Формиране на цвят/избор на шрифт"));
     QCOMPARE(dialog->client_area()->palette().color(QPalette::Window), colour(8421504));
     QCOMPARE(dialog->client_area()->size(), QSize(369, 314)); // 5535 x 4710 twips
-    QVERIFY(dialog->widget_for("List_font(0)") == nullptr);
+    QVERIFY(dialog->native_control("List_font(0)") == nullptr);
     QCOMPARE(widget<QSlider>(*dialog, "Slider1(0)")->value(), 128);
     QCOMPARE(widget<QLabel>(*dialog, "Label_ST(0)")->text(), QStringLiteral("R"));
     QCOMPARE(widget<QLabel>(*dialog, "Label_Cv(3)")->text(), QStringLiteral("Цвят"));
@@ -148,7 +139,7 @@ void TestColourDialog::keySteppingASliderWritesTheCurrentTarget() {
 
     Session s;
     click_menu(s.view, "Cwqt");
-    QtWindowView* dialog = open_dialog_view();
+    WindowView* dialog = open_dialog_view();
     QVERIFY(dialog != nullptr);
     const std::string option = "Option1(" + std::to_string(target) + ")";
     QTest::mouseClick(widget<QRadioButton>(*dialog, option.c_str()), Qt::LeftButton);
@@ -179,7 +170,7 @@ void TestColourDialog::keySteppingASliderWritesTheCurrentTarget() {
 void TestColourDialog::sliderValueSetByCodeRunsNoHandler() {
     Session s;
     click_menu(s.view, "Cwqt");
-    QtWindowView* dialog = open_dialog_view();
+    WindowView* dialog = open_dialog_view();
     QVERIFY(dialog != nullptr);
     kiv::appearance::Cwiat& model = *s.kiv.dialog();
     auto* red = widget<QSlider>(*dialog, "Slider1(0)");
@@ -200,10 +191,11 @@ void TestColourDialog::zapisRepaintsTheMainWindow() {
     Session s;
     auto* ndapis = widget<QLabel>(s.view, "Ndapis");
     const QFont ndapis_font = ndapis->font();
-    const QColor button_colour = s.view.widget_for("Uprawl(0)")->palette().color(QPalette::Button);
+    const QColor button_colour =
+        s.view.native_control("Uprawl(0)")->palette().color(QPalette::Button);
 
     click_menu(s.view, "Cwqt");
-    QtWindowView* dialog = open_dialog_view();
+    WindowView* dialog = open_dialog_view();
     QVERIFY(dialog != nullptr);
 
     // Text background: green down to 0, so the text areas turn magenta.
@@ -227,7 +219,7 @@ void TestColourDialog::zapisRepaintsTheMainWindow() {
     const QColor magenta = colour(16711935);
     QCOMPARE(s.view.client_area()->palette().color(QPalette::Window), colour(128));
     for (const char* name : {"Slowo(0)", "Slowo(1)", "Slowo(2)", "Prowerka(0)"}) {
-        QWidget* w = s.view.widget_for(name);
+        QWidget* w = s.view.native_control(name);
         QVERIFY2(w != nullptr, name);
         QCOMPARE(w->palette().color(QPalette::Base), magenta);
         QCOMPARE(w->palette().color(QPalette::Text), colour(8));
@@ -237,13 +229,13 @@ void TestColourDialog::zapisRepaintsTheMainWindow() {
     QCOMPARE(ndapis->palette().color(QPalette::Window), magenta);
     QCOMPARE(ndapis->palette().color(QPalette::WindowText), colour(8));
     QCOMPARE(ndapis->font(), ndapis_font);
-    QCOMPARE(s.view.widget_for("Uprawl(0)")->palette().color(QPalette::Button), button_colour);
+    QCOMPARE(s.view.native_control("Uprawl(0)")->palette().color(QPalette::Button), button_colour);
 }
 
 void TestColourDialog::otkazLeavesTheMainWindowAsItWas() {
     Session s;
     click_menu(s.view, "Cwqt");
-    QtWindowView* dialog = open_dialog_view();
+    WindowView* dialog = open_dialog_view();
     QVERIFY(dialog != nullptr);
     auto* red = widget<QSlider>(*dialog, "Slider1(0)");
     red->setFocus();

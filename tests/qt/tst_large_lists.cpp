@@ -3,6 +3,7 @@
 // widgets one row at a time. Every row a widget's model reports inserted,
 // removed, reset or changed is counted; a rebuilt list would show as a reset or
 // as thousands of rows.
+#include "app/program.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
@@ -21,7 +22,7 @@ using kiv::test_support::click_row;
 using kiv::test_support::control_widget;
 using kiv::test_support::qtext;
 using kiv::test_support::shown_selection;
-using kiv::toolkit::qt::QtWindowView;
+using kiv::toolkit::qt::WindowView;
 
 namespace {
 
@@ -94,8 +95,9 @@ private:
     void check_widgets_show_the_models();
 
     kiv::content::TestContent m_content;
-    std::unique_ptr<kiv::run::Kiv> m_kiv;
-    std::unique_ptr<QtWindowView> m_view;
+    std::unique_ptr<kiv::app::Program> m_program;
+    kiv::run::Kiv* m_kiv = nullptr;
+    WindowView* m_view = nullptr;
 };
 
 void TestLargeLists::initTestCase() {
@@ -107,18 +109,18 @@ void TestLargeLists::initTestCase() {
 void TestLargeLists::init() {
     // As the program starts: the load step first, then the view reads the
     // filled lists.
-    m_kiv = std::make_unique<kiv::run::Kiv>(m_content, kiv::run::LoadStep::Skip);
-    m_kiv->Form_Load();
-    m_view = std::make_unique<QtWindowView>(*m_kiv);
-    m_kiv->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_program = std::make_unique<kiv::app::Program>(m_content);
+    m_kiv = &m_program->kiv();
+    m_view = &m_program->main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
     QCOMPARE(list(0)->count(), phrases);
     QCOMPARE(list(1)->count(), phrases);
 }
 
 void TestLargeLists::cleanup() {
-    m_view.reset();
-    m_kiv.reset();
+    m_program.reset();
+    m_kiv = nullptr;
+    m_view = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

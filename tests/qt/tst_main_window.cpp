@@ -1,5 +1,6 @@
 // The main window's real widgets right after start-up with the built-in
 // content, and the learner's clicks and keys on them.
+#include "app/program.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,7 +23,7 @@ using kiv::test_support::control_widget;
 using kiv::test_support::qcolour;
 using kiv::test_support::qtext;
 using kiv::test_support::shown_selection;
-using kiv::toolkit::qt::QtWindowView;
+using kiv::toolkit::qt::WindowView;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -46,14 +49,16 @@ private Q_SLOTS:
     void recording_a_pair_moves_single_rows_data();
     void recording_a_pair_moves_single_rows();
     void exit_and_close_box_end_the_program();
+    void window_shows_the_program_icon();
 
 private:
     QListWidget* list(int index) const;
     QPushButton* button(int index) const;
     void record_pair_by_click(int left_row, int right_row);
 
-    std::unique_ptr<kiv::run::Kiv> m_kiv;
-    std::unique_ptr<QtWindowView> m_view;
+    std::unique_ptr<kiv::app::Program> m_program;
+    kiv::run::Kiv* m_kiv = nullptr;
+    WindowView* m_view = nullptr;
 };
 
 void TestMainWindow::initTestCase() {
@@ -62,15 +67,16 @@ void TestMainWindow::initTestCase() {
 }
 
 void TestMainWindow::init() {
-    m_kiv = std::make_unique<kiv::run::Kiv>();
-    m_view = std::make_unique<QtWindowView>(*m_kiv);
-    m_kiv->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_program = std::make_unique<kiv::app::Program>(kiv::content::built_in_content());
+    m_kiv = &m_program->kiv();
+    m_view = &m_program->main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
 }
 
 void TestMainWindow::cleanup() {
-    m_view.reset();
-    m_kiv.reset();
+    m_program.reset();
+    m_kiv = nullptr;
+    m_view = nullptr;
 }
 
 QListWidget* TestMainWindow::list(int index) const {
@@ -221,7 +227,7 @@ void TestMainWindow::every_control_is_named_and_described() {
     int mirrored = 0;
     for (const kiv::toolkit::Control* control : m_kiv->controls()) {
         const QString name = qtext(control->name());
-        QWidget* w = m_view->widget_for(control->name());
+        QWidget* w = m_view->native_control(control->name());
         if (control->storage_only()) {
             QVERIFY2(!w, qPrintable(name));
             QVERIFY2(!m_view->findChild<QWidget*>(name), qPrintable(name));
@@ -392,6 +398,25 @@ void TestMainWindow::exit_and_close_box_end_the_program() {
     m_view->close();
     QCOMPARE(ends, 2);
     QVERIFY(m_view->isVisible());
+}
+
+void TestMainWindow::window_shows_the_program_icon() {
+    // The same icon file as kiv.exe's, every size it holds, pixel for pixel.
+    const QIcon icon = m_view->windowIcon();
+    QVERIFY(!icon.isNull());
+    QImageReader file(QStringLiteral(KIV_RESOURCE_DIR "/kiv.ico"));
+    QCOMPARE(file.imageCount(), 3);
+    for (int i = 0; i < file.imageCount(); ++i) {
+        QVERIFY(file.jumpToImage(i));
+        const QImage expected = file.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!expected.isNull());
+        QVERIFY2(icon.availableSizes().contains(expected.size()),
+                 qPrintable(QStringLiteral("no %1 px icon").arg(expected.width())));
+        const QImage shown =
+            icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown, expected);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 // The picture area and the enlarged view on real widgets: a content whose
 // item 3 has a picture, the learner's clicks on the list row and on the area,
 // and the pixels that then show.
+#include "app/program.h"
 #include "content/pictures_window.h"
 #include "run/kiv.h"
 #include "support/picture_content.h"
@@ -23,8 +24,7 @@ using kiv::test_support::gradient_pixel;
 using kiv::test_support::picture_item;
 using kiv::toolkit::twips_to_pixels;
 using kiv::toolkit::qt::PictureWidget;
-using kiv::toolkit::qt::QtWindowView;
-using kiv::toolkit::qt::ViewLifetime;
+using kiv::toolkit::qt::WindowView;
 
 class TestPictures : public QObject {
     Q_OBJECT
@@ -44,13 +44,14 @@ private:
     void click_left_item(int item);
     void open_enlarged_view();
     [[nodiscard]] PictureWidget* area() const;
-    [[nodiscard]] QtWindowView* pictures_view() const;
+    [[nodiscard]] WindowView* pictures_view() const;
     void save_screenshot(const QString& name) const;
 
     kiv::content::TestContent m_content;
-    std::unique_ptr<kiv::run::Kiv> m_kiv;
-    std::unique_ptr<QtWindowView> m_view;
-    QPointer<QtWindowView> m_pictures_view;
+    std::unique_ptr<kiv::app::Program> m_program;
+    kiv::run::Kiv* m_kiv = nullptr;
+    WindowView* m_view = nullptr;
+    QPointer<WindowView> m_pictures_view;
     int m_pictures_views_made = 0;
 };
 
@@ -69,26 +70,30 @@ void TestPictures::initTestCase() {
 }
 
 void TestPictures::init() {
-    // As the program starts: every window the main window creates gets a view
-    // that goes with it.
-    m_kiv = std::make_unique<kiv::run::Kiv>(m_content, kiv::run::LoadStep::Skip);
+    m_program = std::make_unique<kiv::app::Program>(m_content);
+    m_kiv = &m_program->kiv();
+    m_view = &m_program->main_view();
+    // The load step selects the first left phrase and with it makes the
+    // pictures window, hidden.
     m_pictures_views_made = 0;
+    if (const kiv::toolkit::Window* made_at_load = m_kiv->pictures_window()) {
+        m_pictures_view = m_program->desktop().view(*made_at_load);
+        ++m_pictures_views_made;
+    }
+    // Runs after the program's own listener, which gave the window its view.
     m_kiv->window_created.connect([this](kiv::toolkit::Window& window) {
-        auto* view = new QtWindowView(window, ViewLifetime::FollowsModel);
         if (window.name() == "Kiv_Graphika") {
-            m_pictures_view = view;
+            m_pictures_view = m_program->desktop().view(window);
             ++m_pictures_views_made;
         }
     });
-    m_kiv->Form_Load();
-    m_view = std::make_unique<QtWindowView>(*m_kiv);
-    m_kiv->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
 }
 
 void TestPictures::cleanup() {
-    m_view.reset();
-    m_kiv.reset();
+    m_program.reset();
+    m_kiv = nullptr;
+    m_view = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_pictures_view.isNull());
 }
@@ -97,7 +102,7 @@ PictureWidget* TestPictures::area() const {
     return m_view->findChild<PictureWidget*>(QStringLiteral("Grafika(0)"));
 }
 
-QtWindowView* TestPictures::pictures_view() const {
+WindowView* TestPictures::pictures_view() const {
     return m_pictures_view.data();
 }
 
@@ -161,7 +166,7 @@ void TestPictures::click_on_the_area_shows_the_whole_slot() {
     QVERIFY(!pictures_view()->isVisible());
     open_enlarged_view();
 
-    QtWindowView* view = pictures_view();
+    WindowView* view = pictures_view();
     QCOMPARE(m_pictures_views_made, 1);
     QCOMPARE(view->windowTitle(), QStringLiteral("https://kiv.example.org - Kiv picture"));
     QVERIFY(view->windowFlags() & Qt::Tool);
@@ -218,7 +223,7 @@ void TestPictures::main_window_stays_usable_while_the_view_is_open() {
 
 void TestPictures::closed_view_comes_back_hidden() {
     open_enlarged_view();
-    QPointer<QtWindowView> first = pictures_view();
+    QPointer<WindowView> first = pictures_view();
     first->close(); // the close box: the model closes and its view goes with it
     QTRY_VERIFY(first.isNull());
     QVERIFY(m_kiv->pictures_window() == nullptr);

@@ -6,6 +6,7 @@
 //
 // CI runs a bounded number of events; KIV_RANDOM_EVENTS=100000 makes a soak,
 // KIV_RANDOM_SEED replays a run.
+#include "app/program.h"
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
 #include "run/kiv.h"
@@ -17,7 +18,6 @@
 #include "toolkit/qt/control_view.h"
 #include "toolkit/qt/picture_box_view.h"
 #include "toolkit/qt/qt_conversions.h"
-#include "toolkit/qt/qt_screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 #include "toolkit/slider.h"
 #include "toolkit/twips.h"
@@ -44,8 +44,7 @@ namespace tk = kiv::toolkit;
 using kiv::test_support::click_menu;
 using kiv::test_support::click_row;
 using kiv::test_support::shown_selection;
-using tk::qt::QtWindowView;
-using tk::qt::ViewLifetime;
+using tk::qt::WindowView;
 
 namespace {
 
@@ -64,40 +63,32 @@ kiv::content::TestContent random_content(Rng& rng) {
     return kiv::testing::random_content(rng, left, right);
 }
 
-// The program as main() starts it: the main window, its view, and a view for
-// every window it creates later, which goes with its window.
+// The program as main() starts it, "Exit" counted instead of ending the
+// event loop.
 struct Session {
-    explicit Session(const kiv::content::TestContent& content)
-        : kiv(content, kiv::run::LoadStep::Skip) {
-        kiv.set_screen_fonts(std::make_shared<tk::qt::QtScreenFonts>());
-        kiv.window_created.connect([this](tk::Window& window) {
-            child_views.emplace_back(new QtWindowView(window, ViewLifetime::FollowsModel));
-        });
+    explicit Session(const kiv::content::TestContent& content) : program(content) {
         kiv.on_end_program = [this] { ++ends; };
-        kiv.Form_Load();
-        view = std::make_unique<QtWindowView>(kiv);
-        kiv.show();
     }
     // Views of the open windows: the main window's and its children's.
-    [[nodiscard]] std::vector<QtWindowView*> open_views() const {
-        std::vector<QtWindowView*> views{view.get()};
-        for (const auto& child : child_views)
-            if (child && child->model())
-                views.push_back(child.data());
+    [[nodiscard]] std::vector<WindowView*> open_views() const {
+        std::vector<WindowView*> views{view};
+        for (const tk::Window* child : {static_cast<const tk::Window*>(kiv.dialog()),
+                                        static_cast<const tk::Window*>(kiv.pictures_window())})
+            if (WindowView* v = child ? program.desktop().view(*child) : nullptr; v && v->model())
+                views.push_back(v);
         return views;
     }
 
-    [[nodiscard]] QtWindowView* view_of(const tk::Window* window) const {
-        for (QtWindowView* v : open_views())
+    [[nodiscard]] WindowView* view_of(const tk::Window* window) const {
+        for (WindowView* v : open_views())
             if (window != nullptr && v->model() == window)
                 return v;
         return nullptr;
     }
 
-    kiv::run::Kiv kiv;
-    // Goes first; the child windows' views follow once their models are gone.
-    std::unique_ptr<QtWindowView> view;
-    std::vector<QPointer<QtWindowView>> child_views;
+    kiv::app::Program program;
+    kiv::run::Kiv& kiv = program.kiv();
+    WindowView* view = &program.main_view();
     int ends = 0;
 };
 
@@ -276,7 +267,7 @@ QString control_differs(const tk::Control& model, QWidget& w) {
     return {};
 }
 
-QString window_differs(const QtWindowView& view) {
+QString window_differs(const WindowView& view) {
     const tk::Window& model = *view.model();
     const QString name = text_of(model.name());
     if (view.isVisible() != model.shown())
@@ -312,7 +303,7 @@ QString session_differs(const Session& s, const Seen& seen) {
         return QStringLiteral("the program was ended");
 
     // One view for each open window, and no other.
-    const std::vector<QtWindowView*> views = s.open_views();
+    const std::vector<WindowView*> views = s.open_views();
     std::size_t open = 1;
     for (const tk::Window* child : {static_cast<const tk::Window*>(kiv.dialog()),
                                     static_cast<const tk::Window*>(kiv.pictures_window())}) {
@@ -324,7 +315,7 @@ QString session_differs(const Session& s, const Seen& seen) {
     }
     if (views.size() != open)
         return QStringLiteral("%1 window views for %2 open windows").arg(views.size()).arg(open);
-    for (const QtWindowView* v : views)
+    for (const WindowView* v : views)
         if (QString d = window_differs(*v); !d.isEmpty())
             return d;
     return {};
@@ -335,7 +326,7 @@ QString session_differs(const Session& s, const Seen& seen) {
 // background and, once shown, the indicator's. Empty if all show their colour.
 QString painted_differs(const Session& s) {
     auto check = [&](const tk::Control& model, QPoint at) -> QString {
-        QWidget* w = s.view->widget_for(model.name());
+        QWidget* w = s.view->native_control(model.name());
         if (!model.background() || w == nullptr || w->isHidden())
             return {};
         const QColor seen = kiv::test_support::pixel(*w, at);
@@ -353,8 +344,8 @@ QString painted_differs(const Session& s) {
     return check(s.kiv.Prowerka[1], {4, 4});
 }
 
-template <typename W> W* widget(const QtWindowView& view, const std::string& name) {
-    return qobject_cast<W*>(view.widget_for(name));
+template <typename W> W* widget(const WindowView& view, const std::string& name) {
+    return qobject_cast<W*>(view.native_control(name));
 }
 
 std::string indexed(const char* name, int i) {
@@ -449,8 +440,8 @@ QString press(Session& s, Rng& rng, Seen& seen, int button) {
 // One event of the learner, on a real widget. Returns what it did, for the
 // failure message.
 QString act(Session& s, Rng& rng, Seen& seen) {
-    QtWindowView& main = *s.view;
-    QtWindowView* dialog = s.view_of(s.kiv.dialog());
+    WindowView& main = *s.view;
+    WindowView* dialog = s.view_of(s.kiv.dialog());
     const Action action = pick_action(rng, dialog != nullptr);
     switch (action) {
     case Action::ClickLeft:
@@ -478,7 +469,7 @@ QString act(Session& s, Rng& rng, Seen& seen) {
         QTest::mouseClick(widget<QWidget>(main, "Grafika(0)"), Qt::LeftButton);
         return QStringLiteral("click the picture area");
     case Action::ClosePictures:
-        if (QtWindowView* pictures = s.view_of(s.kiv.pictures_window());
+        if (WindowView* pictures = s.view_of(s.kiv.pictures_window());
             pictures != nullptr && pictures->isVisible()) {
             pictures->close();
             return QStringLiteral("close box of the pictures window");
@@ -566,7 +557,7 @@ void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
             s.kiv.window_created.connect([&reach](tk::Window& window) {
                 reach.dialogs += window.name() == "Cwiat" ? 1 : 0;
             });
-            QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(s.view));
             Seen seen;
             QString wrong = session_differs(s, seen);
             QVERIFY2(
@@ -601,8 +592,7 @@ void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Every view went with its window.
         for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(dynamic_cast<QtWindowView*>(w) == nullptr,
-                     "a window view outlived its window");
+            QVERIFY2(dynamic_cast<WindowView*>(w) == nullptr, "a window view outlived its window");
     }
     qInfo("random learner on the real widgets: %ld events over %d contents, seed %u; "
           "%d evaluations, up to %d answer lines, %d dialogs opened, %d Запис, %d enlarged "

@@ -1,5 +1,6 @@
 // A learner's whole test on the real main window: once by mouse, once by
 // keyboard alone, and the review state as the learner sees it.
+#include "app/program.h"
 #include "content/pictures_window.h"
 #include "content/test_content.h"
 #include "run/kiv.h"
@@ -31,8 +32,7 @@ using kiv::test_support::click_row;
 using kiv::test_support::control_widget;
 using kiv::test_support::qtext;
 using kiv::test_support::shown_selection;
-using kiv::toolkit::qt::QtWindowView;
-using kiv::toolkit::qt::ViewLifetime;
+using kiv::toolkit::qt::WindowView;
 
 // A helper that failed has already reported why; the test stops there.
 #define KIV_STEP(call)                                                                             \
@@ -55,6 +55,16 @@ struct Line {
 
 QString name_of(const QWidget* w) {
     return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+// The view of a window still open, found among the top-level widgets as the
+// learner's screen has it; null when the window has none.
+WindowView* open_view(const char* window_name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* view = dynamic_cast<WindowView*>(w);
+            view && view->model() && view->objectName() == QLatin1String(window_name))
+            return view;
+    return nullptr;
 }
 
 } // namespace
@@ -112,11 +122,10 @@ private:
     void record_by_keyboard(int left_item, int right_item);
 
     std::unique_ptr<kiv::content::TestContent> m_content;
-    std::unique_ptr<kiv::run::Kiv> m_kiv;
-    std::unique_ptr<QtWindowView> m_view;
+    std::unique_ptr<kiv::app::Program> m_program;
+    kiv::run::Kiv* m_kiv = nullptr;
+    WindowView* m_view = nullptr;
     // Views of the windows the main window creates, as the program gives them.
-    QPointer<QtWindowView> m_pictures_view;
-    QPointer<QtWindowView> m_dialog_view;
     // The learner's own notes of the answer lines, in the order recorded.
     std::vector<Line> m_lines;
 };
@@ -129,8 +138,9 @@ void TestWholeTest::initTestCase() {
 }
 
 void TestWholeTest::cleanup() {
-    m_view.reset();
-    m_kiv.reset();
+    m_program.reset();
+    m_kiv = nullptr;
+    m_view = nullptr;
     m_content.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_lines.clear();
@@ -139,17 +149,12 @@ void TestWholeTest::cleanup() {
 void TestWholeTest::open(kiv::content::TestContent content) {
     // The window keeps a reference to its content: it lives as long.
     m_content = std::make_unique<kiv::content::TestContent>(std::move(content));
-    m_kiv = std::make_unique<kiv::run::Kiv>(*m_content, kiv::run::LoadStep::Skip);
-    m_kiv->window_created.connect([this](kiv::toolkit::Window& window) {
-        auto* view = new QtWindowView(window, ViewLifetime::FollowsModel);
-        (window.name() == "Kiv_Graphika" ? m_pictures_view : m_dialog_view) = view;
-    });
-    m_kiv->Form_Load();
-    m_view = std::make_unique<QtWindowView>(*m_kiv);
-    m_kiv->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_program = std::make_unique<kiv::app::Program>(*m_content);
+    m_kiv = &m_program->kiv();
+    m_view = &m_program->main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
     m_view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_view));
 }
 
 QListWidget* TestWholeTest::list(int index) const {
@@ -647,10 +652,11 @@ void TestWholeTest::picture_area_by_keyboard() {
     // The learner sees where the focus is.
     QVERIFY(area->grab().toImage() != unfocused);
     KIV_STEP(this->key(static_cast<Qt::Key>(key)));
-    QCOMPARE(!m_pictures_view.isNull() && m_pictures_view->isVisible(), enlarged);
+    WindowView* pictures_view = open_view("Kiv_Graphika");
+    QCOMPARE(pictures_view != nullptr && pictures_view->isVisible(), enlarged);
     QCOMPARE(m_kiv->pictures_window() != nullptr && m_kiv->pictures_window()->shown(), enlarged);
     if (enlarged)
-        QVERIFY(QTest::qWaitForWindowExposed(m_pictures_view.data()));
+        QVERIFY(QTest::qWaitForWindowExposed(pictures_view));
     KIV_STEP(check_mirror());
 }
 
@@ -683,7 +689,8 @@ void TestWholeTest::menu_by_keyboard() {
     KIV_STEP(key(Qt::Key_Return));
 
     QCOMPARE(ended, ends);
-    QCOMPARE(!m_dialog_view.isNull() && m_dialog_view->isVisible(), dialog);
+    WindowView* dialog_view = open_view("Cwiat");
+    QCOMPARE(dialog_view != nullptr && dialog_view->isVisible(), dialog);
     QCOMPARE(m_kiv->dialog() != nullptr, dialog);
 }
 

@@ -1,7 +1,7 @@
 // End to end on real windows: the program's own views over the main window,
 // driven with the messages that a learner's clicks and keys produce, and read
 // back from what the native controls show.
-#include "app/win32/front.h"
+#include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
 #include "e2e_support.h"
@@ -323,10 +323,11 @@ bool shows_picture(HWND window, HWND control) {
 
 // A content whose item 3 has a picture: the picture area and the enlarged
 // view in the pictures window.
-void pictures_enlarged(Driver& ui, kiv::toolkit::win32::Desktop& desktop) {
+void pictures_enlarged(Driver& ui, kiv::toolkit::win32::Desktop& main_desktop) {
     const kiv::content::TestContent content = kiv::test_support::picture_content();
-    kiv::run::Kiv kiv(content);
-    kiv::app::show_kiv(desktop, kiv);
+    kiv::app::Program program(content);
+    kiv::run::Kiv& kiv = program.kiv();
+    ui.use(program.desktop());
     ui.pump();
     const HWND window = ui.window(kiv);
     const HWND left = ui.control(kiv, "Slowo(0)");
@@ -372,6 +373,7 @@ void pictures_enlarged(Driver& ui, kiv::toolkit::win32::Desktop& desktop) {
     ui.check(again && IsWindowVisible(again) &&
                  shows_picture(again, ui.control(*pictures, "Graphika(0)")),
              "the next click opens a new pictures window");
+    ui.use(main_desktop);
 }
 
 LOGFONTW font_of(HWND control) {
@@ -559,10 +561,9 @@ void ending(Main& m) {
 
 int main() {
     kiv::toolkit::set_collation_locale("bg-BG");
-    kiv::run::Kiv kiv;
-    kiv::toolkit::win32::Desktop desktop;
-    kiv::app::show_kiv(desktop, kiv);
-    Driver ui(desktop);
+    kiv::app::Program program(kiv::content::built_in_content());
+    kiv::run::Kiv& kiv = program.kiv();
+    Driver ui(program.desktop());
     ui.pump();
 
     Main m{kiv, ui, ui.window(kiv), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
@@ -587,6 +588,6 @@ int main() {
     dialog(m);
     dpi_change(m);
     ending(m);
-    pictures_enlarged(ui, desktop);
+    pictures_enlarged(ui, program.desktop());
     return ui.summary();
 }

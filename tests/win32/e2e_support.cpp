@@ -140,16 +140,16 @@ int top_level_count(const std::string& title) {
 }
 
 toolkit::win32::WindowView& Driver::view(const toolkit::Window& window) const {
-    return *m_desktop.view(window);
+    return *m_desktop->view(window);
 }
 
 HWND Driver::window(const toolkit::Window& window) const {
-    const auto* v = m_desktop.view(window);
+    const auto* v = m_desktop->view(window);
     return v ? static_cast<HWND>(v->native_handle()) : nullptr;
 }
 
 HWND Driver::control(const toolkit::Window& window, const std::string& name) const {
-    const auto* v = m_desktop.view(window);
+    const auto* v = m_desktop->view(window);
     return v ? static_cast<HWND>(v->native_control(name)) : nullptr;
 }
 
@@ -164,7 +164,7 @@ void Driver::pump() {
             m_quit = true;
             continue;
         }
-        if (m_desktop.handle_keyboard(&msg))
+        if (m_desktop->handle_keyboard(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -232,7 +232,7 @@ void Driver::key(WPARAM virtual_key, bool shift) {
         msg.message = message;
         msg.wParam = virtual_key;
         msg.lParam = message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1;
-        if (!m_desktop.handle_keyboard(&msg)) {
+        if (!m_desktop->handle_keyboard(&msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

@@ -30,7 +30,9 @@ int top_level_count(const std::string& title);
 // until it is idle, and counts checks.
 class Driver {
 public:
-    explicit Driver(toolkit::win32::Desktop& desktop) : m_desktop(desktop) {}
+    explicit Driver(toolkit::win32::Desktop& desktop) : m_desktop(&desktop) {}
+    // Drives the windows of another program from now on.
+    void use(toolkit::win32::Desktop& desktop) { m_desktop = &desktop; }
 
     toolkit::win32::WindowView& view(const toolkit::Window& window) const;
     HWND window(const toolkit::Window& window) const;
@@ -56,7 +58,7 @@ public:
     int summary() const;
 
 private:
-    toolkit::win32::Desktop& m_desktop;
+    toolkit::win32::Desktop* m_desktop;
     bool m_quit = false;
     int m_passed = 0;
     int m_failed = 0;

@@ -54,10 +54,10 @@ ButtonView::ButtonView(Button& model, QWidget& client)
         if (this->model())
             m_button->click_by_user();
     });
-    mirror_all();
+    read_all_properties();
 }
 
-void ButtonView::mirror(Property p) {
+void ButtonView::property_changed(Property p) {
     if (!model())
         return;
     if (p == Property::Text) {
@@ -66,7 +66,7 @@ void ButtonView::mirror(Property p) {
     }
     if (p == Property::Background)
         static_cast<CommandButton*>(button())->set_coloured(m_button->background().has_value());
-    ControlView::mirror(p);
+    ControlView::property_changed(p);
 }
 
 } // namespace kiv::toolkit::qt

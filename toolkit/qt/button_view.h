@@ -33,7 +33,7 @@ public:
     [[nodiscard]] QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
 
 protected:
-    void mirror(Property p) override;
+    void property_changed(Property p) override;
     [[nodiscard]] QPalette::ColorRole background_role() const override { return QPalette::Button; }
     [[nodiscard]] QPalette::ColorRole foreground_role() const override {
         return QPalette::ButtonText;

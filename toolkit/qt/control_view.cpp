@@ -17,28 +17,30 @@ ControlView::ControlView(Control& model, QWidget* widget) : m_model(&model), m_w
     // The widget's own colours come from the model; the parent's must not
     // show through where the model says "platform default".
     widget->setAutoFillBackground(true);
-    listen(model.changed, [this](Property p) { mirror(p); });
+    listen(model.changed, [this](Property p) { property_changed(p); });
 }
 
-ControlView::~ControlView() {
+ControlView::~ControlView() = default;
+
+void ControlView::detach() {
     if (m_model)
-        for (const auto& disconnect : m_disconnects)
-            disconnect();
+        release_model();
+    forget_model();
 }
 
 void ControlView::forget_model() {
     m_model = nullptr;
-    m_disconnects.clear();
+    m_connections.clear();
 }
 
-void ControlView::mirror_all() {
+void ControlView::read_all_properties() {
     for (Property p : {Property::Geometry, Property::Enabled, Property::Text, Property::Background,
                        Property::Foreground, Property::Font, Property::ToolTip, Property::Graphic,
                        Property::Checked, Property::Value, Property::Visible})
-        mirror(p);
+        property_changed(p);
 }
 
-void ControlView::mirror(Property p) {
+void ControlView::property_changed(Property p) {
     if (!m_model || !m_widget)
         return;
     QWidget& w = *m_widget;

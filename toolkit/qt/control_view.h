@@ -6,9 +6,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace kiv::toolkit::qt {
 
@@ -25,6 +23,9 @@ public:
     [[nodiscard]] Control* model() const { return m_model; }
     [[nodiscard]] QWidget* widget() const { return m_widget; }
 
+    // The window closes: undo what the view set on the model, stop listening
+    // and never touch the model again.
+    void detach();
     // The model is being destroyed with its window: never touch it again.
     void forget_model();
 
@@ -33,8 +34,9 @@ protected:
 
     // Reads the whole state; derived views call it at the end of their
     // constructor, once their widget is set up.
-    void mirror_all();
-    virtual void mirror(Property p);
+    void read_all_properties();
+    // One property changed; re-reads just that one.
+    virtual void property_changed(Property p);
 
     // The palette roles the model's background and text colour go to.
     [[nodiscard]] virtual QPalette::ColorRole background_role() const { return QPalette::Window; }
@@ -42,16 +44,17 @@ protected:
         return QPalette::WindowText;
     }
 
-    // Subscribes to a model signal for the life of the view.
+    // Subscribes to a model signal until the view lets go of the model.
     template <typename Sig, typename Slot> void listen(Sig& signal, Slot slot) {
-        const auto id = signal.connect(std::move(slot));
-        m_disconnects.push_back([&signal, id] { signal.disconnect(id); });
+        m_connections.listen(signal, std::move(slot));
     }
+    // Undoes what the view set on a live model besides its subscriptions.
+    virtual void release_model() {}
 
 private:
     Control* m_model;
     QPointer<QWidget> m_widget;
-    std::vector<std::function<void()>> m_disconnects;
+    Connections m_connections;
 };
 
 // The view for the control's kind, with its widget placed in `client`.

@@ -10,14 +10,14 @@ LabelView::LabelView(Label& model, QWidget& client)
     w->setTextFormat(Qt::PlainText);
     w->setWordWrap(true);
     w->setAlignment(Qt::AlignTop | (model.centred() ? Qt::AlignHCenter : Qt::AlignLeft));
-    mirror_all();
+    read_all_properties();
 }
 
-void LabelView::mirror(Property p) {
+void LabelView::property_changed(Property p) {
     if (p == Property::Text && model())
         label()->setText(to_qstring(m_label->caption()));
     else
-        ControlView::mirror(p);
+        ControlView::property_changed(p);
 }
 
 } // namespace kiv::toolkit::qt

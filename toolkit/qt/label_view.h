@@ -16,7 +16,7 @@ public:
     [[nodiscard]] QLabel* label() const { return static_cast<QLabel*>(widget()); }
 
 protected:
-    void mirror(Property p) override;
+    void property_changed(Property p) override;
 
 private:
     Label* m_label;

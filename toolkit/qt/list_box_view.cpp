@@ -41,7 +41,7 @@ ListBoxView::ListBoxView(ListBox& model, QWidget& client)
     connect(w, &QListWidget::itemSelectionChanged, this, &ListBoxView::learner_selected);
 
     fill();
-    mirror_all();
+    read_all_properties();
 }
 
 void ListBoxView::fill() {

@@ -19,10 +19,10 @@ OptionButtonView::OptionButtonView(OptionButton& model, QWidget& client)
         if (alive)
             show_checked();
     });
-    mirror_all();
+    read_all_properties();
 }
 
-void OptionButtonView::mirror(Property p) {
+void OptionButtonView::property_changed(Property p) {
     if (!model()) {
         return;
     }
@@ -31,7 +31,7 @@ void OptionButtonView::mirror(Property p) {
     else if (p == Property::Checked)
         show_checked();
     else
-        ControlView::mirror(p);
+        ControlView::property_changed(p);
 }
 
 void OptionButtonView::show_checked() {

@@ -16,7 +16,7 @@ public:
     [[nodiscard]] QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 
 protected:
-    void mirror(Property p) override;
+    void property_changed(Property p) override;
 
 private:
     void show_checked();

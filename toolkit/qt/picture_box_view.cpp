@@ -80,14 +80,14 @@ PictureBoxView::PictureBoxView(PictureBox& model, QWidget& client)
     });
     // Handlers are assigned when the window is built, before any view.
     picture()->set_pressable(static_cast<bool>(model.on_click));
-    mirror_all();
+    read_all_properties();
 }
 
-void PictureBoxView::mirror(Property p) {
+void PictureBoxView::property_changed(Property p) {
     if (p == Property::Graphic && model())
         picture()->set_picture(m_box->picture());
     else
-        ControlView::mirror(p);
+        ControlView::property_changed(p);
 }
 
 } // namespace kiv::toolkit::qt

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] PictureWidget* picture() const { return static_cast<PictureWidget*>(widget()); }
 
 protected:
-    void mirror(Property p) override;
+    void property_changed(Property p) override;
 
 private:
     PictureBox* m_box;

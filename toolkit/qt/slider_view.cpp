@@ -17,7 +17,7 @@ SliderView::SliderView(Slider& model, QWidget& client)
     // actionTriggered fires for every learner move, before the value is
     // applied; valueChanged would fire for the program's own changes too.
     connect(w, &QSlider::actionTriggered, this, [this](int) { learner_moved(); });
-    mirror_all();
+    read_all_properties();
 }
 
 void SliderView::learner_moved() {
@@ -31,12 +31,12 @@ void SliderView::learner_moved() {
         slider()->setSliderPosition(m_slider->value());
 }
 
-void SliderView::mirror(Property p) {
+void SliderView::property_changed(Property p) {
     if (p == Property::Value && model()) {
         const QSignalBlocker block(slider());
         slider()->setValue(m_slider->value());
     } else {
-        ControlView::mirror(p);
+        ControlView::property_changed(p);
     }
 }
 

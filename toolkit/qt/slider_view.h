@@ -16,7 +16,7 @@ public:
     [[nodiscard]] QSlider* slider() const { return static_cast<QSlider*>(widget()); }
 
 protected:
-    void mirror(Property p) override;
+    void property_changed(Property p) override;
 
 private:
     void learner_moved();

@@ -32,12 +32,16 @@ TextBoxView::TextBoxView(TextBox& model, QWidget& client)
     // Fonts are drawn in whole pixels; the box reports the size it really
     // shows, as a Windows text box reports the nearest size its font offers.
     model.set_font_size_rule(&shown_points);
-    mirror_all();
+    read_all_properties();
 }
 
 TextBoxView::~TextBoxView() {
     if (model())
-        m_box->set_font_size_rule(nullptr);
+        release_model();
+}
+
+void TextBoxView::release_model() {
+    m_box->set_font_size_rule(nullptr);
 }
 
 QPlainTextEdit* TextBoxView::multi_line() const {
@@ -48,9 +52,9 @@ QLineEdit* TextBoxView::single_line() const {
     return qobject_cast<QLineEdit*>(widget());
 }
 
-void TextBoxView::mirror(Property p) {
+void TextBoxView::property_changed(Property p) {
     if (p != Property::Text || !model()) {
-        ControlView::mirror(p);
+        ControlView::property_changed(p);
         return;
     }
     const QSignalBlocker block(widget());

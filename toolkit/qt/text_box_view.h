@@ -22,7 +22,8 @@ public:
     [[nodiscard]] QLineEdit* single_line() const;
 
 protected:
-    void mirror(Property p) override;
+    void property_changed(Property p) override;
+    void release_model() override;
     [[nodiscard]] QPalette::ColorRole background_role() const override { return QPalette::Base; }
     [[nodiscard]] QPalette::ColorRole foreground_role() const override { return QPalette::Text; }
 

@@ -24,9 +24,8 @@ Qt::WindowFlags flags_for(Frame frame) {
 
 } // namespace
 
-QtWindowView::QtWindowView(Window& model, ViewLifetime lifetime)
-    : QMainWindow(nullptr, flags_for(model.frame())), m_model(&model), m_lifetime(lifetime),
-      m_client(new QWidget(this)) {
+WindowView::WindowView(Window& model)
+    : QMainWindow(nullptr, flags_for(model.frame())), m_model(&model), m_client(new QWidget(this)) {
     setObjectName(to_qstring(model.name()));
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
@@ -38,46 +37,33 @@ QtWindowView::QtWindowView(Window& model, ViewLifetime lifetime)
     build_menu();
     build_controls();
     for (Property p : {Property::Title, Property::Background, Property::Font, Property::Geometry})
-        mirror(p);
+        window_changed(p);
 
-    auto listen = [this](auto& signal, auto slot) {
-        const auto id = signal.connect(std::move(slot));
-        m_disconnects.push_back([&signal, id] { signal.disconnect(id); });
-    };
-    listen(model.changed, [this](Property p) { mirror(p); });
-    listen(model.raise_requested, [this] {
+    m_connections.listen(model.changed, [this](Property p) { window_changed(p); });
+    m_connections.listen(model.raise_requested, [this] {
         show_or_hide();
         raise();
         activateWindow();
     });
-    listen(model.closing, [this] { model_closing(); });
-    listen(model.destroyed, [this] { model_destroyed(); });
+    m_connections.listen(model.closing, [this] { window_closing(); });
+    m_connections.listen(model.destroyed, [this] { window_destroyed(); });
 
     show_or_hide();
 }
 
-QtWindowView::~QtWindowView() {
-    detach();
-}
-
-void QtWindowView::detach() {
-    if (m_model)
-        for (const auto& disconnect : m_disconnects)
-            disconnect();
-    m_disconnects.clear();
+WindowView::~WindowView() {
     // The control views go before the widgets they point at.
     m_views.clear();
-    m_model = nullptr;
 }
 
-QWidget* QtWindowView::widget_for(const std::string& control_name) const {
+QWidget* WindowView::native_control(const std::string& control_name) const {
     for (const auto& view : m_views)
         if (view->model() && view->model()->name() == control_name)
             return view->widget();
     return nullptr;
 }
 
-void QtWindowView::build_menu() {
+void WindowView::build_menu() {
     if (m_model->menu().empty())
         return;
     for (MenuItem* item : m_model->menu()) {
@@ -90,7 +76,7 @@ void QtWindowView::build_menu() {
     }
 }
 
-void QtWindowView::build_controls() {
+void WindowView::build_controls() {
     QWidget* previous = nullptr;
     for (Control* control : m_model->controls()) {
         if (control->storage_only())
@@ -106,7 +92,7 @@ void QtWindowView::build_controls() {
     }
 }
 
-void QtWindowView::mirror(Property p) {
+void WindowView::window_changed(Property p) {
     if (!m_model)
         return;
     switch (p) {
@@ -130,7 +116,7 @@ void QtWindowView::mirror(Property p) {
     }
 }
 
-QSize QtWindowView::frame_extent() const {
+QSize WindowView::frame_extent() const {
     // Known once the platform window exists, or only once a window manager
     // has framed it; there is none under a bare X server.
     if (!testAttribute(Qt::WA_WState_Created))
@@ -138,7 +124,7 @@ QSize QtWindowView::frame_extent() const {
     return frameGeometry().size() - geometry().size();
 }
 
-void QtWindowView::apply_size() {
+void WindowView::apply_size() {
     if (!m_model)
         return;
     const QSize frame = frame_extent();
@@ -159,7 +145,7 @@ void QtWindowView::apply_size() {
     m_frame_seen = frame;
 }
 
-void QtWindowView::centre_on_screen() {
+void WindowView::centre_on_screen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -168,7 +154,7 @@ void QtWindowView::centre_on_screen() {
     move(outer.topLeft());
 }
 
-void QtWindowView::show_or_hide() {
+void WindowView::show_or_hide() {
     if (!m_model)
         return;
     if (!m_model->shown()) {
@@ -191,7 +177,7 @@ void QtWindowView::show_or_hide() {
     show();
 }
 
-void QtWindowView::showEvent(QShowEvent* event) {
+void WindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_shown_before || !m_model)
         return;
@@ -200,11 +186,11 @@ void QtWindowView::showEvent(QShowEvent* event) {
     for (int delay : {0, 100, 400})
         QTimer::singleShot(delay, this, [this] { check_frame(); });
     if (const Control* focus = m_model->initial_focus())
-        if (QWidget* w = widget_for(focus->name()))
+        if (QWidget* w = native_control(focus->name()))
             w->setFocus(Qt::OtherFocusReason);
 }
 
-bool QtWindowView::event(QEvent* event) {
+bool WindowView::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Move:
@@ -218,7 +204,7 @@ bool QtWindowView::event(QEvent* event) {
     return handled;
 }
 
-void QtWindowView::check_frame() {
+void WindowView::check_frame() {
     // A window manager frames the window after it is shown, often without
     // moving or resizing what Qt calls the window: the outer size must then
     // give the frame its share, and a centred window is centred again with
@@ -230,7 +216,7 @@ void QtWindowView::check_frame() {
         centre_on_screen();
 }
 
-void QtWindowView::closeEvent(QCloseEvent* event) {
+void WindowView::closeEvent(QCloseEvent* event) {
     if (!m_model) {
         event->accept();
         return;
@@ -241,21 +227,20 @@ void QtWindowView::closeEvent(QCloseEvent* event) {
     m_model->close_by_user();
 }
 
-void QtWindowView::model_closing() {
+void WindowView::window_closing() {
+    // A closed window never shows again: its controls stop being mirrored.
     hide();
-    if (m_lifetime == ViewLifetime::FollowsModel)
-        deleteLater();
+    for (const auto& view : m_views)
+        view->detach();
 }
 
-void QtWindowView::model_destroyed() {
+void WindowView::window_destroyed() {
     // The window's controls are already gone with the class that held them.
     for (const auto& view : m_views)
         view->forget_model();
-    m_disconnects.clear();
+    m_connections.clear();
     m_model = nullptr;
     hide();
-    if (m_lifetime == ViewLifetime::FollowsModel)
-        deleteLater();
 }
 
 } // namespace kiv::toolkit::qt

@@ -59,8 +59,8 @@ void ControlView::create(bool starts_group) {
         Mirroring mirroring(m_mirroring);
         initialise();
     }
-    m_changed = m_model.changed.connect([this](Property p) { on_changed(p); });
-    connect_extra();
+    listen(m_model.changed, [this](Property p) { on_changed(p); });
+    listen_to_model();
     m_attached = true;
 }
 
@@ -76,11 +76,14 @@ void ControlView::relayout() {
 }
 
 void ControlView::detach() {
-    if (!m_attached)
-        return;
+    if (m_attached)
+        release_model();
+    forget_model();
+}
+
+void ControlView::forget_model() {
     m_attached = false;
-    m_model.changed.disconnect(m_changed);
-    disconnect_extra();
+    m_connections.clear();
 }
 
 void ControlView::on_changed(Property p) {

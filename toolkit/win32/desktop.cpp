@@ -14,25 +14,20 @@ Desktop::Desktop() {
 }
 
 Desktop::~Desktop() {
-    // Views go before their windows' models: unsubscribe while they live.
-    for (auto& entry : m_entries)
-        entry.window->destroyed.disconnect(entry.destroyed);
+    // Views go before their windows' models: they let go while those live.
     m_entries.clear();
 }
 
 void Desktop::add(Window& window) {
     if (view(window))
         return;
-    Entry entry{&window, std::make_unique<WindowView>(window), 0};
-    entry.destroyed = window.destroyed.connect([this, w = &window] {
-        // The model's destructor is running and its controls are gone: the
-        // view lets go of them without touching them.
+    Entry entry{&window, std::make_unique<WindowView>(window), {}};
+    // Heard after the view's own listener, which let go of the dead controls.
+    entry.destroyed = window.destroyed.connect_scoped([this, w = &window] {
         const auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                      [w](const Entry& e) { return e.window == w; });
-        if (it == m_entries.end())
-            return;
-        it->view->forget_model();
-        m_entries.erase(it);
+        if (it != m_entries.end())
+            m_entries.erase(it);
     });
     m_entries.push_back(std::move(entry));
 }

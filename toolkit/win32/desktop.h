@@ -10,7 +10,9 @@ namespace kiv::toolkit::win32 {
 
 // All windows of the program on the one window thread: a view per window,
 // the message loop with dialog-style keyboard navigation, and the end of the
-// program.
+// program. A view goes when its window is destroyed; a closed window's view
+// has destroyed its native window already, and cannot be deleted from inside
+// the close, which runs in that window's own message handling.
 class Desktop {
 public:
     Desktop();
@@ -18,8 +20,9 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    // Gives the window its view, once; the view goes when the window does.
+    // Gives the window its view, once.
     void add(Window& window);
+    // The view of a window not yet destroyed; null for others.
     [[nodiscard]] WindowView* view(const Window& window) const;
 
     // Tab, Shift+Tab, arrows, Space and Enter for a message (a MSG*) bound for
@@ -34,9 +37,9 @@ public:
 
 private:
     struct Entry {
-        Window* window;
+        const Window* window;
         std::unique_ptr<WindowView> view;
-        Signal<>::Id destroyed;
+        ScopedConnection destroyed;
     };
     std::vector<Entry> m_entries;
 };

@@ -42,38 +42,29 @@ private:
         show_selection();
     }
 
-    void connect_extra() override {
+    void listen_to_model() override {
         ListBox& l = list();
-        m_inserted = l.inserted.connect([this](int pos) {
+        listen(l.inserted, [this](int pos) {
             Mirroring mirroring(m_mirroring);
             SendMessageW(hwnd(), LB_INSERTSTRING, static_cast<WPARAM>(pos),
                          reinterpret_cast<LPARAM>(widen(list().text(pos)).c_str()));
         });
-        m_removed = l.removed.connect([this](int pos) {
+        listen(l.removed, [this](int pos) {
             Mirroring mirroring(m_mirroring);
             SendMessageW(hwnd(), LB_DELETESTRING, static_cast<WPARAM>(pos), 0);
         });
-        m_replaced = l.replaced.connect([this](int pos) {
+        listen(l.replaced, [this](int pos) {
             Mirroring mirroring(m_mirroring);
             SendMessageW(hwnd(), LB_DELETESTRING, static_cast<WPARAM>(pos), 0);
             SendMessageW(hwnd(), LB_INSERTSTRING, static_cast<WPARAM>(pos),
                          reinterpret_cast<LPARAM>(widen(list().text(pos)).c_str()));
             show_selection();
         });
-        m_cleared = l.cleared.connect([this] {
+        listen(l.cleared, [this] {
             Mirroring mirroring(m_mirroring);
             SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
         });
-        m_selection = l.selection_changed.connect([this](int) { show_selection(); });
-    }
-
-    void disconnect_extra() override {
-        ListBox& l = list();
-        l.inserted.disconnect(m_inserted);
-        l.removed.disconnect(m_removed);
-        l.replaced.disconnect(m_replaced);
-        l.cleared.disconnect(m_cleared);
-        l.selection_changed.disconnect(m_selection);
+        listen(l.selection_changed, [this](int) { show_selection(); });
     }
 
     void show_selection() {
@@ -82,12 +73,6 @@ private:
         if (static_cast<int>(SendMessageW(hwnd(), LB_GETCURSEL, 0, 0)) != wanted)
             SendMessageW(hwnd(), LB_SETCURSEL, static_cast<WPARAM>(wanted), 0);
     }
-
-    Signal<int>::Id m_inserted = 0;
-    Signal<int>::Id m_removed = 0;
-    Signal<int>::Id m_replaced = 0;
-    Signal<>::Id m_cleared = 0;
-    Signal<int>::Id m_selection = 0;
 };
 
 } // namespace

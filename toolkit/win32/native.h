@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // <commctrl.h> needs <windows.h> before it.
@@ -60,10 +61,11 @@ public:
     void create(bool starts_group);
     // Places the control and sets its font for the window's current DPI.
     void relayout();
-    // The window closes: unsubscribe and make no more calls into the model.
+    // The window closes: undo what the view set on the model, stop listening
+    // and make no more calls into the model.
     void detach();
-    // The model is gone already: make no more calls into it at all.
-    void forget() { m_attached = false; }
+    // The model is being destroyed with its window: never touch it again.
+    void forget_model();
 
     [[nodiscard]] HWND hwnd() const { return m_hwnd; }
     [[nodiscard]] int id() const { return m_id; }
@@ -101,8 +103,14 @@ protected:
     // A property other than geometry, visibility, enabled state, font and
     // tooltip changed.
     virtual void property_changed(Property /*p*/) {}
-    virtual void connect_extra() {}
-    virtual void disconnect_extra() {}
+    // Subscribes to the signals of the kind's own model, with listen().
+    virtual void listen_to_model() {}
+    // Undoes what the view set on a live model besides its subscriptions.
+    virtual void release_model() {}
+    // Subscribes to a model signal until the view lets go of the model.
+    template <typename Sig, typename Slot> void listen(Sig& signal, Slot slot) {
+        m_connections.listen(signal, std::move(slot));
+    }
     // Background when the model has none.
     [[nodiscard]] virtual COLORREF default_background() const;
     [[nodiscard]] virtual COLORREF default_foreground() const;
@@ -125,7 +133,7 @@ private:
     int m_id;
     HWND m_hwnd = nullptr;
     HWND m_name_label = nullptr;
-    Signal<Property>::Id m_changed = 0;
+    Connections m_connections;
     bool m_attached = false;
 };
 

@@ -47,12 +47,13 @@ struct WindowView::Impl final : ViewHost {
     explicit Impl(Window& window) : model(window) { create(); }
 
     ~Impl() override {
+        // Let go of live models first: a view's own destructor can no longer
+        // reach what its kind set on the model.
         for (auto& control : controls)
-            if (control && !model_alive)
-                control->forget();
-        controls.clear(); // unsubscribes while the models still live
-        if (model_alive)
-            disconnect_window();
+            if (control && model_alive)
+                control->detach();
+        controls.clear();
+        connections.clear();
         if (hwnd)
             DestroyWindow(hwnd);
         for (auto& [key, font] : fonts)
@@ -153,7 +154,7 @@ struct WindowView::Impl final : ViewHost {
         }
 
         apply_size();
-        connect_window();
+        listen_to_window();
         if (model.shown())
             show();
     }
@@ -229,21 +230,16 @@ struct WindowView::Impl final : ViewHost {
         return nullptr;
     }
 
-    void connect_window() {
-        changed = model.changed.connect([this](Property p) { window_changed(p); });
-        raise = model.raise_requested.connect([this] {
+    void listen_to_window() {
+        connections.listen(model.changed, [this](Property p) { window_changed(p); });
+        connections.listen(model.raise_requested, [this] {
             if (hwnd) {
                 SetForegroundWindow(hwnd);
                 BringWindowToTop(hwnd);
             }
         });
-        closing = model.closing.connect([this] { close_native(); });
-    }
-
-    void disconnect_window() {
-        model.changed.disconnect(changed);
-        model.raise_requested.disconnect(raise);
-        model.closing.disconnect(closing);
+        connections.listen(model.closing, [this] { window_closing(); });
+        connections.listen(model.destroyed, [this] { window_destroyed(); });
     }
 
     void window_changed(Property p) {
@@ -273,7 +269,7 @@ struct WindowView::Impl final : ViewHost {
 
     // The window's life on screen ends; its controls stop listening, and the
     // model may be dropped later by its owner.
-    void close_native() {
+    void window_closing() {
         for (auto& control : controls)
             if (control)
                 control->detach();
@@ -282,6 +278,15 @@ struct WindowView::Impl final : ViewHost {
             hwnd = nullptr;
             DestroyWindow(closing_window);
         }
+    }
+
+    // The window's controls are already gone with the class that held them.
+    void window_destroyed() {
+        model_alive = false;
+        for (auto& control : controls)
+            if (control)
+                control->forget_model();
+        connections.clear();
     }
 
     ControlView* view_by_id(int id) const {
@@ -309,9 +314,7 @@ struct WindowView::Impl final : ViewHost {
     std::vector<std::unique_ptr<ControlView>> controls; // by position in model.controls()
     std::map<std::tuple<std::string, double, bool, int, int>, HFONT> fonts;
     std::map<COLORREF, HBRUSH> brushes;
-    Signal<Property>::Id changed = 0;
-    Signal<>::Id raise = 0;
-    Signal<>::Id closing = 0;
+    Connections connections;
 };
 
 LRESULT WindowView::Impl::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -440,8 +443,8 @@ WindowView::WindowView(Window& model) : m_impl(std::make_unique<Impl>(model)) {}
 
 WindowView::~WindowView() = default;
 
-Window& WindowView::model() const {
-    return m_impl->model;
+Window* WindowView::model() const {
+    return m_impl->model_alive ? &m_impl->model : nullptr;
 }
 
 void* WindowView::native_handle() const {
@@ -455,13 +458,6 @@ void* WindowView::native_control(const std::string& control_name) const {
         if (view && view->model().name() == control_name)
             return view->hwnd();
     return nullptr;
-}
-
-void WindowView::forget_model() {
-    m_impl->model_alive = false;
-    for (auto& control : m_impl->controls)
-        if (control)
-            control->forget();
 }
 
 } // namespace kiv::toolkit::win32

@@ -1,4 +1,3 @@
-#include "toolkit/label.h"
 #include "toolkit/text_box.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/native.h"
@@ -33,7 +32,7 @@ private:
         });
     }
 
-    void disconnect_extra() override { box().set_font_size_rule(nullptr); }
+    void release_model() override { box().set_font_size_rule(nullptr); }
 
     void property_changed(Property p) override {
         if (p == Property::Text)
@@ -41,38 +40,10 @@ private:
     }
 };
 
-class LabelView final : public ControlView {
-public:
-    using ControlView::ControlView;
-
-private:
-    Label& label() const { return static_cast<Label&>(model()); }
-
-    NativeClass native_class() const override {
-        // SS_NOTIFY lets the tooltip see the mouse over the label.
-        const DWORD align = label().centred() ? SS_CENTER : SS_LEFT;
-        return {L"STATIC", align | SS_NOTIFY | SS_NOPREFIX, 0, false, true, false};
-    }
-
-    void initialise() override { set_text(label().caption()); }
-
-    void property_changed(Property p) override {
-        if (p == Property::Text)
-            set_text(label().caption());
-    }
-
-    COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }
-    COLORREF default_foreground() const override { return GetSysColor(COLOR_BTNTEXT); }
-};
-
 } // namespace
 
 std::unique_ptr<ControlView> make_text_box_view(Control& model, ViewHost& host, int id) {
     return std::make_unique<TextBoxView>(model, host, id);
-}
-
-std::unique_ptr<ControlView> make_label_view(Control& model, ViewHost& host, int id) {
-    return std::make_unique<LabelView>(model, host, id);
 }
 
 } // namespace kiv::toolkit::win32
