@@ -1,5 +1,5 @@
 #include "toolkit/button.h"
-#include "toolkit/win32/native.h"
+#include "toolkit/win32/control_view.h"
 #include "toolkit/win32/utf.h"
 
 namespace kiv::toolkit::win32 {

@@ -1,5 +1,5 @@
 #include "toolkit/option_button.h"
-#include "toolkit/win32/native.h"
+#include "toolkit/win32/control_view.h"
 
 namespace kiv::toolkit::win32 {
 namespace {

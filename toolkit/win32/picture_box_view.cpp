@@ -1,6 +1,6 @@
 #include "toolkit/picture_box.h"
+#include "toolkit/win32/control_view.h"
 #include "toolkit/win32/dpi.h"
-#include "toolkit/win32/native.h"
 
 #include <algorithm>
 #include <vector>

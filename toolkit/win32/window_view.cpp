@@ -1,5 +1,6 @@
 #include "toolkit/win32/window_view.h"
 
+#include "toolkit/win32/control_view.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/native.h"
 #include "toolkit/win32/utf.h"
