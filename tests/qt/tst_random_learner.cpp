@@ -1,8 +1,9 @@
 // A learner who clicks anything in any order on the real widgets, over random
 // contents: list rows, buttons, the picture area, "Color", and in the dialog
 // its sliders by key steps, option buttons, size list, "Запис" and "Отказ".
-// After every event the main window's lists must still run parallel, and every
-// widget of every open window must show exactly what its model holds.
+// After every event the main window's lists must still run parallel, every
+// widget of every open window must show exactly what its model holds, and the
+// main window must show what a plain reckoning of the learner's actions says.
 //
 // CI runs a bounded number of events; KIV_RANDOM_EVENTS=100000 makes a soak,
 // KIV_RANDOM_SEED replays a run.
@@ -10,7 +11,9 @@
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "support/handler_spy.h"
 #include "support/kiv_fixture.h"
+#include "support/learner_reckoning.h"
 #include "support/qt_helpers.h"
 #include "support/random_content.h"
 #include "toolkit/collation.h"
@@ -49,18 +52,14 @@ using tk::qt::WindowView;
 namespace {
 
 using kiv::testing::env_number;
+using kiv::testing::LearnerReckoning;
 using kiv::testing::Rng;
 using kiv::testing::uniform;
 
 kiv::content::TestContent random_content(Rng& rng) {
-    // Half of the contents small enough to be answered and evaluated within
-    // one content's events.
-    auto length = [&rng] {
-        return uniform(rng, 0, 1) == 0 ? uniform(rng, 1, 12) : uniform(rng, 1, 300);
-    };
-    const int left = length();
-    const int right = length();
-    return kiv::testing::random_content(rng, left, right);
+    // Mostly small enough to be answered and evaluated within one content's
+    // events, so that every boundary of the rules comes up.
+    return kiv::testing::random_shaped_content(rng, 300);
 }
 
 // The program as main() starts it, "Exit" counted instead of ending the
@@ -352,13 +351,15 @@ std::string indexed(const char* name, int i) {
     return std::string(name) + "(" + std::to_string(i) + ")";
 }
 
-void click_some_row(QListWidget& list, Rng& rng) {
+// The row clicked, -1 for none.
+int click_some_row(QListWidget& list, Rng& rng) {
     if (list.count() == 0)
-        return;
+        return -1;
     const int row = uniform(rng, 0, list.count() - 1);
     // Now and then a Ctrl+click, which would empty the selection of a Qt list.
     const auto modifiers = uniform(rng, 0, 9) == 0 ? Qt::ControlModifier : Qt::NoModifier;
     click_row(list, row, modifiers);
+    return row;
 }
 
 void key_on(QWidget& w, Qt::Key key) {
@@ -425,7 +426,7 @@ Action pick_action(Rng& rng, bool dialog_open) {
     return table.back().action;
 }
 
-QString press(Session& s, Rng& rng, Seen& seen, int button) {
+QString press(Session& s, Rng& rng, Seen& seen, LearnerReckoning& reckoning, int button) {
     // "Оцени" evaluates when it can be pressed and there is a line.
     const bool evaluates = button == 2 && s.kiv.Uprawl[2].enabled() && s.kiv.Slowo[2].count() > 0;
     auto* b = widget<QPushButton>(*s.view, indexed("Uprawl", button));
@@ -433,13 +434,14 @@ QString press(Session& s, Rng& rng, Seen& seen, int button) {
         key_on(*b, Qt::Key_Space);
     else
         QTest::mouseClick(b, Qt::LeftButton);
+    reckoning.press(button);
     seen.evaluated = seen.evaluated || evaluates;
     return QStringLiteral("press Uprawl(%1)").arg(button);
 }
 
-// One event of the learner, on a real widget. Returns what it did, for the
-// failure message.
-QString act(Session& s, Rng& rng, Seen& seen) {
+// One event of the learner, on a real widget, told to the reckoning as well.
+// Returns what it did, for the failure message.
+QString act(Session& s, Rng& rng, Seen& seen, LearnerReckoning& reckoning) {
     WindowView& main = *s.view;
     WindowView* dialog = s.view_of(s.kiv.dialog());
     const Action action = pick_action(rng, dialog != nullptr);
@@ -448,30 +450,40 @@ QString act(Session& s, Rng& rng, Seen& seen) {
     case Action::ClickRight:
     case Action::ClickLine: {
         const int side = action == Action::ClickLeft ? 0 : (action == Action::ClickRight ? 1 : 2);
-        click_some_row(*widget<QListWidget>(main, indexed("Slowo", side)), rng);
+        // A Ctrl+click on the chosen row chooses nothing new, as a plain one.
+        if (const int row = click_some_row(*widget<QListWidget>(main, indexed("Slowo", side)), rng);
+            row >= 0)
+            reckoning.select(side, row);
         return QStringLiteral("click in Slowo(%1)").arg(side);
     }
     case Action::KeyOnList: {
         const int side = uniform(rng, 0, 2);
         const Qt::Key key = list_keys[uniform(rng, 0, 6)];
-        key_on(*widget<QListWidget>(main, indexed("Slowo", side)), key);
+        auto* list = widget<QListWidget>(main, indexed("Slowo", side));
+        key_on(*list, key);
+        // Where a key lands depends on the list's paging; the learner sees the
+        // row it chose.
+        if (const int row = shown_selection(*list); row >= 0)
+            reckoning.select(side, row);
         return QStringLiteral("key %1 on Slowo(%2)").arg(int(key)).arg(side);
     }
     case Action::Record:
-        return press(s, rng, seen, 0);
+        return press(s, rng, seen, reckoning, 0);
     case Action::Withdraw:
-        return press(s, rng, seen, 1);
+        return press(s, rng, seen, reckoning, 1);
     case Action::Evaluate:
-        return press(s, rng, seen, 2);
+        return press(s, rng, seen, reckoning, 2);
     case Action::Explain:
-        return press(s, rng, seen, 3);
+        return press(s, rng, seen, reckoning, 3);
     case Action::ClickPicture:
         QTest::mouseClick(widget<QWidget>(main, "Grafika(0)"), Qt::LeftButton);
+        reckoning.click_picture();
         return QStringLiteral("click the picture area");
     case Action::ClosePictures:
         if (WindowView* pictures = s.view_of(s.kiv.pictures_window());
             pictures != nullptr && pictures->isVisible()) {
             pictures->close();
+            reckoning.close_pictures();
             return QStringLiteral("close box of the pictures window");
         }
         return QStringLiteral("nothing");
@@ -549,6 +561,14 @@ void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
     long events = 0;
     int contents = 0;
     Reach reach;
+    kiv::testing::RuleReach rule_reach;
+    // An echo without end stops the run with the content and the actions that
+    // led to it; an exception could not pass through Qt's event delivery.
+    const LearnerReckoning* current = nullptr;
+    kiv::testing::HandlerSpy spy([&](const std::string& message) {
+        qFatal("%s, content %d, seed %u\nlast actions:\n%s", message.c_str(), contents, seed,
+               current != nullptr ? current->log().c_str() : "");
+    });
     while (events < total) {
         const auto content = std::make_unique<kiv::content::TestContent>(random_content(rng));
         ++contents;
@@ -559,15 +579,29 @@ void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
             });
             QVERIFY(QTest::qWaitForWindowExposed(s.view));
             Seen seen;
+            LearnerReckoning reckoning(*content);
+            current = &reckoning;
+            spy.watch(s.kiv);
             QString wrong = session_differs(s, seen);
+            if (wrong.isEmpty())
+                wrong = text_of(reckoning.differs(s.kiv));
             QVERIFY2(
                 wrong.isEmpty(),
                 qPrintable(
                     QStringLiteral("after start-up of content %1: %2").arg(contents).arg(wrong)));
-            const int length = uniform(rng, 1, 600);
-            for (int i = 0; i < length && events < total; ++i, ++events) {
+            const int length = uniform(rng, 1, 300);
+            // Once evaluated, a few looks at the review and on to the next test.
+            int review = uniform(rng, 0, 30);
+            for (int i = 0; i < length && events < total && (!seen.evaluated || review-- > 0);
+                 ++i, ++events) {
                 const Seen before = seen;
-                const QString did = act(s, rng, seen);
+                for (tk::Window* window : {static_cast<tk::Window*>(s.kiv.dialog()),
+                                           static_cast<tk::Window*>(s.kiv.pictures_window())})
+                    if (window != nullptr)
+                        spy.watch(*window);
+                spy.start_event("event " + std::to_string(events));
+                const QString did = act(s, rng, seen, reckoning);
+                reckoning.note("(" + did.toStdString() + ")");
                 if (QTest::currentTestFailed())
                     return;
                 // Paint what changed, and let closed windows' views go.
@@ -581,8 +615,19 @@ void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
                                         .arg(contents)
                                         .arg(seed)
                                         .arg(wrong)));
+                wrong = text_of(reckoning.differs(s.kiv));
+                QVERIFY2(wrong.isEmpty(),
+                         qPrintable(QStringLiteral("event %1 of content %2, seed %3: %4\nlast "
+                                                   "actions:\n%5")
+                                        .arg(events)
+                                        .arg(contents)
+                                        .arg(seed)
+                                        .arg(wrong)
+                                        .arg(text_of(reckoning.log()))));
                 reach.note(s, before, seen, did);
             }
+            rule_reach += reckoning.reach();
+            current = nullptr;
             wrong = painted_differs(s);
             QVERIFY2(
                 wrong.isEmpty(),
@@ -599,6 +644,7 @@ void TestRandomLearner::any_clicks_keep_every_widget_showing_its_model() {
           "pictures, %d events with a picture in the area",
           events, contents, seed, reach.evaluations, reach.lines, reach.dialogs, reach.zapis,
           reach.enlargements, reach.pictures_in_area);
+    qInfo("boundaries reached: %s", rule_reach.summary().c_str());
 }
 
 QTEST_MAIN(TestRandomLearner)

@@ -51,4 +51,21 @@ content::TestContent random_content(Rng& rng, int left, int right) {
     return c;
 }
 
+content::TestContent random_shaped_content(Rng& rng, int largest) {
+    const int shape = uniform(rng, 0, 19);
+    if (shape < 13) {
+        // One right phrase and four are where the rule's boundaries lie: all
+        // of them used, and three lines for the one left.
+        static const int right_sides[] = {1, 1, 2, 3, 4, 4, 5, 6};
+        return random_content(rng, uniform(rng, 1, 6), right_sides[uniform(rng, 0, 7)]);
+    }
+    if (shape < 17) {
+        // Eight combinations, with few enough right phrases that "Оцени" can
+        // be reached: at least three quarters of them must be used.
+        return uniform(rng, 0, 2) == 0 ? random_content(rng, 8, 9)
+                                       : random_content(rng, uniform(rng, 8, 11), 8);
+    }
+    return random_content(rng, uniform(rng, 1, largest), uniform(rng, 1, largest));
+}
+
 } // namespace kiv::testing

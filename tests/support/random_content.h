@@ -19,4 +19,11 @@ long env_number(const char* name, long fallback);
 // and pictures of random sizes in about a quarter of the slots.
 content::TestContent random_content(Rng& rng, int left, int right);
 
+// A content of a random shape, as above. Most have 1 to 6 phrases a side, so
+// that a learner answers and evaluates one within a few events and reaches
+// every boundary of the rules (four right phrases let the lines meet three
+// times the right phrases left exactly); some have 8 combinations, where a
+// grade can fall on a half (12.5, 37.5); the rest up to `largest` a side.
+content::TestContent random_shaped_content(Rng& rng, int largest);
+
 } // namespace kiv::testing
