@@ -50,6 +50,10 @@ MemoryFiles pictures() {
 const Case cases[] = {
     {"NotToml", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2, 0,
      "Това не е правилен TOML"},
+    // A letter right after a value: toml++ 3.3.0 asked whether a Cyrillic
+    // letter is whitespace through __builtin_unreachable().
+    {"LetterAfterValue", [] { return "title = \"t\"б\n" + pair_a; }, 1, 12,
+     "Това не е правилен TOML"},
     {"NotUtf8", [] { return std::string("title = \"ab\xff\"\n") + pair_a; }, 1, 12,
      "Файлът не е текст в UTF-8"},
     {"MissingTitle", [] { return std::string("instruction = \"i\"\n") + pair_a; }, 1, 1,
