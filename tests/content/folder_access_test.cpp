@@ -28,9 +28,11 @@ protected:
             ("kiv-folder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + std::to_string(counter++));
         fs::remove_all(m_root);
-        fs::create_directories(m_root / "test" / "картини");
+        // Names in UTF-8 become paths only through path_from_utf8: a narrow
+        // literal means the code page on Windows.
+        fs::create_directories(m_root / "test" / path_from_utf8("картини"));
         write(m_root / "outside.tpic", kiv::test_support::tpic(2, 2));
-        write(m_root / "test" / "картини" / "връх.tpic", kiv::test_support::tpic(2, 2));
+        write(m_root / "test" / path_from_utf8("картини/връх.tpic"), kiv::test_support::tpic(2, 2));
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -59,7 +61,7 @@ TEST_F(FolderAccessTest, ReadsFilesUnderTheFolderByUtf8Names) {
 TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
     const fs::path test = m_root / "test";
     if (!link(m_root / "outside.tpic", test / "link.tpic") || !link(m_root, test / "up") ||
-        !link(test / "картини" / "връх.tpic", test / "inside.tpic"))
+        !link(test / path_from_utf8("картини/връх.tpic"), test / "inside.tpic"))
         GTEST_SKIP() << "no symbolic links here";
     const FolderAccess files(test);
     EXPECT_EQ(files.read("link.tpic", 1000).status, FileAccess::Status::Outside);
@@ -79,11 +81,12 @@ TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
 }
 
 TEST_F(FolderAccessTest, TestBesideItsPicturesLoadsThem) {
-    std::ofstream(m_root / "test" / "тест.toml")
+    std::ofstream(m_root / "test" / path_from_utf8("тест.toml"))
         << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = "
            "\"картини\\\\връх.tpic\"\n";
     const kiv::test_support::TestPictureDecoder decoder;
-    const LoadResult r = load_test_file(path_to_utf8(m_root / "test" / "тест.toml"), decoder);
+    const LoadResult r =
+        load_test_file(path_to_utf8(m_root / "test" / path_from_utf8("тест.toml")), decoder);
     ASSERT_TRUE(r.content) << (r.errors.empty() ? "" : describe(r.errors[0]));
     ASSERT_NE(r.content->Graphika[1].picture, nullptr);
     EXPECT_EQ(r.content->Graphika[1].width, 30);
