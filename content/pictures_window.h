@@ -5,7 +5,7 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/window.h"
 
-#include <array>
+#include <deque>
 
 namespace kiv::content {
 
@@ -14,11 +14,14 @@ namespace kiv::content {
 // picture of left item k, and Spis_graf says which items have one.
 class Kiv_Graphika : public toolkit::Window {
 public:
-    static constexpr int slot_count = 30;
-
     explicit Kiv_Graphika(const TestContent& content);
 
-    std::array<toolkit::PictureBox, slot_count + 1> Graphika;
+    // The number of store slots, Graphika(1) to Graphika(slot_count()): one
+    // per slot of the content, at least 30.
+    [[nodiscard]] int slot_count() const { return static_cast<int>(Graphika.size()) - 1; }
+
+    // A deque, so that the boxes registered with the window never move.
+    std::deque<toolkit::PictureBox> Graphika;
     toolkit::ListBox Spis_graf;
 };
 

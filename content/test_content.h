@@ -4,7 +4,10 @@
 #include "toolkit/types.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kiv::content {
 
@@ -24,21 +27,43 @@ struct TestContent {
     // width of the right list.
     std::array<TextList, 4> Danni;
     // Otgowor[0]: header, then the explanation flag of item k at entry k.
-    // Otgowor[k], k 1..30: the explanation lines of item k.
-    std::array<TextList, 31> Otgowor;
+    // Otgowor[k], k from 1: the explanation lines of item k. Items 1 to 30
+    // always have a list; a test with more left phrases has one per item.
+    std::vector<TextList> Otgowor = std::vector<TextList>(31);
     // The instruction text, CR LF line ends.
     std::string Ukazanie;
 
     // Spis_graf: a label entry, then the picture flag of left item k at entry k.
     TextList Spis_graf;
-    // Graphika[1..30]: the picture store, slot k for left item k. Graphika[0]
-    // is the design of the display slot of the enlarged view.
-    std::array<PictureSlot, 31> Graphika;
+    // Graphika[k], k from 1: the picture store, slot k for left item k, at
+    // least slots 1 to 30 and one per left item. Graphika[0] is the design of
+    // the display slot of the enlarged view.
+    std::vector<PictureSlot> Graphika = std::vector<PictureSlot>(31);
     // The web address that starts the titles of the main and pictures windows.
     std::string address;
+
+    // How many of the first phrases of each side pair off: left k with right
+    // k, for k up to this number. Unset, the shorter list pairs off entirely.
+    // A test with phrases without partner on both sides sets it, so that the
+    // first of those are not taken for a pair.
+    std::optional<int> pair_count;
+
+    // The number of correct combinations: pair_count, never more than the
+    // shorter list, and without it the length of the shorter list.
+    [[nodiscard]] int correct_combinations() const {
+        const int p = Danni[0].count();
+        const int q = Danni[1].count();
+        const int shorter = p < q ? p : q;
+        if (!pair_count)
+            return shorter;
+        return *pair_count < 0 ? 0 : (*pair_count < shorter ? *pair_count : shorter);
+    }
 };
 
-// The test this build administers: 25 dates and 25 international days.
+// The test this build administers: 25 dates and 25 international days, read
+// once, at the first call, from the file embedded in the program.
 const TestContent& built_in_content();
+// That file, as embedded.
+std::string_view built_in_test_file();
 
 } // namespace kiv::content

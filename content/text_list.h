@@ -38,11 +38,16 @@ public:
     // Position of the first entry equal to text, character for character;
     // -1 when there is none. Constant time after the first call.
     [[nodiscard]] int find_first(std::string_view text) const;
+    // Whether two entries read the same.
+    [[nodiscard]] bool has_repeats() const;
 
 private:
     std::vector<std::string> m_entries;
     mutable std::unordered_map<std::string_view, int> m_first_position;
     mutable bool m_indexed = false;
+    mutable bool m_repeats = false;
+
+    void build_index() const;
 };
 
 } // namespace kiv::content

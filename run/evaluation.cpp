@@ -1,6 +1,7 @@
 // "Оцени": the grade and the review state.
 #include "content/numbers.h"
 #include "run/kiv.h"
+#include "run/partners.h"
 
 #include <cmath>
 
@@ -8,12 +9,14 @@ namespace kiv::run {
 
 using content::decimal;
 using content::read_number;
+using content::to_int;
 
 void Kiv::Evaluate_Test() {
     Correct_Count = 0;
     const double n = read_number(Nastroiki.text(0));
     for (int i = 0; i < Slowo[2].count(); ++i)
-        if (dum_N[2].text(i) == dum_N[3].text(i))
+        if (is_right_line(m_content, to_int(read_number(dum_N[2].text(i))),
+                          to_int(read_number(dum_N[3].text(i)))))
             ++Correct_Count;
     // Halves go to the even neighbour: 12.5 gives 12, 37.5 gives 38. A
     // content without combinations has nothing to grade and gets 0.

@@ -2,6 +2,7 @@
 // explanation lines.
 #include "content/numbers.h"
 #include "run/kiv.h"
+#include "run/partners.h"
 
 namespace kiv::run {
 
@@ -10,12 +11,11 @@ using content::to_int16;
 
 void Kiv::Show_Explanation(Index16 Item) {
     Prowerka[0].set_text("");
-    const int k = Item - 1;
-    std::string text = Prowerka[0].text() + "\r\n\"" + m_content.Danni[0].text(k) +
-                       "\" е във връзка с \"" + m_content.Danni[1].text(k) + "\"";
+    std::string text = Prowerka[0].text() + "\r\n\"" + m_content.Danni[0].text(Item - 1) +
+                       "\" е във връзка с \"" + partner_of(m_content, Item) + "\"";
     const double flag = read_number(m_content.Otgowor[0].text(Item));
-    // Only items 1 to 30 have explanation lines; a flag for any other item
-    // shows the sentence alone.
+    // Only items with a list of lines have explanation lines (1 to 30, or one
+    // per left phrase); a flag for any other item shows the sentence alone.
     if (flag > 0 && Item >= 1 && Item < static_cast<int>(m_content.Otgowor.size())) {
         for (const auto& line : m_content.Otgowor[static_cast<std::size_t>(Item)].entries())
             text += "\r\n" + line;

@@ -14,15 +14,15 @@ double picture_flag(const content::Kiv_Graphika& pictures, int item) {
 
 // A flag can name an item the store has no slot for; such an item has no
 // picture rather than someone else's.
-bool has_slot(int item) {
-    return item >= 1 && item <= content::Kiv_Graphika::slot_count;
+bool has_slot(const content::Kiv_Graphika& pictures, int item) {
+    return item >= 1 && item <= pictures.slot_count();
 }
 
 } // namespace
 
 void Kiv::Show_Item_Picture(Index16 Item) {
     content::Kiv_Graphika& window = pictures();
-    if (picture_flag(window, Item) != 0 && has_slot(Item))
+    if (picture_flag(window, Item) != 0 && has_slot(window, Item))
         Grafika[0].set_picture(window.Graphika[static_cast<std::size_t>(Item)].picture());
     else
         Grafika[0].set_picture(Grafika[1].picture());
@@ -33,7 +33,7 @@ void Kiv::Grafika_Click(Index16 Index) {
     (void)Index; // both boxes enlarge the current item
     content::Kiv_Graphika& window = pictures();
     const int k = Current_Item;
-    if (!(picture_flag(window, k) > 0) || !has_slot(k))
+    if (!(picture_flag(window, k) > 0) || !has_slot(window, k))
         return;
     const toolkit::PictureBox& slot = window.Graphika[static_cast<std::size_t>(k)];
     toolkit::PictureBox& display = window.Graphika[0];

@@ -111,6 +111,7 @@ public:
 private:
     void design();
     void wire_handlers();
+    void rebuild_repeated_ids(int side);
 
     const content::TestContent& m_content;
     std::unique_ptr<appearance::Cwiat> m_dialog;

@@ -3,6 +3,7 @@
 #include "content/numbers.h"
 #include "run/colours.h"
 #include "run/kiv.h"
+#include "run/partners.h"
 
 namespace kiv::run {
 
@@ -35,7 +36,8 @@ void Kiv::Slowo_Click(Index16 Index) {
         dum_N[2].set_selected(r);
         Current_Item = to_int16(read_number(dum_N[2].text(r)));
         Show_Item_Picture(Current_Item);
-        if (dum_N[3].text(r) == dum_N[2].text(r)) {
+        if (is_right_line(m_content, content::to_int(read_number(dum_N[2].text(r))),
+                          content::to_int(read_number(dum_N[3].text(r))))) {
             Prowerka[1].set_background(colours::indicator_correct);
             Prowerka[1].set_text("ДА");
         } else {

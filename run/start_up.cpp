@@ -3,6 +3,11 @@
 #include "content/numbers.h"
 #include "run/kiv.h"
 
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace kiv::run {
 
 using content::decimal;
@@ -20,9 +25,7 @@ void Kiv::Form_Load() {
     Slowo[1].set_width(to_int(read_number(settings.text(5))));
     Prowerka[0].set_text(m_content.Ukazanie);
 
-    const int p = m_content.Danni[0].count();
-    const int q = m_content.Danni[1].count();
-    Nastroiki.set_text(0, decimal(p < q ? p : q));
+    Nastroiki.set_text(0, decimal(m_content.correct_combinations()));
 
     Fill_Id_Lists();
     Fill_Phrase_Lists();
@@ -58,8 +61,39 @@ void Kiv::Rebuild_Item_Ids() {
         const auto& phrases = m_content.Danni[static_cast<std::size_t>(side)];
         const auto& id_list = dum_N[static_cast<std::size_t>(4 + side)];
         ids.clear();
+        if (phrases.has_repeats()) {
+            rebuild_repeated_ids(side);
+            continue;
+        }
         for (const auto& phrase : shown.entries())
             ids.add(id_list.text(phrases.find_first(phrase)));
+    }
+}
+
+void Kiv::rebuild_repeated_ids(int side) {
+    // One answer offered several times: its copies read the same, so any of
+    // its ids would do; each shown copy takes the lowest id that no other
+    // copy and no answer line holds, and every id stays in exactly one place.
+    const auto s = static_cast<std::size_t>(side);
+    const auto& phrases = m_content.Danni[s];
+    const auto& id_list = dum_N[4 + s];
+    std::unordered_map<std::string_view, std::deque<int>> free_positions;
+    for (int j = 0; j < phrases.count(); ++j)
+        free_positions[phrases.text(j)].push_back(j);
+    std::unordered_set<std::string> taken(dum_N[2 + s].entries().begin(),
+                                          dum_N[2 + s].entries().end());
+    for (auto& [text, positions] : free_positions)
+        std::erase_if(positions, [&](int j) { return taken.count(id_list.text(j)) != 0; });
+    for (const auto& phrase : Slowo[s].entries()) {
+        auto& positions = free_positions[phrase];
+        if (positions.empty()) {
+            // Cannot happen while every shown phrase comes from the content;
+            // the first equal entry is then the best guess.
+            dum_N[s].add(id_list.text(phrases.find_first(phrase)));
+            continue;
+        }
+        dum_N[s].add(id_list.text(positions.front()));
+        positions.pop_front();
     }
 }
 

@@ -21,5 +21,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
 
+echo "== the test file reader under libFuzzer, ASan and UBSan (60 s)"
+scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-60}"
+
 echo "== the Windows program: cross-built kiv.exe under Wine"
 scripts/test-windows.sh

@@ -32,6 +32,8 @@ struct AuthoredPair {
     std::string picture;
     // Where the pair starts in its file, for errors found after reading.
     SourcePosition where;
+    // Where its picture is named; where when unknown.
+    SourcePosition picture_where;
 };
 
 // A phrase offered on one side only: a distractor.
@@ -49,6 +51,32 @@ struct AuthoredLayout {
     int right_list_width = 7175;
 };
 
+// What the lists of a test hold beyond what a teacher writes: things a test
+// may carry for its own reasons, such as lines kept but not shown. A reader
+// that knows none of it leaves it empty, and the test then gets what a
+// teacher's pairs say: an explanation flag and a picture flag per item, set
+// where the item has lines or a picture.
+struct AuthoredStore {
+    // The web address that starts the title of the pictures window.
+    std::optional<std::string> address;
+    // The first entry of the explanation flags, never shown.
+    std::optional<std::string> explanation_header;
+    // The explanation flags of items 1, 2, ... exactly as kept; given, they
+    // take the place of the flags the pairs would set.
+    std::optional<std::vector<std::string>> explanation_flags;
+    // Explanation lines of the items after the pairs: the left phrases
+    // without partner, then items without a phrase at all.
+    std::vector<std::vector<std::string>> explanations_after_pairs;
+    // The first entry of the picture flags, never shown.
+    std::optional<std::string> picture_header;
+    // The picture flags of items 1, 2, ... exactly as kept.
+    std::optional<std::vector<std::string>> picture_flags;
+    // Picture files of the items after the pairs; an empty name: none.
+    std::vector<std::string> pictures_after_pairs;
+    // Where the store starts in its file.
+    SourcePosition where;
+};
+
 // A test as every reader of files gives it, whatever the file's kind: what a
 // teacher means, before it is laid out as the lists the main window reads.
 // Phrases keep every character, spaces at either end included.
@@ -60,6 +88,8 @@ struct AuthoredTest {
     std::vector<AuthoredPair> pairs;
     std::vector<AuthoredPhrase> left_only;
     std::vector<AuthoredPhrase> right_only;
+    // Rarely needed details; empty for every test a teacher writes.
+    AuthoredStore store;
 };
 
 } // namespace kiv::content::files

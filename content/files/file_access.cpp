@@ -1,0 +1,79 @@
+#include "content/files/file_access.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace kiv::content::files {
+namespace fs = std::filesystem;
+
+fs::path path_from_utf8(std::string_view utf8) {
+    std::u8string text(utf8.size(), u8'\0');
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        text[i] = static_cast<char8_t>(utf8[i]);
+    return fs::path(text);
+}
+
+std::string path_to_utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+namespace {
+
+// Whether path lies inside folder, both canonical.
+bool is_inside(const fs::path& folder, const fs::path& path) {
+    auto f = folder.begin();
+    auto p = path.begin();
+    for (; f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end())
+            break; // a trailing separator
+        if (p == path.end() || *f != *p)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_t max_bytes) const {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(m_folder, ec);
+    if (ec)
+        return {Status::Unreadable, {}};
+    const fs::path joined = folder / path_from_utf8(relative_path);
+    if (!fs::exists(fs::symlink_status(joined, ec)) && !fs::exists(joined, ec))
+        return {Status::Missing, {}};
+    // Every link on the way is followed before the check, so that a link
+    // inside the folder cannot point out of it.
+    const fs::path target = fs::canonical(joined, ec);
+    if (ec)
+        return {Status::Missing, {}};
+    if (!is_inside(folder, target))
+        return {Status::Outside, {}};
+    if (!fs::is_regular_file(target, ec))
+        return {Status::Missing, {}};
+    const auto size = fs::file_size(target, ec);
+    if (ec)
+        return {Status::Unreadable, {}};
+    if (size > max_bytes)
+        return {Status::TooLarge, {}};
+    std::ifstream in(target, std::ios::binary);
+    if (!in)
+        return {Status::Unreadable, {}};
+    Result result{Status::Read, std::vector<std::uint8_t>(static_cast<std::size_t>(size))};
+    in.read(reinterpret_cast<char*>(result.bytes.data()), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size))
+        return {Status::Unreadable, {}};
+    return result;
+}
+
+FileAccess::Result MemoryFiles::read(std::string_view relative_path, std::size_t max_bytes) const {
+    const auto it = m_files.find(relative_path);
+    if (it == m_files.end())
+        return {Status::Missing, {}};
+    if (it->second.size() > max_bytes)
+        return {Status::TooLarge, {}};
+    return {Status::Read, it->second};
+}
+
+} // namespace kiv::content::files

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv::content::files {
+
+// The files beside a test file, read by the path the test names. The loader
+// reads nothing else, so that it is a pure function of the test's bytes and
+// this folder, and tests and the fuzz target hand it files from memory.
+class FileAccess {
+public:
+    enum class Status {
+        Read,
+        Missing,   // no such file (or a folder)
+        TooLarge,  // larger than max_bytes; nothing read
+        Outside,   // the path leads out of the folder, through a link
+        Unreadable // there, but it cannot be read
+    };
+    struct Result {
+        Status status = Status::Missing;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    virtual ~FileAccess() = default;
+    // relative_path has been checked: relative, '/' between its parts, no
+    // part "." or "..", no drive or stream.
+    [[nodiscard]] virtual Result read(std::string_view relative_path,
+                                      std::size_t max_bytes) const = 0;
+};
+
+// The files of one folder on disk. A path whose file, or any folder on its
+// way, is a link that leads out of the folder is refused.
+class FolderAccess : public FileAccess {
+public:
+    explicit FolderAccess(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    [[nodiscard]] Result read(std::string_view relative_path, std::size_t max_bytes) const override;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// Files held in memory, by relative path.
+class MemoryFiles : public FileAccess {
+public:
+    MemoryFiles() = default;
+    explicit MemoryFiles(std::map<std::string, std::vector<std::uint8_t>, std::less<>> files)
+        : m_files(std::move(files)) {}
+    void add(std::string path, std::vector<std::uint8_t> bytes) {
+        m_files[std::move(path)] = std::move(bytes);
+    }
+    [[nodiscard]] Result read(std::string_view relative_path, std::size_t max_bytes) const override;
+
+private:
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_files;
+};
+
+// A path given as UTF-8 text, on every platform (std::filesystem would read a
+// narrow string in the Windows code page).
+std::filesystem::path path_from_utf8(std::string_view utf8);
+std::string path_to_utf8(const std::filesystem::path& path);
+
+} // namespace kiv::content::files

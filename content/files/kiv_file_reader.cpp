@@ -1,0 +1,299 @@
+// Kiv's test file, read with toml++ into an AuthoredTest: which keys exist,
+// of which type, and where; what the values mean is checked afterwards, for
+// every kind of file alike (test_loader.cpp).
+#include "content/files/kiv_file.h"
+#include "content/files/limits.h"
+#include "content/files/text_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <toml++/toml.h>
+
+namespace kiv::content::files {
+namespace {
+
+constexpr std::array root_keys{"title",     "instruction", "layout", "pair",
+                               "left_only", "right_only",  "store"};
+constexpr std::array layout_keys{"window_width", "left_list_left", "left_list_width",
+                                 "right_list_left", "right_list_width"};
+constexpr std::array pair_keys{"left", "right", "explanation", "picture"};
+constexpr std::array store_keys{
+    "address",        "explanation_header", "explanation_flags",   "explanations_after_pairs",
+    "picture_header", "picture_flags",      "pictures_after_pairs"};
+
+SourcePosition position_of(const toml::source_region& region) {
+    return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& file) : m_file(file) {}
+
+    std::vector<LoadError> errors;
+
+    void error(SourcePosition where, std::string message) {
+        errors.push_back({m_file, where, std::move(message)});
+    }
+    void error(const toml::node& node, std::string message) {
+        error(position_of(node.source()), std::move(message));
+    }
+
+    // Every key of the table must be one of names. A misspelt key that names
+    // a missing one is reported once, as misspelt.
+    template <typename Names>
+    void known_keys(const toml::table& table, const Names& names, const std::string& where) {
+        m_guessed.clear();
+        for (auto&& [key, value] : table) {
+            if (std::find(names.begin(), names.end(), key.str()) != names.end())
+                continue;
+            std::string message = "Непознат ключ „" + std::string(key.str()) + "“" + where + ".";
+            if (const auto guess = closest_name(key.str(), names)) {
+                message += " Може би имате предвид „" + *guess + "“?";
+                m_guessed.push_back(*guess);
+            } else
+                message += " Позволени са: " + joined(names) + ".";
+            message += " Поправете името или махнете реда.";
+            error(position_of(key.source()), std::move(message));
+        }
+    }
+
+    // A text value; a missing key is an error when required.
+    std::optional<std::string> text(const toml::table& table, std::string_view key, bool required,
+                                    SourcePosition table_where, const std::string& where) {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) {
+            if (required && std::find(m_guessed.begin(), m_guessed.end(), key) == m_guessed.end())
+                error(table_where, "Липсва ключът „" + std::string(key) + "“" + where +
+                                       ". Добавете ред " + std::string(key) + " = \"...\".");
+            return std::nullopt;
+        }
+        if (const auto* s = node->as_string())
+            return s->get();
+        error(*node, "„" + std::string(key) + "“" + where + " трябва да е текст в кавички, " +
+                         "например " + std::string(key) + " = \"...\".");
+        return std::nullopt;
+    }
+
+    // A list of texts; each entry's place is kept for later errors.
+    std::optional<std::vector<std::string>> texts(const toml::node& node, std::string_view key,
+                                                  const std::string& where) {
+        const auto* array = node.as_array();
+        if (array == nullptr) {
+            error(node, "„" + std::string(key) + "“" + where +
+                            " трябва да е списък от текстове в квадратни скоби, например " +
+                            std::string(key) + " = [\"...\", \"...\"].");
+            return std::nullopt;
+        }
+        std::vector<std::string> out;
+        out.reserve(array->size());
+        bool ok = true;
+        for (const toml::node& entry : *array) {
+            if (const auto* s = entry.as_string()) {
+                out.push_back(s->get());
+            } else {
+                error(entry, "Всеки елемент на „" + std::string(key) + "“" + where +
+                                 " трябва да е текст в кавички.");
+                ok = false;
+            }
+        }
+        if (!ok)
+            return std::nullopt;
+        return out;
+    }
+
+    std::vector<AuthoredPhrase> phrases(const toml::table& root, std::string_view key) {
+        std::vector<AuthoredPhrase> out;
+        const toml::node* node = root.get(key);
+        if (node == nullptr)
+            return out;
+        const auto* array = node->as_array();
+        if (array == nullptr) {
+            error(*node, "„" + std::string(key) +
+                             "“ трябва да е списък от фрази в квадратни скоби, например " +
+                             std::string(key) + " = [\"...\", \"...\"].");
+            return out;
+        }
+        for (const toml::node& entry : *array) {
+            if (const auto* s = entry.as_string())
+                out.push_back({s->get(), position_of(entry.source())});
+            else
+                error(entry,
+                      "Всеки елемент на „" + std::string(key) + "“ трябва да е фраза в кавички.");
+        }
+        return out;
+    }
+
+    void layout(const toml::table& root, AuthoredLayout& layout) {
+        const toml::node* node = root.get("layout");
+        if (node == nullptr)
+            return;
+        const auto* table = node->as_table();
+        if (table == nullptr) {
+            error(*node, "„layout“ трябва да е таблица: ред [layout], а под него ключовете "
+                         "window_width, left_list_left и т.н. с цели числа.");
+            return;
+        }
+        known_keys(*table, layout_keys, " в [layout]");
+        int* const fields[] = {&layout.window_width, &layout.left_list_left,
+                               &layout.left_list_width, &layout.right_list_left,
+                               &layout.right_list_width};
+        for (std::size_t i = 0; i < layout_keys.size(); ++i) {
+            const toml::node* value = table->get(layout_keys[i]);
+            if (value == nullptr)
+                continue;
+            const auto* number = value->as_integer();
+            if (number == nullptr || number->get() < 0 || number->get() > limits::layout_twips) {
+                error(*value,
+                      "„" + std::string(layout_keys[i]) +
+                          "“ в [layout] трябва да е цяло число от 0 до " +
+                          std::to_string(limits::layout_twips) +
+                          " (туипове: 1440 са един инч, 15 са една точка на екрана). Поправете "
+                          "стойността или махнете реда, за да важи обичайната.");
+                continue;
+            }
+            *fields[i] = static_cast<int>(number->get());
+        }
+    }
+
+    void pairs(const toml::table& root, std::vector<AuthoredPair>& out) {
+        const toml::node* node = root.get("pair");
+        if (node == nullptr)
+            return;
+        const auto* array = node->as_array();
+        if (array == nullptr || !array->is_array_of_tables()) {
+            error(*node, "Двойките се пишат като таблици [[pair]], всяка с left = \"...\" и "
+                         "right = \"...\" на следващите редове.");
+            return;
+        }
+        if (array->size() > static_cast<std::size_t>(limits::phrases_per_side)) {
+            error(*node, "Тестът има " + std::to_string(array->size()) +
+                             " двойки, а най-много са " + std::to_string(limits::phrases_per_side) +
+                             ". Разделете го на няколко теста.");
+            return;
+        }
+        out.reserve(array->size());
+        int number = 0;
+        for (const toml::node& entry : *array) {
+            ++number;
+            const toml::table& table = *entry.as_table();
+            const std::string where = " в двойка №" + std::to_string(number);
+            known_keys(table, pair_keys, where);
+            AuthoredPair pair;
+            pair.where = position_of(table.source());
+            pair.picture_where = pair.where;
+            if (auto left = text(table, "left", true, pair.where, where))
+                pair.left = std::move(*left);
+            if (auto right = text(table, "right", true, pair.where, where))
+                pair.right = std::move(*right);
+            if (const toml::node* lines = table.get("explanation")) {
+                if (auto list = texts(*lines, "explanation", where))
+                    pair.explanation = std::move(*list);
+            }
+            if (const toml::node* picture = table.get("picture"))
+                pair.picture_where = position_of(picture->source());
+            if (auto picture = text(table, "picture", false, pair.where, where))
+                pair.picture = std::move(*picture);
+            out.push_back(std::move(pair));
+        }
+    }
+
+    void store(const toml::table& root, AuthoredStore& store) {
+        const toml::node* node = root.get("store");
+        if (node == nullptr)
+            return;
+        const auto* table = node->as_table();
+        if (table == nullptr) {
+            error(*node, "„store“ трябва да е таблица: ред [store] и ключовете под него.");
+            return;
+        }
+        const std::string where = " в [store]";
+        known_keys(*table, store_keys, where);
+        store.where = position_of(table->source());
+        store.address = text(*table, "address", false, store.where, where);
+        store.explanation_header = text(*table, "explanation_header", false, store.where, where);
+        store.picture_header = text(*table, "picture_header", false, store.where, where);
+        if (const toml::node* flags = table->get("explanation_flags"))
+            store.explanation_flags = texts(*flags, "explanation_flags", where);
+        if (const toml::node* flags = table->get("picture_flags"))
+            store.picture_flags = texts(*flags, "picture_flags", where);
+        if (const toml::node* pictures = table->get("pictures_after_pairs")) {
+            if (auto list = texts(*pictures, "pictures_after_pairs", where))
+                store.pictures_after_pairs = std::move(*list);
+        }
+        if (const toml::node* lists = table->get("explanations_after_pairs")) {
+            const auto* array = lists->as_array();
+            if (array == nullptr) {
+                error(*lists, "„explanations_after_pairs“ в [store] трябва да е списък от "
+                              "списъци с редове, например [[\"ред\"], [\"ред\", \"ред\"]].");
+                return;
+            }
+            for (const toml::node& entry : *array) {
+                if (auto list = texts(entry, "explanations_after_pairs", where))
+                    store.explanations_after_pairs.push_back(std::move(*list));
+            }
+        }
+    }
+
+private:
+    template <typename Names> static std::string joined(const Names& names) {
+        std::string out;
+        for (std::string_view name : names)
+            out += (out.empty() ? "" : ", ") + std::string(name);
+        return out;
+    }
+
+    const std::string& m_file;
+    std::vector<std::string> m_guessed;
+};
+
+} // namespace
+
+ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
+    Reader reader(file_name);
+    if (bytes.size() > limits::file_bytes) {
+        reader.error({}, "Файлът е " + std::to_string(bytes.size()) + " байта, а най-много са " +
+                             std::to_string(limits::file_bytes) +
+                             ". Разделете теста на няколко файла.");
+        return {std::nullopt, std::move(reader.errors)};
+    }
+    if (const auto bad = first_invalid_utf8(bytes)) {
+        reader.error(*bad, "Файлът не е текст в UTF-8. Запишете го отново с кодировка UTF-8 "
+                           "(в Notepad: „Запиши като“, „Кодиране: UTF-8“).");
+        return {std::nullopt, std::move(reader.errors)};
+    }
+    toml::parse_result parsed = toml::parse(bytes, std::string_view(file_name));
+    if (!parsed) {
+        const toml::parse_error& e = parsed.error();
+        reader.error(position_of(e.source()),
+                     "Това не е правилен TOML (" + std::string(e.description()) +
+                         "). Проверете записа на това място: ключ = стойност, текст в "
+                         "кавички, списък в квадратни скоби, всяка двойка под [[pair]].");
+        return {std::nullopt, std::move(reader.errors)};
+    }
+    const toml::table& root = parsed.table();
+
+    AuthoredTest test;
+    reader.known_keys(root, root_keys, "");
+    const SourcePosition top{1, 1};
+    if (auto title = reader.text(root, "title", true, top, ""))
+        test.title = std::move(*title);
+    if (auto instruction = reader.text(root, "instruction", false, top, ""))
+        test.instruction = std::move(*instruction);
+    reader.layout(root, test.layout);
+    reader.pairs(root, test.pairs);
+    test.left_only = reader.phrases(root, "left_only");
+    test.right_only = reader.phrases(root, "right_only");
+    reader.store(root, test.store);
+
+    if (!reader.errors.empty()) {
+        std::stable_sort(reader.errors.begin(), reader.errors.end(),
+                         [](const LoadError& a, const LoadError& b) {
+                             return std::pair(a.where.line, a.where.column) <
+                                    std::pair(b.where.line, b.where.column);
+                         });
+        return {std::nullopt, std::move(reader.errors)};
+    }
+    return {std::move(test), {}};
+}
+
+} // namespace kiv::content::files

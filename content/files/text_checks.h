@@ -1,0 +1,42 @@
+#pragma once
+
+#include "content/files/authored_test.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Small checks on texts that every reader of files shares.
+namespace kiv::content::files {
+
+// The place of the first byte that is not part of valid UTF-8, if any.
+std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes);
+
+// Unicode code points of valid UTF-8 text.
+std::size_t code_points(std::string_view utf8);
+
+// Edit distance (insertions, deletions, substitutions, and swaps of two
+// neighbours) between two short ASCII names, capped at limit + 1.
+int name_distance(std::string_view a, std::string_view b, int limit);
+
+// The closest of the names within two edits, for a "did you mean".
+template <typename Names>
+std::optional<std::string> closest_name(std::string_view wrong, const Names& names) {
+    std::optional<std::string> best;
+    int best_distance = 3;
+    for (std::string_view name : names) {
+        const int d = name_distance(wrong, name, 2);
+        if (d < best_distance) {
+            best_distance = d;
+            best = std::string(name);
+        }
+    }
+    return best;
+}
+
+// "<file>:<line>:<column>: <message>", or "<file>: <message>" when the place
+// is the whole file: the form compilers use, so editors jump to it.
+std::string describe(const LoadError& error);
+
+} // namespace kiv::content::files

@@ -1,0 +1,201 @@
+// Every kind of bad test file gives its error, in Bulgarian, at its place,
+// and no test at all.
+#include "content/files/limits.h"
+#include "content/files/test_loader.h"
+#include "content/files/text_checks.h"
+#include "support/test_picture_decoder.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace kiv::content::files;
+using kiv::test_support::tpic;
+using kiv::test_support::tpic_header;
+
+const std::string pair_a = "\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"; // lines 2-4 after a title
+
+std::string picture_test(const std::string& name) {
+    return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"" + name + "\"\n";
+}
+
+std::string many(const char* key, std::size_t n) {
+    std::string out = std::string(key) + " = [";
+    for (std::size_t i = 0; i < n; ++i)
+        out += "\"x" + std::to_string(i) + "\",";
+    return out + "]\n";
+}
+
+struct Case {
+    const char* name;
+    std::function<std::string()> file;
+    int line;   // 0: the whole file
+    int column; // 0: not checked
+    const char* message;
+};
+
+MemoryFiles pictures() {
+    MemoryFiles files;
+    files.add("good.tpic", tpic(2, 2));
+    files.add("huge.tpic", tpic_header(5000, 5000));
+    files.add("damaged.tpic", tpic(3, 3, 0xFF000000u, true));
+    files.add("text.png", {'h', 'e', 'l', 'l', 'o'});
+    files.add("big.tpic", std::vector<std::uint8_t>(limits::picture_bytes + 1, 0));
+    return files;
+}
+
+const Case cases[] = {
+    {"NotToml", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2, 0,
+     "Това не е правилен TOML"},
+    // A letter right after a value: toml++ 3.3.0 asked whether a Cyrillic
+    // letter is whitespace through __builtin_unreachable().
+    {"LetterAfterValue", [] { return "title = \"t\"б\n" + pair_a; }, 1, 12,
+     "Това не е правилен TOML"},
+    {"NotUtf8", [] { return std::string("title = \"ab\xff\"\n") + pair_a; }, 1, 12,
+     "Файлът не е текст в UTF-8"},
+    {"MissingTitle", [] { return std::string("instruction = \"i\"\n") + pair_a; }, 1, 1,
+     "Липсва ключът „title“. Добавете ред title = \"...\"."},
+    {"MissingRight", [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\n"); }, 2, 1,
+     "Липсва ключът „right“ в двойка №1"},
+    {"MisspeltKey", [] { return "titel = \"t\"\ntitle = \"t\"\n" + pair_a; }, 1, 1,
+     "Непознат ключ „titel“. Може би имате предвид „title“?"},
+    {"MisspeltPairKey",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nrigth = \"b\"\n"); }, 4, 1,
+     "Непознат ключ „rigth“ в двойка №1. Може би имате предвид „right“?"},
+    {"UnknownKey", [] { return "title = \"t\"\ncolour = 1\n" + pair_a; }, 2, 1,
+     "Непознат ключ „colour“. Позволени са: title, instruction, layout, pair, left_only, "
+     "right_only, store."},
+    {"TitleNotText", [] { return "title = 5\n" + pair_a; }, 1, 9,
+     "„title“ трябва да е текст в кавички"},
+    {"ExplanationNotList",
+     [] {
+         return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                            "explanation = \"one line\"\n");
+     },
+     5, 15, "„explanation“ в двойка №1 трябва да е списък от текстове"},
+    {"LayoutNotNumber",
+     [] { return "title = \"t\"\n" + pair_a + "[layout]\nwindow_width = \"wide\"\n"; }, 7, 16,
+     "„window_width“ в [layout] трябва да е цяло число от 0 до 32767"},
+    {"LayoutOutOfRange",
+     [] { return "title = \"t\"\n" + pair_a + "[layout]\nleft_list_width = 40000\n"; }, 7, 19,
+     "„left_list_width“ в [layout] трябва да е цяло число от 0 до 32767"},
+    {"PairsNotTables", [] { return std::string("title = \"t\"\npair = \"a\"\n"); }, 2, 8,
+     "Двойките се пишат като таблици [[pair]]"},
+    {"NoPairs", [] { return std::string("title = \"t\"\nleft_only = [\"a\"]\n"); }, 1, 1,
+     "Тестът няма нито една двойка"},
+    {"EmptyPhrase",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"\"\nright = \"b\"\n"); }, 2, 1,
+     "Лявата фраза на двойка №1 е празна. Напишете текста ѝ."},
+    {"BlankPhrase", [] { return "title = \"t\"\nright_only = [\"   \"]\n" + pair_a; }, 2, 15,
+     "Дясната фраза без двойка е празна"},
+    {"PhraseWithLineEnd",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\\nb\"\nright = \"b\"\n"); }, 2, 1,
+     "Лявата фраза на двойка №1 съдържа управляващ знак или нов ред"},
+    {"SameLeftTwice",
+     [] { return "title = \"t\"\n" + pair_a + "\n[[pair]]\nleft = \"a\"\nright = \"c\"\n"; }, 7, 1,
+     "Лявата фраза „a“ се повтаря (вече е на ред 3)"},
+    {"SameLeftWithoutPartner", [] { return "title = \"t\"\nleft_only = [\"a\"]\n" + pair_a; }, 2,
+     14, "Лявата фраза „a“ се повтаря (вече е на ред 4)"},
+    {"DistractorReadsLikeAnAnswer",
+     [] { return "title = \"t\"\nright_only = [\"x\", \"b\"]\n" + pair_a; }, 2, 20,
+     "Дясната фраза без двойка „b“ е същата като дясна фраза на ред 4"},
+    {"TooManyPhrases",
+     [] { return "title = \"t\"\n" + many("left_only", limits::phrases_per_side) + pair_a; }, 1, 1,
+     "Лявата страна има 32768 фрази, а най-много са 32767"},
+    {"PhraseTooLong",
+     [] {
+         return "title = \"t\"\n[[pair]]\nleft = \"" + std::string(501, 'x') +
+                "\"\nright = \"b\"\n";
+     },
+     2, 1, "Лявата фраза на двойка №1 има 501 знака, а най-много са 500"},
+    {"ExplanationTooLong",
+     [] {
+         std::string lines = "explanation = [";
+         for (int i = 0; i < 101; ++i)
+             lines += "\"ред\",";
+         return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n" + lines + "]\n";
+     },
+     2, 1, "Обяснението на двойка №1 има 101 реда, а най-много са 100"},
+    {"FileTooLarge",
+     [] { return "title = \"t\"\n" + pair_a + "#" + std::string(limits::file_bytes, ' ') + "\n"; },
+     0, 0, "байта, а най-много са 16777216"},
+    {"PictureAbsolute", [] { return picture_test("/etc/passwd"); }, 5, 11,
+     "Пътят до картината „/etc/passwd“ е абсолютен"},
+    {"PictureDrive", [] { return picture_test("C:\\\\pictures\\\\a.png"); }, 5, 11, "е абсолютен"},
+    {"PictureLeavesFolder", [] { return picture_test("pictures/../../good.tpic"); }, 5, 11,
+     "излиза от папката на теста"},
+    {"PictureMissing", [] { return picture_test("none.png"); }, 5, 11,
+     "Картината „none.png“ липсва"},
+    {"PictureNotAPicture", [] { return picture_test("text.png"); }, 5, 11,
+     "„text.png“ не е картина в PNG, JPEG, BMP или GIF"},
+    {"PictureDamaged", [] { return picture_test("damaged.tpic"); }, 5, 11,
+     "Картината „damaged.tpic“ е повредена"},
+    {"PictureTooManyPixels", [] { return picture_test("huge.tpic"); }, 5, 11,
+     "Картината „huge.tpic“ е 5000 × 5000 точки, а една картина може да има най-много "
+     "16777216 точки"},
+    {"PictureTooLarge", [] { return picture_test("big.tpic"); }, 5, 11,
+     "Картината „big.tpic“ е по-голяма от 8 MiB"},
+};
+
+class BadFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadFile, GivesItsErrorAtItsPlaceAndNoTest) {
+    const Case& c = GetParam();
+    const MemoryFiles files = pictures();
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult r = load_kiv_test(c.file(), "test.toml", files, decoder);
+    EXPECT_FALSE(r.content);
+    EXPECT_FALSE(r.authored);
+    ASSERT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "" : describe(r.errors[1]));
+    const LoadError& e = r.errors.front();
+    EXPECT_EQ(e.file, "test.toml");
+    EXPECT_EQ(e.where.line, c.line) << describe(e);
+    if (c.column != 0) {
+        EXPECT_EQ(e.where.column, c.column) << describe(e);
+    }
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << describe(e);
+    // Every message says how to mend the file, in a sentence of its own.
+    EXPECT_GE(std::count(e.message.begin(), e.message.end(), '.'), 2) << describe(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(KivFile, BadFile, ::testing::ValuesIn(cases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(KivFileErrors, AreAllCollectedInTheOrderOfTheFile) {
+    const std::string file = "title = 1\n"                              // line 1: wrong type
+                             "[[pair]]\nleft = \"a\"\n"                 // line 2: no right
+                             "[[pair]]\nleft = \"b\"\nrihgt = \"c\"\n"; // line 6
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult r = load_kiv_test(file, "t.toml", MemoryFiles(), decoder);
+    EXPECT_FALSE(r.content);
+    // The misspelt key is reported once, not also as a missing "right".
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_EQ(describe(r.errors[0]).rfind("t.toml:1:9: „title“", 0), 0u) << describe(r.errors[0]);
+    EXPECT_EQ(describe(r.errors[1]).rfind("t.toml:2:1: Липсва ключът „right“", 0), 0u)
+        << describe(r.errors[1]);
+    EXPECT_EQ(r.errors[2].where.line, 6);
+    EXPECT_NE(r.errors[2].message.find("Може би имате предвид „right“?"), std::string::npos);
+}
+
+TEST(KivFileErrors, SemanticErrorsOfSeveralPairsAreAllReported) {
+    // A whole test or none: one bad picture among good ones gives no test.
+    std::string file = "title = \"t\"\n";
+    for (const char* left : {"a", "b", "a", "c"})
+        file += std::string("[[pair]]\nleft = \"") + left + "\"\nright = \"r\"\npicture = \"" +
+                (left[0] == 'c' ? "none.tpic" : "good.tpic") + "\"\n";
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult r = load_kiv_test(file, "t.toml", pictures(), decoder);
+    EXPECT_FALSE(r.content);
+    ASSERT_EQ(r.errors.size(), 1u); // the repeat stops the test before any picture is read
+    EXPECT_EQ(r.errors[0].where.line, 10);
+}
+
+TEST(KivFileErrors, DescribeNamesFileLineAndColumn) {
+    EXPECT_EQ(describe({"a.toml", {3, 7}, "Грешка."}), "a.toml:3:7: Грешка.");
+    EXPECT_EQ(describe({"a.toml", {}, "Грешка."}), "a.toml: Грешка.");
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Writing a test as Kiv's file and reading it again gives the same test: the
+// built-in one, the samples, and texts full of what TOML must escape.
+#include "content/files/kiv_file.h"
+#include "content/files/test_loader.h"
+#include "content/files/text_checks.h"
+#include "content/test_content.h"
+#include "support/test_picture_decoder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kiv::content::files;
+using kiv::content::TestContent;
+
+// The test without the places in its file.
+void expect_same(const AuthoredTest& a, const AuthoredTest& b) {
+    EXPECT_EQ(a.title, b.title);
+    EXPECT_EQ(a.instruction, b.instruction);
+    EXPECT_EQ(a.layout.window_width, b.layout.window_width);
+    EXPECT_EQ(a.layout.left_list_left, b.layout.left_list_left);
+    EXPECT_EQ(a.layout.left_list_width, b.layout.left_list_width);
+    EXPECT_EQ(a.layout.right_list_left, b.layout.right_list_left);
+    EXPECT_EQ(a.layout.right_list_width, b.layout.right_list_width);
+    ASSERT_EQ(a.pairs.size(), b.pairs.size());
+    for (std::size_t k = 0; k < a.pairs.size(); ++k) {
+        EXPECT_EQ(a.pairs[k].left, b.pairs[k].left) << k;
+        EXPECT_EQ(a.pairs[k].right, b.pairs[k].right) << k;
+        EXPECT_EQ(a.pairs[k].explanation, b.pairs[k].explanation) << k;
+        EXPECT_EQ(a.pairs[k].picture, b.pairs[k].picture) << k;
+    }
+    auto texts = [](const std::vector<AuthoredPhrase>& ps) {
+        std::vector<std::string> out;
+        for (const auto& p : ps)
+            out.push_back(p.text);
+        return out;
+    };
+    EXPECT_EQ(texts(a.left_only), texts(b.left_only));
+    EXPECT_EQ(texts(a.right_only), texts(b.right_only));
+    EXPECT_EQ(a.store.address, b.store.address);
+    EXPECT_EQ(a.store.explanation_header, b.store.explanation_header);
+    EXPECT_EQ(a.store.explanation_flags, b.store.explanation_flags);
+    EXPECT_EQ(a.store.explanations_after_pairs, b.store.explanations_after_pairs);
+    EXPECT_EQ(a.store.picture_header, b.store.picture_header);
+    EXPECT_EQ(a.store.picture_flags, b.store.picture_flags);
+    EXPECT_EQ(a.store.pictures_after_pairs, b.store.pictures_after_pairs);
+}
+
+void expect_same(const TestContent& a, const TestContent& b) {
+    for (std::size_t i = 0; i < a.Danni.size(); ++i)
+        EXPECT_EQ(a.Danni[i].entries(), b.Danni[i].entries()) << "Danni " << i;
+    ASSERT_EQ(a.Otgowor.size(), b.Otgowor.size());
+    for (std::size_t k = 0; k < a.Otgowor.size(); ++k)
+        EXPECT_EQ(a.Otgowor[k].entries(), b.Otgowor[k].entries()) << "Otgowor " << k;
+    EXPECT_EQ(a.Ukazanie, b.Ukazanie);
+    EXPECT_EQ(a.Spis_graf.entries(), b.Spis_graf.entries());
+    ASSERT_EQ(a.Graphika.size(), b.Graphika.size());
+    for (std::size_t k = 0; k < a.Graphika.size(); ++k) {
+        EXPECT_EQ(a.Graphika[k].width, b.Graphika[k].width) << k;
+        EXPECT_EQ(a.Graphika[k].height, b.Graphika[k].height) << k;
+        EXPECT_EQ(a.Graphika[k].picture == nullptr, b.Graphika[k].picture == nullptr) << k;
+    }
+    EXPECT_EQ(a.address, b.address);
+    EXPECT_EQ(a.correct_combinations(), b.correct_combinations());
+}
+
+AuthoredTest read_or_fail(std::string_view bytes, const std::string& name) {
+    ReadResult r = read_kiv_file(bytes, name);
+    for (const auto& e : r.errors)
+        ADD_FAILURE() << describe(e);
+    return r.test.value_or(AuthoredTest{});
+}
+
+TEST(KivFileRoundTrip, BuiltInTestComesBackWithItsStore) {
+    const AuthoredTest original = read_or_fail(kiv::content::built_in_test_file(), "built-in");
+    const std::string written = write_kiv_file(original);
+    const AuthoredTest again = read_or_fail(written, "written");
+    expect_same(original, again);
+    // Written twice, the same text: the writer depends only on the test.
+    EXPECT_EQ(write_kiv_file(again), written);
+
+    const MemoryFiles none;
+    const NoPictureDecoder decoder;
+    const LoadResult loaded = load_kiv_test(written, "written", none, decoder);
+    ASSERT_TRUE(loaded.content);
+    expect_same(kiv::content::built_in_content(), *loaded.content);
+}
+
+TEST(KivFileRoundTrip, TextsThatTomlMustEscapeSurvive) {
+    AuthoredTest t;
+    t.title = "Tab\there, quote \" and backslash \\ and \u00A0";
+    t.instruction = "\nFirst line starts after an empty one \r\nquotes \"\"\" and \\\r\n  "
+                    "ends in spaces  \n\"";
+    t.layout.window_width = 9000;
+    AuthoredPair p;
+    p.left = "  leading and trailing  ";
+    p.right = "Latin M and Cyrillic М";
+    p.explanation = {"", "a line with \\n literally", "\u0001control"};
+    p.picture = "pics/a b.png";
+    t.pairs = {p};
+    t.left_only = {{"\"quoted\"", {}}};
+    t.right_only = {{"'single'", {}}, {"# not a comment", {}}};
+    t.store.pictures_after_pairs = {"", "x.png"};
+    t.store.explanations_after_pairs = {{}, {"x"}};
+    const std::string written = write_kiv_file(t);
+    expect_same(t, read_or_fail(written, "escapes"));
+}
+
+class Sample : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Sample, PassesTheCheckAndComesBackWhenWritten) {
+    const std::string path = std::string(KIV_SOURCE_DIR) + "/examples/" + GetParam();
+    const kiv::test_support::TestPictureDecoder decoder;
+    const CheckReport report = check_test_file(path, decoder);
+    EXPECT_EQ(report.exit_code, 0) << report.text;
+    EXPECT_EQ(std::count(report.text.begin(), report.text.end(), '\n'), 1) << report.text;
+
+    const LoadResult loaded = load_test_file(path, decoder);
+    ASSERT_TRUE(loaded.content);
+    ASSERT_TRUE(loaded.authored);
+    const std::string written = write_kiv_file(*loaded.authored);
+    expect_same(*loaded.authored, read_or_fail(written, "written"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Sample,
+                         ::testing::Values("capitals.toml", "chasti-na-rechta.toml",
+                                           "vrahove-na-balgariya.toml"));
+
+TEST(SampleCheck, SummarisesPairsPhrasesExplanationsAndPictures) {
+    const kiv::test_support::TestPictureDecoder decoder;
+    const std::string dir = std::string(KIV_SOURCE_DIR) + "/examples/";
+    EXPECT_EQ(check_test_file(dir + "capitals.toml", decoder).text,
+              dir + "capitals.toml: наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
+                    "обяснения: 5, картини: 0\n");
+    EXPECT_EQ(check_test_file(dir + "vrahove-na-balgariya.toml", decoder).text,
+              dir + "vrahove-na-balgariya.toml: наред: 5 двойки, фрази без двойка: 0 вляво и 1 "
+                    "вдясно, обяснения: 5, картини: 5\n");
+    const CheckReport missing = check_test_file(dir + "none.toml", decoder);
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.text, dir + "none.toml: Няма такъв файл. Проверете името и папката.\n");
+}
+
+} // namespace
