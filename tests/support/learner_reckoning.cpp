@@ -258,15 +258,18 @@ void LearnerReckoning::press(int button) {
     if (!m_enabled[static_cast<std::size_t>(button)])
         return;
 
-    // Every press first applies the "Оцени" rule to the counts as they are.
+    // Every press first applies the "Оцени" rule to the counts as they are;
+    // where it lands shows only before evaluation.
     const int a = rows(2);
     const int b = rows(1);
-    if (a == 3 * b && b > 0)
-        m_reach.add(RuleCase::RuleAtBoundary);
-    if (a == 3 * b - 1)
-        m_reach.add(RuleCase::RuleJustBelow);
-    if (b == 0)
-        m_reach.add(RuleCase::RuleNoRightLeft);
+    if (!m_evaluated) {
+        if (a == 3 * b && b > 0)
+            m_reach.add(RuleCase::RuleAtBoundary);
+        if (a == 3 * b - 1)
+            m_reach.add(RuleCase::RuleJustBelow);
+        if (b == 0)
+            m_reach.add(RuleCase::RuleNoRightLeft);
+    }
     m_enabled[2] = rule_holds();
 
     switch (button) {
