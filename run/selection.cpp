@@ -36,10 +36,10 @@ void Kiv::Slowo_Click(Index16 Index) {
         Show_Item_Picture(Current_Item);
         if (dum_N[3].text(r) == dum_N[2].text(r)) {
             Prowerka[1].set_background(65280);
-            Prowerka[1].set_text("ДА");
+            Prowerka[1].tell_text("ДА");
         } else {
             Prowerka[1].set_background(255);
-            Prowerka[1].set_text("НЕ");
+            Prowerka[1].tell_text("НЕ");
         }
         break;
     }
