@@ -9,6 +9,7 @@ packages=(
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth x11-utils imagemagick
     clang-format hyperfine time
+    dbus dbus-x11 at-spi2-core libatspi2.0-dev xdotool
 )
 
 as_root=()
