@@ -241,10 +241,15 @@ void TestAccessibility::dialog_tab_order() {
         swatch->setFocus(Qt::OtherFocusReason);
     }
 
-    // Every option button is a stop, the chosen one or not; choosing is the
-    // arrows' and Space's work.
-    QStringList chain{"picColor",   "Slider1(0)", "Slider1(1)", "Slider1(2)", "List_font(1)",
-                      "Text_Cv(0)", "Option1(0)", "Option1(1)", "Option1(2)"};
+    // The three option buttons are one group: Tab stops at the chosen one,
+    // the arrows move within the group.
+    QStringList chain{"picColor",
+                      "Slider1(0)",
+                      "Slider1(1)",
+                      "Slider1(2)",
+                      "List_font(1)",
+                      "Text_Cv(0)",
+                      QStringLiteral("Option1(%1)").arg(target)};
     QStringList forward;
     for (qsizetype i = 0; i < chain.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

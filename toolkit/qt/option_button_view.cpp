@@ -6,29 +6,9 @@
 #include <QSignalBlocker>
 
 namespace kiv::toolkit::qt {
-namespace {
-
-// Every option button is a tab stop, in the window's control order, as the
-// native option buttons are. Qt keeps only the button that last had the
-// focus in the Tab order of an exclusive group; this one gives the others
-// their stop back.
-class OptionWidget : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QRadioButton::focusInEvent(event);
-        for (QRadioButton* b :
-             parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
-            b->setFocusPolicy(static_cast<Qt::FocusPolicy>(b->focusPolicy() | Qt::TabFocus));
-    }
-};
-
-} // namespace
 
 OptionButtonView::OptionButtonView(OptionButton& model, QWidget& client)
-    : ControlView(model, new OptionWidget(&client)), m_option(&model) {
+    : ControlView(model, new QRadioButton(&client)), m_option(&model) {
     // clicked comes from the mouse, Space and the arrow keys that move
     // through the group; never from the program's setChecked.
     connect(radio(), &QRadioButton::clicked, this, [this] {
@@ -65,6 +45,24 @@ void OptionButtonView::show_checked() {
     w->setAutoExclusive(false);
     w->setChecked(m_option->checked());
     w->setAutoExclusive(exclusive);
+
+    // Tab stops at the group's chosen button, as on Windows; Qt would stop
+    // at the one that last had the focus.
+    auto tab_stop = [](QWidget* b, bool stop) {
+        const int policy =
+            stop ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus;
+        b->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
+    };
+    const auto group =
+        w->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QRadioButton* b : group) {
+        if (!b->autoExclusive())
+            continue;
+        if (m_option->checked())
+            tab_stop(b, b == w);
+        else if (b != w && b->isChecked())
+            tab_stop(w, false);
+    }
 }
 
 } // namespace kiv::toolkit::qt
