@@ -39,10 +39,10 @@ void Kiv::Slowo_Click(Index16 Index) {
         if (is_right_line(m_content, content::to_int(read_number(dum_N[2].text(r))),
                           content::to_int(read_number(dum_N[3].text(r))))) {
             Prowerka[1].set_background(colours::indicator_correct);
-            Prowerka[1].set_text("ДА");
+            Prowerka[1].tell_text("ДА");
         } else {
             Prowerka[1].set_background(colours::indicator_wrong);
-            Prowerka[1].set_text("НЕ");
+            Prowerka[1].tell_text("НЕ");
         }
         break;
     }

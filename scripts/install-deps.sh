@@ -10,6 +10,7 @@ packages=(
     fonts-liberation xvfb xauth x11-utils imagemagick
     clang-format hyperfine time
     libtomlplusplus-dev clang-14 libclang-rt-14-dev
+    dbus dbus-x11 at-spi2-core libatspi2.0-dev xdotool
 )
 
 as_root=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kiv and runs every test: the model tests and
-# the Qt tests (offscreen) in the CI build, then all of them again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the format check.
+# the Qt tests (offscreen) in the CI build and the screen-reader test over the
+# accessibility bus, then all of them again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -15,6 +16,9 @@ echo "== build and test (warnings are errors)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j"$jobs"
 ctest --preset ci -j"$jobs"
+
+echo "== screen reader: the real kiv over the accessibility bus"
+scripts/a11y-test.sh ci
 
 echo "== build and test under ASan and UBSan"
 cmake --preset asan >/dev/null

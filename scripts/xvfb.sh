@@ -11,7 +11,9 @@ kiv_start_xvfb() {
     local n i
     for n in $(seq 90 180); do
         if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-            Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            # -noreset: otherwise the server restarts when the probe below
+            # disconnects, and the next client is refused for a moment.
+            Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
             KIV_XVFB_PID=$!
             for i in $(seq 1 50); do
                 if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then

@@ -14,6 +14,12 @@ public:
 
     [[nodiscard]] const std::string& text() const { return m_text; }
     void set_text(std::string t) { update(m_text, std::move(t), Property::Text); }
+    // Sets the text and tells the views even when it stays the same, so that
+    // assistive technology says it again (a verdict repeated for a new line).
+    void tell_text(std::string t) {
+        m_text = std::move(t);
+        changed.emit(Property::Text);
+    }
 
     [[nodiscard]] bool multi_line() const { return m_multi_line; }
     void set_multi_line(bool v) { m_multi_line = v; }

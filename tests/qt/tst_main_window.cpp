@@ -238,7 +238,9 @@ void TestMainWindow::every_control_is_named_and_described() {
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->isVisible(), control->visible());
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(name));
-        QCOMPARE(w->accessibleName(), qtext(control->accessible_name()));
+        // A label is named by what it shows; every other control by its name.
+        const auto* label = dynamic_cast<const kiv::toolkit::Label*>(control);
+        QCOMPARE(w->accessibleName(), qtext(label ? label->caption() : control->accessible_name()));
         QCOMPARE(w->toolTip(), qtext(control->tooltip()));
         QCOMPARE(w->accessibleDescription(), qtext(control->tooltip()));
     }

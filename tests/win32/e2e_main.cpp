@@ -282,6 +282,52 @@ void evaluate(Main& m) {
              "\"Обясни\" names the right phrase of the line's left phrase");
 }
 
+// The WinEvents screen readers listen to, as they arrive in this process.
+struct WinEvent {
+    DWORD event;
+    HWND window;
+};
+std::vector<WinEvent> win_events;
+
+void CALLBACK on_win_event(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG /*object*/,
+                           LONG /*child*/, DWORD /*thread*/, DWORD /*time*/) {
+    win_events.push_back({event, window});
+}
+
+bool told(DWORD event, HWND window) {
+    return std::any_of(win_events.begin(), win_events.end(),
+                       [&](const WinEvent& e) { return e.event == event && e.window == window; });
+}
+
+// What a learner who cannot see the screen hears, and Esc where a multi-line
+// edit box would turn it into a close.
+void screen_reader_and_escape(Main& m, bool hooked) {
+    Driver& ui = m.ui;
+    const auto& content = m.kiv.content();
+    ui.check(hooked, "a WinEvent hook listens as a screen reader does");
+    ui.check(told(EVENT_OBJECT_NAMECHANGE, m.remaining),
+             "the counter label's new caption is told (name change)");
+    // A second wrong line: the verdict stays "НЕ" and is told again.
+    win_events.clear();
+    const int wrong =
+        row_of(m.lines, content.Danni[0].text(22) + " " + content.Danni[1].text(right_for(22)));
+    ui.click_row(m.lines, wrong);
+    ui.check(wrong >= 0 && window_text(m.verdict) == "НЕ" &&
+                 told(EVENT_OBJECT_VALUECHANGE, m.verdict),
+             "the verdict of a newly selected line is told, the same \"НЕ\" again");
+    win_events.clear();
+    ui.click(m.explain);
+    ui.check(told(EVENT_OBJECT_VALUECHANGE, m.text), "the explanation is told (value change)");
+
+    SetFocus(m.text);
+    ui.check(GetFocus() == m.text, "the explanation box takes the focus");
+    ui.key(VK_ESCAPE);
+    ui.check(!ui.take_quit() && IsWindow(m.window) && IsWindowVisible(m.window) &&
+                 list_texts(m.lines).size() == 25 && m.kiv.Slowo[2].count() == 25,
+             "Esc in the explanation box leaves the program running with its pairs");
+    ui.check(GetFocus() == m.text, "and the focus where it was");
+}
+
 void pictures(Main& m) {
     Driver& ui = m.ui;
     kiv::content::Kiv_Graphika* pictures = m.kiv.pictures_window();
@@ -430,6 +476,28 @@ void dialog(Main& m) {
 
     ui.check(menu_captions(window) == std::vector<std::string>{"Запис", "Отказ"},
              "dialog menu: Запис, Отказ");
+    {
+        SetFocus(swatch);
+        // Round the dialog by Tab and back by Shift+Tab; the option buttons
+        // are one stop, the chosen one. Moving the focus chooses no target.
+        const std::vector<HWND> order{swatch, red, green, blue, sizes, sample, options[0]};
+        std::vector<HWND> forward;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            ui.key(VK_TAB);
+            forward.push_back(GetFocus());
+        }
+        std::vector<HWND> backward;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            ui.key(VK_TAB, true);
+            backward.push_back(GetFocus());
+        }
+        std::vector<HWND> expected(order.begin() + 1, order.end());
+        expected.push_back(order.front());
+        ui.check(forward == expected && backward == std::vector<HWND>(order.rbegin(), order.rend()),
+                 "Tab visits swatch, sliders, size list, sample and the chosen option button");
+        ui.check(cwiat->Current_Target == 0 && checked(options[0]),
+                 "and chooses no target on the way");
+    }
     ui.check(class_name(red) == "msctls_trackbar32" &&
                  SendMessageW(red, TBM_GETRANGEMAX, 0, 0) == 255 && position(red) == 128 &&
                  position(green) == 0 && position(blue) == 0,
@@ -583,8 +651,14 @@ int main() {
     keyboard(m);
     learner_only(m);
     pictures(m);
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, on_win_event,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     answer(m);
     evaluate(m);
+    screen_reader_and_escape(m, hook != nullptr);
+    if (hook)
+        UnhookWinEvent(hook);
     dialog(m);
     dpi_change(m);
     ending(m);

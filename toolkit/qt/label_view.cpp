@@ -14,10 +14,15 @@ LabelView::LabelView(Label& model, QWidget& client)
 }
 
 void LabelView::property_changed(Property p) {
-    if (p == Property::Text && model())
-        label()->setText(to_qstring(m_label->caption()));
-    else
+    if (p == Property::Text && model()) {
+        const QString caption = to_qstring(m_label->caption());
+        label()->setText(caption);
+        // A screen reader reads a label by its name: the name is what the
+        // label shows, and renaming tells it that the caption changed.
+        label()->setAccessibleName(caption);
+    } else {
         ControlView::property_changed(p);
+    }
 }
 
 } // namespace kiv::toolkit::qt

@@ -71,10 +71,17 @@ void ListBoxView::show_selection() {
 void ListBoxView::learner_selected() {
     if (!model())
         return;
-    const QList<QListWidgetItem*> picked = list()->selectedItems();
+    // Assistive technology selects by adding a row to the selection (its
+    // toggle action), so the row picked is the one that is not the model's.
+    int picked = -1;
+    for (QListWidgetItem* item : list()->selectedItems()) {
+        picked = list()->row(item);
+        if (picked != m_list->selected())
+            break;
+    }
     const QPointer<ListBoxView> alive(this);
-    if (!picked.isEmpty())
-        m_list->select_by_user(list()->row(picked.front()));
+    if (picked >= 0)
+        m_list->select_by_user(picked);
     // Whatever the handler did, or if the model refused (a disabled list, a
     // Ctrl+click that emptied the selection), the widget shows the model.
     if (alive)

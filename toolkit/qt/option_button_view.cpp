@@ -45,6 +45,24 @@ void OptionButtonView::show_checked() {
     w->setAutoExclusive(false);
     w->setChecked(m_option->checked());
     w->setAutoExclusive(exclusive);
+
+    // Tab stops at the group's chosen button, as on Windows; Qt would stop
+    // at the one that last had the focus.
+    auto tab_stop = [](QWidget* b, bool stop) {
+        const int policy =
+            stop ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus;
+        b->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
+    };
+    const auto group =
+        w->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QRadioButton* b : group) {
+        if (!b->autoExclusive())
+            continue;
+        if (m_option->checked())
+            tab_stop(b, b == w);
+        else if (b != w && b->isChecked())
+            tab_stop(w, false);
+    }
 }
 
 } // namespace kiv::toolkit::qt

@@ -12,7 +12,10 @@ namespace kiv::toolkit::qt {
 PictureWidget::PictureWidget(QWidget* parent) : QFrame(parent) {
     // The sunken border of a Windows picture box; the picture starts inside it.
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    setFocusPolicy(Qt::NoFocus);
+    // A picture box is a tab stop, as it is on Windows. Tab only: a mouse
+    // click enlarges the picture without taking the focus from the list the
+    // learner works in.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureWidget::set_picture(Picture picture) {
@@ -22,9 +25,7 @@ void PictureWidget::set_picture(Picture picture) {
 }
 
 void PictureWidget::set_pressable(bool pressable) {
-    // Tab only: a mouse click enlarges the picture without taking the focus
-    // from the list the learner works in.
-    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+    m_pressable = pressable;
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
@@ -63,7 +64,7 @@ void PictureWidget::mouseReleaseEvent(QMouseEvent* event) {
 void PictureWidget::keyPressEvent(QKeyEvent* event) {
     const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
                        event->key() == Qt::Key_Enter;
-    if (!press || event->modifiers() != Qt::NoModifier || focusPolicy() == Qt::NoFocus) {
+    if (!press || event->modifiers() != Qt::NoModifier || !m_pressable) {
         QFrame::keyPressEvent(event);
         return;
     }

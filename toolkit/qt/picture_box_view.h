@@ -18,8 +18,8 @@ public:
     // The widget keeps `picture` so that the pixels it draws stay alive.
     void set_picture(Picture picture);
     [[nodiscard]] const QImage& image() const { return m_image; }
-    // A box that does something when clicked is a tab stop, and Space or
-    // Enter click it as they click a button.
+    // Space or Enter click a box that does something when clicked, as they
+    // click a button.
     void set_pressable(bool pressable);
 
 Q_SIGNALS:
@@ -35,6 +35,7 @@ private:
     Picture m_picture;
     QImage m_image;
     bool m_pressed = false;
+    bool m_pressable = false;
 };
 
 class PictureBoxView : public ControlView {

@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/qt_conversions.h"
 
+#include <QAccessible>
 #include <QSignalBlocker>
 
 namespace kiv::toolkit::qt {
@@ -23,6 +24,13 @@ QWidget* make_widget(const TextBox& model, QWidget& client) {
     line->setReadOnly(true);
     line->setAlignment(model.centred() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     return line;
+}
+
+void tell_text_again(QWidget& widget, const QString& text) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent event(&widget, 0, text, text);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -58,10 +66,23 @@ void TextBoxView::property_changed(Property p) {
         return;
     }
     const QSignalBlocker block(widget());
+    QString shown;
     if (QPlainTextEdit* edit = multi_line())
-        edit->setPlainText(to_plain_text(m_box->text()));
+        shown = edit->toPlainText();
     else if (QLineEdit* line = single_line())
-        line->setText(to_qstring(m_box->text()));
+        shown = line->text();
+    const QString text = multi_line() ? to_plain_text(m_box->text()) : to_qstring(m_box->text());
+    if (text == shown) {
+        // Qt tells assistive technology of a changed text only; the model
+        // told this one again on purpose.
+        if (!text.isEmpty())
+            tell_text_again(*widget(), text);
+        return;
+    }
+    if (QPlainTextEdit* edit = multi_line())
+        edit->setPlainText(text);
+    else if (QLineEdit* line = single_line())
+        line->setText(text);
 }
 
 } // namespace kiv::toolkit::qt

@@ -22,8 +22,11 @@ private:
     void initialise() override { set_text(label().caption()); }
 
     void property_changed(Property p) override {
-        if (p == Property::Text)
-            set_text(label().caption());
+        if (p != Property::Text)
+            return;
+        set_text(label().caption());
+        // A label's name is its caption: screen readers hear the new one.
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd(), OBJID_WINDOW, CHILDID_SELF);
     }
 
     COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }

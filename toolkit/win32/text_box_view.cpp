@@ -5,6 +5,40 @@
 namespace kiv::toolkit::win32 {
 namespace {
 
+bool is_escape(const MSG* msg) {
+    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
+           msg->wParam == VK_ESCAPE;
+}
+
+// A multi-line edit box in a window whose keys go through IsDialogMessage
+// asks for every key, and for Esc it posts WM_CLOSE to its parent, which
+// the window takes for its close box: the main window would end the program
+// and lose every recorded pair. Here Esc is left to the window, which gives
+// it no meaning.
+LRESULT CALLBACK keep_escape_out(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam);
+        if (is_escape(reinterpret_cast<const MSG*>(lparam)))
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        return code;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (wparam == VK_ESCAPE)
+            return 0;
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &keep_escape_out, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
 // A text box the learner reads and scrolls but cannot edit. Read-only edit
 // boxes ask for their colours with WM_CTLCOLORSTATIC, which the window
 // answers from the model like any other.
@@ -22,6 +56,8 @@ private:
     }
 
     void initialise() override {
+        if (box().multi_line())
+            SetWindowSubclass(hwnd(), &keep_escape_out, 0, 0);
         set_text(box().text());
         // A font is made in whole pixels, so its real size is the nearest
         // pixel height at the window's DPI, back in points.
@@ -35,8 +71,12 @@ private:
     void release_model() override { box().set_font_size_rule(nullptr); }
 
     void property_changed(Property p) override {
-        if (p == Property::Text)
-            set_text(box().text());
+        if (p != Property::Text)
+            return;
+        set_text(box().text());
+        // Told even when the text stays the same: the model repeats a
+        // verdict for a newly selected line on purpose.
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd(), OBJID_CLIENT, CHILDID_SELF);
     }
 };
 
