@@ -3,12 +3,12 @@
 // action it selects a row with, and the colour dialog's keyboard order. The
 // events of each change need a running bridge: scripts/a11y-test.sh checks
 // them on the accessibility bus.
+#include "app/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"
-#include "toolkit/qt/qt_screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QAccessible>
@@ -27,8 +27,7 @@ using kiv::test_support::click_menu;
 using kiv::test_support::click_row;
 using kiv::test_support::control_widget;
 using kiv::test_support::qtext;
-using kiv::toolkit::qt::QtWindowView;
-using kiv::toolkit::qt::ViewLifetime;
+using kiv::toolkit::qt::WindowView;
 
 namespace {
 
@@ -62,16 +61,21 @@ private Q_SLOTS:
     void dialog_tab_order();
 
 private:
-    QWidget* widget(const char* name) const { return m_view->widget_for(name); }
+    QWidget* widget(const char* name) const { return m_view->native_control(name); }
     QListWidget* list(int index) const {
         return control_widget<QListWidget>(*m_view, "Slowo(" + std::to_string(index) + ")");
     }
     void record(int left_item, int right_item);
     void evaluate();
 
-    std::unique_ptr<kiv::run::Kiv> m_kiv;
-    std::unique_ptr<QtWindowView> m_view;
-    QPointer<QtWindowView> m_dialog;
+    // The dialog's view while the dialog is open.
+    WindowView* dialog_view() const {
+        return m_kiv->dialog() ? m_program->desktop().view(*m_kiv->dialog()) : nullptr;
+    }
+
+    std::unique_ptr<kiv::app::Program> m_program;
+    kiv::run::Kiv* m_kiv = nullptr;
+    WindowView* m_view = nullptr;
 };
 
 void TestAccessibility::initTestCase() {
@@ -80,23 +84,16 @@ void TestAccessibility::initTestCase() {
 }
 
 void TestAccessibility::init() {
-    m_kiv =
-        std::make_unique<kiv::run::Kiv>(kiv::content::built_in_content(), kiv::run::LoadStep::Skip);
-    m_kiv->set_screen_fonts(std::make_shared<kiv::toolkit::qt::QtScreenFonts>());
-    m_kiv->window_created.connect([this](kiv::toolkit::Window& window) {
-        auto* view = new QtWindowView(window, ViewLifetime::FollowsModel);
-        if (window.name() == "Cwiat")
-            m_dialog = view;
-    });
-    m_kiv->Form_Load();
-    m_view = std::make_unique<QtWindowView>(*m_kiv);
-    m_kiv->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_program = std::make_unique<kiv::app::Program>(kiv::content::built_in_content());
+    m_kiv = &m_program->kiv();
+    m_view = &m_program->main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
 }
 
 void TestAccessibility::cleanup() {
-    m_view.reset();
-    m_kiv.reset();
+    m_view = nullptr;
+    m_kiv = nullptr;
+    m_program.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -129,7 +126,7 @@ void TestAccessibility::labels_are_named_by_what_they_show() {
 
     // Every label of the dialog, as it opens and after a slider move.
     click_menu(*m_view, "Cwqt");
-    QVERIFY(m_dialog);
+    QVERIFY(dialog_view());
     kiv::appearance::Cwiat* dialog = m_kiv->dialog();
     QVERIFY(dialog);
     auto check_labels = [&] {
@@ -137,7 +134,7 @@ void TestAccessibility::labels_are_named_by_what_they_show() {
             const auto* label = dynamic_cast<const kiv::toolkit::Label*>(c);
             if (!label)
                 continue;
-            QWidget* w = m_dialog->widget_for(label->name());
+            QWidget* w = dialog_view()->native_control(label->name());
             QVERIFY2(w, label->name().c_str());
             QCOMPARE(accessible(w, QAccessible::Name), qtext(label->caption()));
             QCOMPARE(accessible(w, QAccessible::Description), qtext(label->tooltip()));
@@ -146,11 +143,11 @@ void TestAccessibility::labels_are_named_by_what_they_show() {
     check_labels();
     if (QTest::currentTestFailed())
         return;
-    auto* red = qobject_cast<QSlider*>(m_dialog->widget_for("Slider1(0)"));
+    auto* red = qobject_cast<QSlider*>(dialog_view()->native_control("Slider1(0)"));
     QVERIFY(red);
     red->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(red, Qt::Key_Right);
-    QCOMPARE(accessible(m_dialog->widget_for("Label_ST(0)"), QAccessible::Name),
+    QCOMPARE(accessible(dialog_view()->native_control("Label_ST(0)"), QAccessible::Name),
              QStringLiteral("129"));
     check_labels();
 }
@@ -230,11 +227,11 @@ void TestAccessibility::dialog_tab_order_data() {
 void TestAccessibility::dialog_tab_order() {
     QFETCH(int, target);
     click_menu(*m_view, "Cwqt");
-    QVERIFY(m_dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.data()));
-    m_dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_dialog.data()));
-    QWidget* swatch = m_dialog->widget_for("picColor");
+    QVERIFY(dialog_view());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_view()));
+    dialog_view()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_view()));
+    QWidget* swatch = dialog_view()->native_control("picColor");
     QCOMPARE(QApplication::focusWidget(), swatch);
     if (target != 0) {
         m_kiv->dialog()->Option1[static_cast<std::size_t>(target)].click_by_user();

@@ -4,6 +4,7 @@
 // means in that control. A twin of the models, without any view, is driven
 // to the same state and given the key's meaning through the learner's entry
 // points; after the key both must hold exactly the same.
+#include "app/program.h"
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
 #include "run/kiv.h"
@@ -11,7 +12,7 @@
 #include "support/picture_content.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/qt_conversions.h"
-#include "toolkit/qt/qt_screen_fonts.h"
+#include "toolkit/qt/screen_fonts.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QAbstractSlider>
@@ -25,8 +26,7 @@
 #include <sstream>
 #include <string>
 
-using kiv::toolkit::qt::QtWindowView;
-using kiv::toolkit::qt::ViewLifetime;
+using kiv::toolkit::qt::WindowView;
 
 namespace {
 
@@ -285,22 +285,22 @@ private:
     // The real program: models, views for every window, and the way the
     // program ends.
     std::unique_ptr<kiv::content::TestContent> m_content;
-    std::unique_ptr<kiv::run::Kiv> m_kiv;
-    std::unique_ptr<QtWindowView> m_view;
+    std::unique_ptr<kiv::app::Program> m_program;
+    kiv::run::Kiv* m_kiv = nullptr;
     std::unique_ptr<kiv::run::Kiv> m_twin;
-    std::shared_ptr<kiv::toolkit::qt::QtScreenFonts> m_fonts;
+    std::shared_ptr<const kiv::toolkit::ScreenFonts> m_fonts;
     bool m_ended = false;
 };
 
 void TestKeySafety::initTestCase() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     kiv::toolkit::set_collation_locale("bg");
-    m_fonts = std::make_shared<kiv::toolkit::qt::QtScreenFonts>();
+    m_fonts = kiv::toolkit::qt::system_screen_fonts();
 }
 
 void TestKeySafety::cleanup() {
-    m_view.reset();
-    m_kiv.reset();
+    m_kiv = nullptr;
+    m_program.reset();
     m_twin.reset();
     m_content.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -344,19 +344,10 @@ void TestKeySafety::key_in_control() {
     const Key& k = keys[key];
 
     m_content = std::make_unique<kiv::content::TestContent>(kiv::test_support::picture_content());
-    QPointer<QtWindowView> views[2];
-    m_kiv = std::make_unique<kiv::run::Kiv>(*m_content, kiv::run::LoadStep::Skip);
-    m_kiv->set_screen_fonts(m_fonts);
+    m_program = std::make_unique<kiv::app::Program>(*m_content);
+    m_kiv = &m_program->kiv();
     m_kiv->on_end_program = [this] { m_ended = true; };
     m_ended = false;
-    m_kiv->window_created.connect([&views](kiv::toolkit::Window& w) {
-        views[w.name() == "Cwiat" ? 0 : 1] = new QtWindowView(w, ViewLifetime::FollowsModel);
-    });
-    // As the program starts: the load step creates the pictures window, and
-    // it gets its view then.
-    m_kiv->Form_Load();
-    m_view = std::make_unique<QtWindowView>(*m_kiv);
-    m_kiv->show();
     m_twin = std::make_unique<kiv::run::Kiv>(*m_content);
     m_twin->set_screen_fonts(m_fonts);
     m_twin->show();
@@ -370,20 +361,17 @@ void TestKeySafety::key_in_control() {
         m_twin->dialog()->Text_Cv[0].set_font_size_rule(&kiv::toolkit::qt::shown_points);
     QVERIFY2(same_state(state_of(*m_kiv), state_of(*m_twin)), "the twin differs before the key");
 
-    QtWindowView* target_view = m_view.get();
-    kiv::toolkit::Window* target_window = m_kiv.get();
-    if (window == QLatin1String("Cwiat")) {
-        target_view = views[0];
+    kiv::toolkit::Window* target_window = m_kiv;
+    if (window == QLatin1String("Cwiat"))
         target_window = m_kiv->dialog();
-    } else if (window == QLatin1String("Kiv_Graphika")) {
-        target_view = views[1];
+    else if (window == QLatin1String("Kiv_Graphika"))
         target_window = m_kiv->pictures_window();
-    }
+    WindowView* target_view = target_window ? m_program->desktop().view(*target_window) : nullptr;
     QVERIFY(target_view && target_window && target_window->shown());
     QVERIFY(QTest::qWaitForWindowExposed(target_view));
     target_view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(target_view));
-    QWidget* w = target_view->widget_for(control.toStdString());
+    QWidget* w = target_view->native_control(control.toStdString());
     QVERIFY(w);
     // Tab reaches it, or the arrows do (the option buttons of a group).
     QVERIFY2(w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus,
