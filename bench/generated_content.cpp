@@ -40,6 +40,7 @@ content::TestContent generated_content(int n) {
     content::TestContent c = content::built_in_content();
     c.Danni[0] = content::TextList(phrases(n, 12345u));
     c.Danni[1] = content::TextList(phrases(n, 67890u));
+    c.pair_count.reset();
     return c;
 }
 

@@ -27,6 +27,9 @@ content::TestContent generated_content(int left, int right) {
         r.push_back("Дясно " + content::decimal(k));
     c.Danni[0] = content::TextList(std::move(l));
     c.Danni[1] = content::TextList(std::move(r));
+    // New lists: every left phrase up to the shorter list's length has its
+    // partner, not just the built-in test's 25.
+    c.pair_count.reset();
     return c;
 }
 

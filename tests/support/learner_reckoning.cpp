@@ -147,7 +147,10 @@ LearnerReckoning::LearnerReckoning(const content::TestContent& content)
             return toolkit::collate(phrase(side, a), phrase(side, b)) < 0;
         });
     }
+    // A test from a file says how many of its phrases are pairs.
     m_combinations = std::min(rows(0), rows(1));
+    if (content.pair_count)
+        m_combinations = std::max(0, std::min(*content.pair_count, m_combinations));
     // The load step selects the first phrase of each list.
     select(0, 0);
     select(1, 0);
@@ -156,6 +159,12 @@ LearnerReckoning::LearnerReckoning(const content::TestContent& content)
     m_actions = 0;
     remember("start-up: " + std::to_string(rows(0)) + " left, " + std::to_string(rows(1)) +
              " right phrases");
+}
+
+bool LearnerReckoning::right(const Line& line) const {
+    // Left item k is answered by whatever reads as right phrase k: a test may
+    // offer one answer to several left phrases.
+    return line.left <= m_combinations && phrase(1, line.right) == phrase(1, line.left);
 }
 
 const std::string& LearnerReckoning::phrase(int side, int id) const {
@@ -230,7 +239,7 @@ void LearnerReckoning::line_selected() {
     m_text.clear();
     m_current_item = line.left;
     show_picture(line.left);
-    const bool correct = line.left == line.right;
+    const bool correct = right(line);
     m_indicator = correct ? "ДА" : "НЕ";
     m_indicator_colour = correct ? correct_green : wrong_red;
     if (m_evaluated)
@@ -388,7 +397,7 @@ void LearnerReckoning::show_remaining() {
 void LearnerReckoning::evaluate() {
     long correct = 0;
     for (const Line& line : m_lines)
-        correct += line.left == line.right ? 1 : 0;
+        correct += right(line) ? 1 : 0;
     // correct * 100 / N in whole numbers, a half going to the even neighbour.
     long grade = 0;
     if (m_combinations > 0) {
@@ -419,7 +428,8 @@ void LearnerReckoning::evaluate() {
 }
 
 void LearnerReckoning::explain(int item) {
-    const std::string& partner = phrase(1, item);
+    static const std::string none;
+    const std::string& partner = item <= m_combinations ? phrase(1, item) : none;
     m_text = "\r\n\"" + phrase(0, item) + "\" е във връзка с \"" + partner + "\"";
     if (item > m_content.Danni[1].count())
         m_reach.add(RuleCase::ExplanationWithoutPartner);

@@ -122,6 +122,7 @@ private:
         int right;
     };
 
+    [[nodiscard]] bool right(const Line& line) const;
     [[nodiscard]] const std::string& phrase(int side, int id) const;
     [[nodiscard]] bool rule_holds() const;
     [[nodiscard]] std::string state() const;
