@@ -56,26 +56,45 @@ void stop(ParseState& state) {
 // The parser stands just after an element's name and attributes (or a
 // document type's name and identifiers); the markup starts at the '<' before
 // it, which no attribute value may hold (a document type's system literal
-// could, hence `second`: the character after that '<').
+// could, hence `second`: the character after that '<'). Its column is counted
+// back to the start of its line; on a line longer than kLookBack the
+// parser's own column, less the tag, stands in.
 SourcePosition markup_start(const ParseState& state, char second) {
+    constexpr std::ptrdiff_t kLookBack = 16 * 1024;
     const xmlParserInputPtr input = state.context->input;
-    SourcePosition here{input->line, input->col};
+    const SourcePosition here{input->line, input->col};
     if (input->cur == nullptr || input->base == nullptr || input->cur <= input->base) {
         return here;
     }
-    const xmlChar* p = input->cur;
-    int code_points = 0;
-    while (p > input->base && !(*(p - 1) == '<' && (second == 0 || *p == second))) {
-        --p;
-        if (*p == '\n') {
-            return {here.line, 0}; // a tag over several lines: the line is enough
-        }
-        code_points += (*p & 0xC0) != 0x80;
+    const xmlChar* start = input->cur;
+    int line_breaks = 0;
+    int tag_code_points = 0;
+    while (start > input->base && input->cur - start < kLookBack &&
+           !(*(start - 1) == '<' && (second == 0 || *start == second))) {
+        --start;
+        line_breaks += *start == '\n';
+        tag_code_points += (*start & 0xC0) != 0x80;
     }
-    if (p == input->base) {
-        return here;
+    if (start == input->base || input->cur - start >= kLookBack) {
+        return {here.line, 0};
     }
-    return {here.line, here.column - code_points - 1};
+    --start; // the '<'
+    const int line = here.line - line_breaks;
+    const xmlChar* line_start = start;
+    int column = 1;
+    while (line_start > input->base && *(line_start - 1) != '\n' &&
+           start - line_start < kLookBack) {
+        --line_start;
+        column += (*line_start & 0xC0) != 0x80;
+    }
+    const bool at_document_start = line_start == input->base && input->consumed == 0;
+    if (line_start > input->base && *(line_start - 1) == '\n') {
+        return {line, column};
+    }
+    if (at_document_start) {
+        return {line, column};
+    }
+    return {line, line_breaks == 0 ? here.column - tag_code_points - 1 : 0};
 }
 
 SourcePosition current(const ParseState& state) {

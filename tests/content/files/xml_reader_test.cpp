@@ -34,7 +34,9 @@ TEST(XmlReader, TreeWithNamespacesAttributesTextAndPlaces) {
     EXPECT_EQ(c->where.column, 3);
     const XmlNode* e = root.child("e");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->where.line, 6); // a tag over several lines: its line, at least
+    // A tag over several lines stands where its '<' does.
+    EXPECT_EQ(e->where.line, 5);
+    EXPECT_EQ(e->where.column, 3);
     EXPECT_EQ(*e->attribute("k"), "v");
     EXPECT_EQ(root.children_named("c").size(), 1u);
 }
