@@ -9,6 +9,7 @@ packages=(
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth x11-utils imagemagick
     clang-format hyperfine time
+    libxml2-dev clang libclang-rt-14-dev
 )
 
 as_root=()
