@@ -83,7 +83,7 @@ for target in "${targets[@]}"; do
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         "$binary" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
         -rss_limit_mb=2048 -dict="$(dict_of "$target")" -artifact_prefix="$artifacts" \
-        -print_final_stats=1 2>&1 | tail -n 25
+        -print_final_stats=1 2>&1 | grep -v -e '^"' -e '^#' -e '^###' | tail -n 40
     status="${PIPESTATUS[0]}"
     if [ "$status" -ne 0 ]; then
         echo "fuzz_$target found a problem (status $status); inputs in $artifacts" >&2

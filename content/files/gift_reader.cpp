@@ -89,7 +89,8 @@ struct MatchingQuestion {
 // block ends a question.
 std::vector<Question> split_questions(std::string& text, std::optional<std::size_t>& too_many) {
     std::vector<Question> questions;
-    std::optional<std::size_t> open;
+    constexpr std::size_t kNone = std::string::npos;
+    std::size_t open = kNone; // where the question being read starts
     int depth = 0;
     std::size_t line_start = 0;
     while (line_start < text.size()) {
@@ -104,12 +105,12 @@ std::vector<Question> split_questions(std::string& text, std::optional<std::size
                 text[i] = ' ';
             }
         } else if (content.empty()) {
-            if (open && depth == 0) {
-                questions.push_back({*open, line_start});
-                open.reset();
+            if (open != kNone && depth == 0) {
+                questions.push_back({open, line_start});
+                open = kNone;
             }
         } else {
-            if (!open) {
+            if (open == kNone) {
                 if (questions.size() >= kMaxQuestionsPerFile) {
                     too_many = line_start;
                     return questions;
@@ -134,8 +135,8 @@ std::vector<Question> split_questions(std::string& text, std::optional<std::size
             ++line_start;
         }
     }
-    if (open) {
-        questions.push_back({*open, text.size()});
+    if (open != kNone) {
+        questions.push_back({open, text.size()});
     }
     return questions;
 }

@@ -1,5 +1,7 @@
 #include "content/files/import_select.h"
 
+#include "content/files/import_text.h"
+
 #include <string>
 
 namespace kiv::content::files {
@@ -26,7 +28,7 @@ std::optional<std::size_t> select_question(const std::vector<std::string>& names
         }
     }
     constexpr std::size_t kListed = 20;
-    error = "Във файла няма въпрос за свързване „" + text +
+    error = "Във файла няма въпрос за свързване „" + valid_utf8(text) +
             "“. Изберете го по име или по номер от 1 до " + std::to_string(names.size()) +
             ". Въпросите за свързване са: ";
     for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {

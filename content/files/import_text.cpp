@@ -53,6 +53,21 @@ std::size_t first_invalid_utf8(std::string_view text) {
     return std::string_view::npos;
 }
 
+std::string valid_utf8(std::string_view text) {
+    std::string valid;
+    while (!text.empty()) {
+        const std::size_t bad = first_invalid_utf8(text);
+        if (bad == std::string_view::npos) {
+            valid += text;
+            break;
+        }
+        valid += text.substr(0, bad);
+        valid += "\xEF\xBF\xBD";
+        text.remove_prefix(bad + 1);
+    }
+    return valid;
+}
+
 std::size_t utf8_length(std::string_view text) {
     std::size_t count = 0;
     for (const char c : text) {

@@ -16,6 +16,10 @@ namespace kiv::content::files {
 // npos when every byte is.
 std::size_t first_invalid_utf8(std::string_view text);
 
+// The text with every byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD, for echoing text from outside (a command line) in a message.
+std::string valid_utf8(std::string_view text);
+
 // Code points in well-formed UTF-8.
 std::size_t utf8_length(std::string_view text);
 

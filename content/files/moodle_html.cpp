@@ -123,10 +123,13 @@ bool is_blank(char c) {
 std::optional<std::pair<std::string, std::size_t>> entity_at(std::string_view html,
                                                              std::size_t at) {
     constexpr std::size_t kLongestEntity = 12;
-    const auto semicolon = html.find(';', at);
-    if (semicolon == std::string_view::npos || semicolon - at > kLongestEntity) {
+    // Looked for only as far as an entity reaches, so that a text of many
+    // '&' and no ';' stays linear.
+    const auto window = html.substr(at, kLongestEntity + 1).find(';');
+    if (window == std::string_view::npos) {
         return std::nullopt;
     }
+    const std::size_t semicolon = at + window;
     const std::string_view name = html.substr(at + 1, semicolon - at - 1);
     const std::size_t length = semicolon - at + 1;
     if (name.size() >= 2 && name[0] == '#') {

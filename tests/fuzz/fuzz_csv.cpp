@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kiv::content::files;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzz::check(read_csv_test("fuzz.csv", bytes), "fuzz.csv");

@@ -16,29 +16,25 @@
 
 namespace kiv::content::files::fuzz {
 
-inline void require(bool condition, const char* what)
-{
+inline void require(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "importer broke its promise: %s\n", what);
         std::abort();
     }
 }
 
-inline void require_text(const std::string& text, std::size_t max_chars, const char* what)
-{
+inline void require_text(const std::string& text, std::size_t max_chars, const char* what) {
     require(first_invalid_utf8(text) == std::string_view::npos, what);
     require(utf8_length(text) <= max_chars, what);
 }
 
-inline void require_phrase(const std::string& text)
-{
+inline void require_phrase(const std::string& text) {
     require_text(text, kMaxPhraseChars, "phrase: UTF-8 and length");
     require(!text.empty(), "phrase not empty");
     require(text.find_first_of("\r\n") == std::string::npos, "phrase on one line");
 }
 
-inline void check(const ImportResult& result, const std::string& file)
-{
+inline void check(const ImportResult& result, const std::string& file) {
     require(result.test.has_value() != !result.errors.empty(), "a test or errors");
     require(result.errors.size() <= kMaxReportedErrors, "errors capped");
     for (const auto& error : result.errors) {

@@ -65,6 +65,16 @@ TEST(GiftTest, UnknownSelectorListsTheMatchingQuestions) {
         << describe(result);
 }
 
+// A selector from a command line may be cut inside a character; the message
+// that echoes it stays UTF-8 (a fuzzer's finding).
+TEST(GiftTest, SelectorThatIsNotUtf8IsEchoedAsUtf8) {
+    const auto result = read_gift_test("q.gift", kTwoQuestions, {"\xD0"});
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.errors[0].message.find("„\xEF\xBF\xBD“"), std::string::npos)
+        << describe(result);
+    EXPECT_EQ(first_invalid_utf8(result.errors[0].message), std::string_view::npos);
+}
+
 TEST(GiftTest, EscapesStandForTheirCharacters) {
     const auto result = read_gift_test(
         "e.gift", "::a\\:b:: x \\{y\\} {\n =1 \\= 1 -> \\~ \\# \\\\\n =C\\{\\} -> 2\\n\n}\n", {});
