@@ -2,6 +2,7 @@
 // option that loads or substitutes anything is set (no XML_PARSE_NOENT, no
 // XML_PARSE_DTDLOAD), the network is off, and the parser is stopped at a
 // document type declaration before its internal subset is even read.
+#include "content/files/import_text.h"
 #include "content/files/xml_reader.h"
 
 #include <climits>
@@ -160,7 +161,8 @@ void on_error(void* context, xmlErrorPtr error) {
     if (state.error || state.stopped || error == nullptr || error->level < XML_ERR_ERROR) {
         return;
     }
-    std::string detail = error->message ? error->message : "";
+    // libxml2's message may quote bytes of the file as they are.
+    std::string detail = valid_utf8(error->message ? error->message : "");
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) {
         detail.pop_back();
     }
