@@ -252,6 +252,9 @@ ImportResult read_csv_test(const std::string& file_name, std::string_view bytes)
         if (first) {
             first = false;
             if (auto header = header_columns(*record, builder)) {
+                if (builder.failed()) {
+                    break; // every row would repeat what is wrong with the header
+                }
                 columns = std::move(*header);
                 continue;
             }

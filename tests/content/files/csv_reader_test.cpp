@@ -146,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"empty_file", "", 1, 1, "нито една двойка"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(CsvTest, AWrongHeaderIsTheOnlyError) {
+    const auto result = read_csv_test("h.csv", "left,right,notes\na,b,c\nd,e,f\n");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.errors.size(), 1u) << describe(result);
+}
+
 TEST(CsvTest, FileLargerThanTheLimitIsRefusedBeforeReading) {
     const std::string bytes(kMaxImportFileBytes + 1, 'a');
     const auto result = read_csv_test("big.csv", bytes);
