@@ -139,7 +139,17 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     }
     XmlNodeType type = XmlNodeType_None;
     HRESULT result = S_OK;
+    // Every node takes at least one character of the file, so a reader that
+    // keeps answering beyond that is not moving on: Wine's XmlLite answers
+    // S_OK for ever to a file that ends inside a comment.
+    std::size_t reads_left = bytes.size() + 16;
     while ((result = reader->Read(&type)) == S_OK) {
+        if (reads_left-- == 0) {
+            return XmlError{position_of(*reader.get()),
+                            "Файлът не е правилен XML: свършва, преди да е затворен коментар или "
+                            "елемент. Поправете края му или го изнесете отново от програмата, в "
+                            "която е създаден."};
+        }
         switch (type) {
         case XmlNodeType_Element: {
             SourcePosition where = position_of(*reader.get());
