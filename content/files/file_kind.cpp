@@ -135,6 +135,14 @@ bool has_extension(std::string_view file_name, std::string_view extension) {
 } // namespace
 
 FileKind detect_text_kind(std::string_view file_name, std::string_view bytes) {
+    // UTF-16: XML says its encoding itself; anything else is most likely a
+    // spreadsheet's "Unicode text", which the CSV reader asks to save again
+    // as UTF-8.
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        const bool xml = bytes.substr(2, 2) == std::string_view("<\0", 2) ||
+                         bytes.substr(2, 2) == std::string_view("\0<", 2);
+        return xml ? FileKind::Xml : FileKind::Csv;
+    }
     std::string_view text = without_bom(bytes);
     const std::string_view start = trim(text.substr(0, 4096));
     if (start.substr(0, 1) == "<") {

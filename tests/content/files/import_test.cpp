@@ -56,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                  FileKind::Unknown},
         KindCase{"other_xml", "t.xml", "<html/>", FileKind::Unknown},
         KindCase{"broken_xml", "t.xml", "<quiz>", FileKind::Xml},
-        KindCase{"plain_text", "t.txt", "Just some words\nand more.", FileKind::Unknown}),
+        KindCase{"plain_text", "t.txt", "Just some words\nand more.", FileKind::Unknown},
+        KindCase{"utf16_xml", "t", std::string("\xFF\xFE<\0q\0u\0i\0z\0/\0>\0", 16),
+                 FileKind::MoodleXml},
+        KindCase{"utf16_unicode_text", "t",
+                 std::string("\xFF\xFE"
+                             "a\0\t\0b\0",
+                             8),
+                 FileKind::Csv}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadAuthoredTest, UnknownKindListsTheKindsKivReads) {
@@ -69,6 +76,28 @@ TEST(ReadAuthoredTest, UnknownKindListsTheKindsKivReads) {
             EXPECT_NE(message.find(kind), std::string::npos) << kind << " in " << message;
         }
     }
+}
+
+TEST(ReadAuthoredTest, Utf16FilesAreReadOrAskedForInUtf8) {
+    // XML in UTF-16 is XML; the parser reads its encoding.
+    std::string xml;
+    for (const char c : std::string_view("<quiz/>")) {
+        xml += c;
+        xml += '\0';
+    }
+    const auto quiz = read_authored_test("q.xml", "\xFF\xFE" + xml, {});
+    ASSERT_FALSE(quiz.ok());
+    EXPECT_NE(quiz.errors[0].message.find("нито един въпрос"), std::string::npos) << describe(quiz);
+    // A spreadsheet's "Unicode text" is asked for again in UTF-8.
+    const auto text = read_authored_test("t.txt",
+                                         std::string("\xFF\xFE"
+                                                     "a\0\t\0b\0",
+                                                     8),
+                                         {});
+    ASSERT_FALSE(text.ok());
+    EXPECT_NE(text.errors[0].message.find("UTF-8"), std::string::npos) << describe(text);
+    EXPECT_EQ(text.errors[0].where.line, 1);
+    EXPECT_EQ(text.errors[0].where.column, 1);
 }
 
 TEST(ReadAuthoredTest, KivFilesGoToTheTomlReaderItIsGiven) {
