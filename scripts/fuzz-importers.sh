@@ -29,15 +29,12 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer
        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
        -I. -Itests/fuzz $(pkg-config --cflags libxml-2.0))
 
-# Every reader of content/files that runs on Linux; the platform XML parser
-# here is libxml2.
+# The importers and what they stand on; the platform XML parser here is
+# libxml2. Kiv's own file has a target of its own.
 sources=()
-for source in content/files/*.cpp; do
-    case "$source" in
-        */xml_reader_xmllite.cpp) ;;
-        */toml_* | */picture_* | */test_file_* | */check*) ;; # Kiv's own file: its own target
-        *) sources+=("$source") ;;
-    esac
+for name in csv_reader gift_reader moodle_reader moodle_html qti_reader xml_reader \
+            xml_reader_libxml2 file_kind import import_select import_text; do
+    sources+=("content/files/$name.cpp")
 done
 
 objects=()
