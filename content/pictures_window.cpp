@@ -27,6 +27,10 @@ Kiv_Graphika::Kiv_Graphika(const TestContent& content)
         Graphika[k].set_geometry({0, 0, slot.width, slot.height});
         Graphika[k].set_picture(slot.picture);
         Graphika[k].set_visible(k == 0);
+        // Only the display slot is ever on screen. A test of thousands of
+        // items must not cost a native window per slot: Windows allows a
+        // process no more than 10 000 of them.
+        Graphika[k].set_storage_only(k != 0);
         add_control(Graphika[k]);
     }
     Graphika[0].set_accessible_name("Увеличена картина");

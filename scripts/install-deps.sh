@@ -11,6 +11,7 @@ packages=(
     clang-format hyperfine time
     libtomlplusplus-dev clang-14 libclang-rt-14-dev
     dbus dbus-x11 at-spi2-core libatspi2.0-dev xdotool
+    libxml2-dev
 )
 
 as_root=()

@@ -28,5 +28,8 @@ ctest --preset asan -j"$jobs"
 echo "== the test file reader under libFuzzer, ASan and UBSan (60 s)"
 scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-60}"
 
+echo "== the importers under libFuzzer, ASan and UBSan (30 s each)"
+scripts/fuzz-importers.sh "${KIV_FUZZ_IMPORT_SECONDS:-30}"
+
 echo "== the Windows program: cross-built kiv.exe under Wine"
 scripts/test-windows.sh

@@ -251,9 +251,10 @@ private:
 ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     Reader reader(file_name);
     if (bytes.size() > limits::file_bytes) {
-        reader.error({}, "Файлът е " + std::to_string(bytes.size()) + " байта, а най-много са " +
-                             std::to_string(limits::file_bytes) +
-                             ". Разделете теста на няколко файла.");
+        reader.error(SourcePosition{}, "Файлът е " + std::to_string(bytes.size()) +
+                                           " байта, а най-много са " +
+                                           std::to_string(limits::file_bytes) +
+                                           ". Разделете теста на няколко файла.");
         return {std::nullopt, std::move(reader.errors)};
     }
     if (const auto bad = first_invalid_utf8(bytes)) {

@@ -35,9 +35,9 @@ bool is_blank(std::string_view text) {
 
 class Builder {
 public:
-    Builder(const AuthoredTest& test, const std::string& file, const FileAccess& files,
+    Builder(AuthoredTest test, const std::string& file, const FileAccess& files,
             const PictureDecoder& decoder)
-        : m_test(test), m_file(file), m_files(files), m_decoder(decoder) {}
+        : m_test(std::move(test)), m_file(file), m_files(files), m_decoder(decoder) {}
 
     LoadResult build() {
         check_counts();
@@ -382,7 +382,8 @@ private:
                              });
             return {std::nullopt, std::nullopt, std::move(m_errors)};
         }
-        return {std::move(m_content), m_test, {}};
+        m_picture_names.clear(); // they point into m_test
+        return {std::move(m_content), std::move(m_test), {}};
     }
 
     struct PictureName {
@@ -390,7 +391,7 @@ private:
         SourcePosition where;
     };
 
-    const AuthoredTest& m_test;
+    AuthoredTest m_test;
     const std::string& m_file;
     const FileAccess& m_files;
     const PictureDecoder& m_decoder;
@@ -401,9 +402,9 @@ private:
 
 } // namespace
 
-LoadResult make_test_content(const AuthoredTest& test, const std::string& file_name,
+LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
                              const FileAccess& files, const PictureDecoder& decoder) {
-    return Builder(test, file_name, files, decoder).build();
+    return Builder(std::move(test), file_name, files, decoder).build();
 }
 
 LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
@@ -411,7 +412,7 @@ LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
     ReadResult read = read_kiv_file(bytes, file_name);
     if (!read.test)
         return {std::nullopt, std::nullopt, std::move(read.errors)};
-    return make_test_content(*read.test, file_name, files, decoder);
+    return make_test_content(std::move(*read.test), file_name, files, decoder);
 }
 
 LoadResult load_test_file(const std::string& path, const PictureDecoder& decoder) {

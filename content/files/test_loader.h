@@ -27,7 +27,7 @@ struct LoadResult {
 // (phrases not empty and within the limits, no two left phrases that read the
 // same, no phrase without partner that reads like an answer) and reads and
 // decodes the pictures through files and decoder.
-LoadResult make_test_content(const AuthoredTest& test, const std::string& file_name,
+LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
                              const FileAccess& files, const PictureDecoder& decoder);
 
 // Kiv's own file from its bytes: read, then laid out.

@@ -39,6 +39,8 @@ TEST(PicturesWindow, DisplaySlotIsTheOnlyVisibleControlAndHasABulgarianName) {
     for (const auto* control : window.controls()) {
         SCOPED_TRACE(control->name());
         EXPECT_EQ(control->visible(), control == &window.Graphika[0]);
+        // What is never shown gets no native control either.
+        EXPECT_EQ(control->storage_only(), control != &window.Graphika[0]);
     }
 }
 

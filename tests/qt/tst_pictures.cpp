@@ -187,8 +187,8 @@ void TestPictures::click_on_the_area_shows_the_whole_slot() {
     // The enlarged view shows more of the picture than the area can.
     const QRect area_inside = area()->contentsRect();
     QVERIFY(inside.width() > area_inside.width() && inside.height() > area_inside.height());
-    // The store itself is never on screen.
-    QVERIFY(!view->findChild<PictureWidget*>(QStringLiteral("Graphika(3)"))->isVisible());
+    // The store itself is never on screen: its slots have no widget at all.
+    QVERIFY(!view->findChild<PictureWidget*>(QStringLiteral("Graphika(3)")));
 
     save_screenshot(QStringLiteral("pictures.png"));
 }

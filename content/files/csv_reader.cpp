@@ -1,0 +1,273 @@
+#include "content/files/csv_reader.h"
+
+#include "content/files/import_limits.h"
+#include "content/files/import_select.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace kiv::content::files {
+
+char detect_csv_separator(std::string_view text) {
+    std::size_t tabs = 0;
+    std::size_t semicolons = 0;
+    std::size_t commas = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == '\r' || c == '\n') {
+                break;
+            }
+            tabs += c == '\t';
+            semicolons += c == ';';
+            commas += c == ',';
+        }
+    }
+    if (tabs > 0 && tabs >= semicolons && tabs >= commas) {
+        return '\t';
+    }
+    if (semicolons > 0 && semicolons >= commas) {
+        return ';';
+    }
+    return ',';
+}
+
+CsvRecordReader::CsvRecordReader(std::string_view text, char separator)
+    : m_text(text), m_separator(separator), m_positions(text) {}
+
+std::optional<CsvRecord> CsvRecordReader::next() {
+    if (m_error || m_offset >= m_text.size()) {
+        return std::nullopt;
+    }
+    CsvRecord record;
+    for (;;) {
+        if (record.size() >= kMaxCsvColumns) {
+            m_error.emplace(m_positions.at(m_offset),
+                            "Редът има повече от " + std::to_string(kMaxCsvColumns) +
+                                " клетки, а тестът чете четири колони: ляво, дясно, "
+                                "обяснение и картина. Изтрийте излишните колони.");
+            return std::nullopt;
+        }
+        CsvCell cell;
+        cell.where = m_positions.at(m_offset);
+        if (m_offset < m_text.size() && m_text[m_offset] == '"') {
+            ++m_offset;
+            for (;;) {
+                const auto quote = m_text.find('"', m_offset);
+                if (quote == std::string_view::npos) {
+                    m_error.emplace(cell.where,
+                                    "Кавичките, отворени тук, не се затварят до края на файла. "
+                                    "Затворете клетката с кавички, а кавичките в текста "
+                                    "удвоете (\"\").");
+                    return std::nullopt;
+                }
+                cell.text.append(m_text.substr(m_offset, quote - m_offset));
+                m_offset = quote + 1;
+                if (m_offset < m_text.size() && m_text[m_offset] == '"') {
+                    cell.text.push_back('"');
+                    ++m_offset;
+                    continue;
+                }
+                break;
+            }
+            if (m_offset < m_text.size() && m_text[m_offset] != m_separator &&
+                m_text[m_offset] != '\r' && m_text[m_offset] != '\n') {
+                m_error.emplace(m_positions.at(m_offset),
+                                "След затварящите кавички на клетката трябва разделител или "
+                                "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
+                return std::nullopt;
+            }
+        } else {
+            const auto end = m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset);
+            const auto stop = end == std::string_view::npos ? m_text.size() : end;
+            cell.text.assign(m_text.substr(m_offset, stop - m_offset));
+            m_offset = stop;
+        }
+        record.push_back(std::move(cell));
+        if (m_offset >= m_text.size()) {
+            return record;
+        }
+        const char c = m_text[m_offset++];
+        if (c == m_separator) {
+            continue;
+        }
+        if (c == '\r' && m_offset < m_text.size() && m_text[m_offset] == '\n') {
+            ++m_offset;
+        }
+        return record;
+    }
+}
+
+namespace {
+
+enum class Column { Left, Right, Explanation, Picture, None };
+
+constexpr std::array<Column, 4> kDefaultColumns{Column::Left, Column::Right, Column::Explanation,
+                                                Column::Picture};
+
+Column column_named(std::string_view cell) {
+    const std::string name = lower_case(trim(cell));
+    if (name == "left" || name == "ляво") {
+        return Column::Left;
+    }
+    if (name == "right" || name == "дясно") {
+        return Column::Right;
+    }
+    if (name == "explanation" || name == "обяснение") {
+        return Column::Explanation;
+    }
+    if (name == "picture" || name == "картина") {
+        return Column::Picture;
+    }
+    return Column::None;
+}
+
+const char* const kColumnNames = "left, right, explanation, picture (или ляво, дясно, обяснение, "
+                                 "картина)";
+
+// The columns a header row names, or nothing when the first row is data.
+// A row that names any known column is a header, and then it must name left
+// and right, each column once, and nothing unknown.
+std::optional<std::vector<Column>> header_columns(const CsvRecord& record,
+                                                  AuthoredTestBuilder& builder) {
+    bool any_known = false;
+    for (const auto& cell : record) {
+        any_known = any_known || column_named(cell.text) != Column::None;
+    }
+    if (!any_known) {
+        return std::nullopt;
+    }
+    std::vector<Column> columns;
+    std::array<bool, 4> seen{};
+    for (const auto& cell : record) {
+        const Column column = column_named(cell.text);
+        if (column == Column::None) {
+            if (!trim(cell.text).empty()) {
+                builder.error(cell.where, "Непозната колона „" + cell.text +
+                                              "“ в заглавния ред. Колоните са " + kColumnNames +
+                                              ".");
+            }
+        } else if (seen[static_cast<std::size_t>(column)]) {
+            builder.error(cell.where, "Колоната „" + cell.text +
+                                          "“ е назована втори път в заглавния ред. Оставете я "
+                                          "веднъж.");
+        } else {
+            seen[static_cast<std::size_t>(column)] = true;
+        }
+        columns.push_back(column);
+    }
+    if (!seen[0] || !seen[1]) {
+        builder.error(record.front().where,
+                      "Заглавният ред трябва да назове колоните left и right (ляво и дясно).");
+    }
+    return columns;
+}
+
+std::vector<std::string> explanation_lines(const std::string& cell) {
+    if (cell.empty()) {
+        return {};
+    }
+    auto lines = split_lines(cell);
+    if (lines.size() > 1 && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+void add_row(const CsvRecord& record, const std::vector<Column>& columns,
+             AuthoredTestBuilder& builder) {
+    const CsvCell* cells[4] = {};
+    bool any = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const Column column = i < columns.size() ? columns[i] : Column::None;
+        if (column == Column::None) {
+            if (!record[i].text.empty()) {
+                builder.error(record[i].where,
+                              "Клетка извън колоните на теста (" + std::string(kColumnNames) +
+                                  "). Изтрийте я или я преместете в своята колона.");
+                return;
+            }
+            continue;
+        }
+        cells[static_cast<std::size_t>(column)] = &record[i];
+        any = any || !record[i].text.empty();
+    }
+    if (!any) {
+        return; // an empty row
+    }
+    const auto text = [&](Column column) {
+        const CsvCell* cell = cells[static_cast<std::size_t>(column)];
+        return cell ? cell->text : std::string{};
+    };
+    const SourcePosition where = record.front().where;
+    const std::string left = text(Column::Left);
+    const std::string right = text(Column::Right);
+    if (left.empty() || right.empty()) {
+        if (!text(Column::Explanation).empty() || !text(Column::Picture).empty()) {
+            builder.error(where, "Обяснение и картина се дават само на двойка, а в този ред "
+                                 "има само една фраза. Попълнете и другата фраза или "
+                                 "изтрийте обяснението и картината.");
+            return;
+        }
+        if (left.empty()) {
+            builder.add_right_only({right, where});
+        } else {
+            builder.add_left_only({left, where});
+        }
+        return;
+    }
+    AuthoredPair pair;
+    pair.left = left;
+    pair.right = right;
+    pair.explanation = explanation_lines(text(Column::Explanation));
+    pair.picture = text(Column::Picture);
+    pair.where = where;
+    builder.add_pair(std::move(pair));
+}
+
+} // namespace
+
+ImportResult read_csv_test(const std::string& file_name, std::string_view bytes) {
+    if (file_too_large(bytes)) {
+        return import_error(file_name, {}, file_too_large_message(bytes));
+    }
+    const std::string_view text = without_bom(bytes);
+    const std::size_t bad = first_invalid_utf8(text);
+    if (bad != std::string_view::npos) {
+        PositionCounter positions(text);
+        return import_error(file_name, positions.at(bad),
+                            "Файлът не е в UTF-8. Запишете го отново като „CSV UTF-8“.");
+    }
+    AuthoredTestBuilder builder(file_name);
+    builder.set_title(file_stem(file_name), {});
+    builder.set_instruction(std::string(kDefaultInstruction), {});
+
+    CsvRecordReader reader(text, detect_csv_separator(text));
+    std::vector<Column> columns(kDefaultColumns.begin(), kDefaultColumns.end());
+    bool first = true;
+    while (auto record = reader.next()) {
+        if (first) {
+            first = false;
+            if (auto header = header_columns(*record, builder)) {
+                if (builder.failed()) {
+                    break; // every row would repeat what is wrong with the header
+                }
+                columns = std::move(*header);
+                continue;
+            }
+        }
+        add_row(*record, columns, builder);
+        if (builder.too_many_errors()) {
+            break;
+        }
+    }
+    if (const auto& error = reader.error()) {
+        builder.error(error->first, error->second);
+    }
+    return builder.finish(reader.position());
+}
+
+} // namespace kiv::content::files

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "content/files/authored_test.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiv::content::files {
+
+// What an importer gives: a whole test, or the problems that kept it from
+// being one, in the order they stand in the file. Never both, never neither.
+struct ImportResult {
+    std::optional<AuthoredTest> test;
+    std::vector<LoadError> errors;
+
+    bool ok() const { return test.has_value(); }
+};
+
+// Which question of a file with several (GIFT, Moodle XML) becomes the test,
+// as a teacher names it after --question: a question's name, or its number
+// counted from 1 among the file's matching questions. Empty: the first
+// matching question.
+struct QuestionSelector {
+    std::string text;
+
+    bool empty() const { return text.empty(); }
+};
+
+} // namespace kiv::content::files

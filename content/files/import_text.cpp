@@ -1,0 +1,305 @@
+#include "content/files/import_text.h"
+
+#include "content/files/import_limits.h"
+
+#include <string>
+#include <utility>
+
+namespace kiv::content::files {
+
+std::size_t first_invalid_utf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t minimum = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+            minimum = 0x10000;
+        } else {
+            return i;
+        }
+        if (size - i < length) {
+            return i;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = bytes[i + k];
+            if ((next & 0xC0u) != 0x80u) {
+                return i;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+std::string valid_utf8(std::string_view text) {
+    std::string valid;
+    while (!text.empty()) {
+        const std::size_t bad = first_invalid_utf8(text);
+        if (bad == std::string_view::npos) {
+            valid += text;
+            break;
+        }
+        valid += text.substr(0, bad);
+        valid += "\xEF\xBF\xBD";
+        text.remove_prefix(bad + 1);
+    }
+    return valid;
+}
+
+std::size_t utf8_length(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string_view without_bom(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    return text;
+}
+
+SourcePosition PositionCounter::at(std::size_t offset) {
+    if (offset < m_offset) {
+        m_offset = 0;
+        m_position = {1, 1};
+    }
+    if (offset > m_text.size()) {
+        offset = m_text.size();
+    }
+    for (; m_offset < offset; ++m_offset) {
+        const char c = m_text[m_offset];
+        if (c == '\n') {
+            // A CR before it already began the new line.
+            if (m_offset == 0 || m_text[m_offset - 1] != '\r') {
+                ++m_position.line;
+            }
+            m_position.column = 1;
+        } else if (c == '\r') {
+            ++m_position.line;
+            m_position.column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) {
+            ++m_position.column;
+        }
+    }
+    return m_position;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string with_crlf_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string instruction_text(std::string_view text) {
+    if (trim(text).empty()) {
+        return std::string(kDefaultInstruction);
+    }
+    return with_crlf_lines(split_lines(text));
+}
+
+std::string lower_case(std::string_view utf8) {
+    std::string lower(utf8);
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        auto c = static_cast<unsigned char>(lower[i]);
+        if (c >= 'A' && c <= 'Z') {
+            lower[i] = static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xD0 && i + 1 < lower.size()) {
+            // А..П (D0 90..9F) to а..п (D0 B0..BF); Р..Я (D0 A0..AF) to р..я (D1 80..8F).
+            auto next = static_cast<unsigned char>(lower[i + 1]);
+            if (next >= 0x90 && next <= 0x9F) {
+                lower[i + 1] = static_cast<char>(next + 0x20);
+            } else if (next >= 0xA0 && next <= 0xAF) {
+                lower[i] = static_cast<char>(0xD1);
+                lower[i + 1] = static_cast<char>(next - 0x20);
+            }
+            ++i;
+        }
+    }
+    return lower;
+}
+
+std::string_view trim(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+void AuthoredTestBuilder::error(SourcePosition where, std::string message) {
+    if (m_errors.size() < kMaxReportedErrors) {
+        m_errors.push_back({m_file, where, std::move(message)});
+    }
+}
+
+bool AuthoredTestBuilder::too_many_errors() const {
+    return m_errors.size() >= kMaxReportedErrors;
+}
+
+void AuthoredTestBuilder::set_title(std::string title, SourcePosition where) {
+    if (utf8_length(title) > kMaxTitleChars) {
+        error(where, "Заглавието е по-дълго от " + std::to_string(kMaxTitleChars) +
+                         " знака. Съкратете го.");
+        return;
+    }
+    m_test.title = std::move(title);
+}
+
+void AuthoredTestBuilder::set_instruction(std::string instruction, SourcePosition where) {
+    if (utf8_length(instruction) > kMaxInstructionChars) {
+        error(where, "Указанието е по-дълго от " + std::to_string(kMaxInstructionChars) +
+                         " знака. Съкратете го.");
+        return;
+    }
+    m_test.instruction = std::move(instruction);
+}
+
+bool AuthoredTestBuilder::check_phrase(const std::string& text, SourcePosition where,
+                                       const char* side) {
+    if (utf8_length(text) > kMaxPhraseChars) {
+        error(where, std::string(side) + " фраза е по-дълга от " + std::to_string(kMaxPhraseChars) +
+                         " знака. Съкратете я.");
+        return false;
+    }
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        error(where, std::string(side) +
+                         " фраза съдържа нов ред, а в списъка всяка фраза е на един ред. "
+                         "Напишете я на един ред.");
+        return false;
+    }
+    return true;
+}
+
+bool AuthoredTestBuilder::check_room(bool left, bool right, SourcePosition where) {
+    if ((left && left_count() >= kMaxPhrasesPerSide) ||
+        (right && right_count() >= kMaxPhrasesPerSide)) {
+        error(where, "Тестът има повече от " + std::to_string(kMaxPhrasesPerSide) +
+                         " фрази от едната страна. Разделете го на няколко теста.");
+        return false;
+    }
+    return true;
+}
+
+void AuthoredTestBuilder::add_pair(AuthoredPair pair) {
+    if (!check_room(true, true, pair.where)) {
+        return;
+    }
+    const bool left_ok = check_phrase(pair.left, pair.where, "Лявата");
+    const bool right_ok = check_phrase(pair.right, pair.where, "Дясната");
+    if (!left_ok || !right_ok) {
+        return;
+    }
+    if (pair.explanation.size() > kMaxExplanationLines) {
+        error(pair.where, "Обяснението има повече от " + std::to_string(kMaxExplanationLines) +
+                              " реда. Съкратете го.");
+        return;
+    }
+    for (const auto& line : pair.explanation) {
+        if (utf8_length(line) > kMaxExplanationLineChars) {
+            error(pair.where, "Ред от обяснението е по-дълъг от " +
+                                  std::to_string(kMaxExplanationLineChars) +
+                                  " знака. Разделете го на няколко реда.");
+            return;
+        }
+    }
+    if (utf8_length(pair.picture) > kMaxPicturePathChars) {
+        error(pair.where, "Пътят на картината е по-дълъг от " +
+                              std::to_string(kMaxPicturePathChars) + " знака. Съкратете го.");
+        return;
+    }
+    m_test.pairs.push_back(std::move(pair));
+}
+
+void AuthoredTestBuilder::add_left_only(AuthoredPhrase phrase) {
+    if (check_room(true, false, phrase.where) &&
+        check_phrase(phrase.text, phrase.where, "Лявата")) {
+        m_test.left_only.push_back(std::move(phrase));
+    }
+}
+
+void AuthoredTestBuilder::add_right_only(AuthoredPhrase phrase) {
+    if (check_room(false, true, phrase.where) &&
+        check_phrase(phrase.text, phrase.where, "Дясната")) {
+        m_test.right_only.push_back(std::move(phrase));
+    }
+}
+
+ImportResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
+    if (m_errors.empty() && m_test.pairs.empty()) {
+        error(end_of_file, "Във файла няма нито една двойка от лява и дясна фраза. "
+                           "Добавете поне една двойка.");
+    }
+    ImportResult result;
+    if (m_errors.empty()) {
+        result.test = std::move(m_test);
+    } else {
+        result.errors = std::move(m_errors);
+    }
+    return result;
+}
+
+ImportResult import_error(const std::string& file, SourcePosition where, std::string message) {
+    ImportResult result;
+    result.errors.push_back({file, where, std::move(message)});
+    return result;
+}
+
+bool file_too_large(std::string_view bytes) {
+    return bytes.size() > kMaxImportFileBytes;
+}
+
+std::string file_too_large_message(std::string_view bytes) {
+    return "Файлът има " + std::to_string(bytes.size()) + " байта, а Kiv чете тестове до " +
+           std::to_string(kMaxImportFileBytes / (1024 * 1024)) +
+           " MiB. Разделете теста на няколко файла.";
+}
+
+} // namespace kiv::content::files

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "content/files/authored_test.h"
+#include "content/files/import_result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text helpers the importers share: UTF-8, places in a file, lines.
+namespace kiv::content::files {
+
+// The offset of the first byte that is not part of well-formed UTF-8
+// (overlong forms, surrogates and code points above U+10FFFF included), or
+// npos when every byte is.
+std::size_t first_invalid_utf8(std::string_view text);
+
+// The text with every byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD, for echoing text from outside (a command line) in a message.
+std::string valid_utf8(std::string_view text);
+
+// Code points in well-formed UTF-8.
+std::size_t utf8_length(std::string_view text);
+
+// The text without a leading UTF-8 byte order mark.
+std::string_view without_bom(std::string_view text);
+
+// Turns byte offsets of one text into line and column (code points, both from
+// 1). Asking for offsets in increasing order costs the distance between them,
+// so a reader that reports the place of every row stays linear.
+class PositionCounter {
+public:
+    explicit PositionCounter(std::string_view text) : m_text(text) {}
+    SourcePosition at(std::size_t offset);
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    SourcePosition m_position{1, 1};
+};
+
+// Lines split at CR LF, LF or CR.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Each line followed by CR LF, as the instruction text of every test ends its
+// lines; an empty text stays empty.
+std::string with_crlf_lines(const std::vector<std::string>& lines);
+
+// ASCII and Cyrillic letters in lower case, other characters as they are;
+// enough to compare column names a teacher may capitalise.
+std::string lower_case(std::string_view utf8);
+
+// Spaces, tabs and line breaks removed at both ends.
+std::string_view trim(std::string_view text);
+
+// The instruction of a test whose file gives none.
+inline constexpr std::string_view kDefaultInstruction =
+    "Свържете всяка фраза отляво с нейната двойка отдясно.\r\n";
+
+// The instruction from a text's lines, each ended by CR LF; the default one
+// when the text is empty.
+std::string instruction_text(std::string_view text);
+
+// Collects a test piece by piece, checking every limit before a piece is
+// stored, and the errors in the order they are found.
+class AuthoredTestBuilder {
+public:
+    explicit AuthoredTestBuilder(std::string file_name) : m_file(std::move(file_name)) {}
+
+    void error(SourcePosition where, std::string message);
+    bool failed() const { return !m_errors.empty(); }
+    // So many errors that a reader had better stop: the teacher mends these
+    // first.
+    bool too_many_errors() const;
+
+    void set_title(std::string title, SourcePosition where);
+    void set_instruction(std::string instruction, SourcePosition where);
+    void add_pair(AuthoredPair pair);
+    void add_left_only(AuthoredPhrase phrase);
+    void add_right_only(AuthoredPhrase phrase);
+
+    std::size_t left_count() const { return m_test.pairs.size() + m_test.left_only.size(); }
+    std::size_t right_count() const { return m_test.pairs.size() + m_test.right_only.size(); }
+
+    // The test, or every error; a test without a single pair is an error too.
+    ImportResult finish(SourcePosition end_of_file);
+
+private:
+    bool check_phrase(const std::string& text, SourcePosition where, const char* side);
+    bool check_room(bool left, bool right, SourcePosition where);
+
+    std::string m_file;
+    AuthoredTest m_test;
+    std::vector<LoadError> m_errors;
+};
+
+// Errors a reader reports before it stops, so that a file wrong on every line
+// does not give thousands of messages.
+inline constexpr std::size_t kMaxReportedErrors = 50;
+
+// One error as the whole result.
+ImportResult import_error(const std::string& file, SourcePosition where, std::string message);
+
+// The size check every importer makes before it reads a byte.
+bool file_too_large(std::string_view bytes);
+std::string file_too_large_message(std::string_view bytes);
+
+} // namespace kiv::content::files

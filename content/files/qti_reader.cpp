@@ -1,0 +1,306 @@
+#include "content/files/qti_reader.h"
+
+#include "content/files/import_select.h"
+#include "content/files/import_text.h"
+#include "content/files/moodle_html.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kiv::content::files {
+
+namespace {
+
+void find_all(const XmlNode& node, std::string_view name, std::vector<const XmlNode*>& found) {
+    for (const auto& child : node.children) {
+        if (child.is_text) {
+            continue;
+        }
+        if (child.name == name) {
+            found.push_back(&child);
+        }
+        find_all(child, name, found);
+    }
+}
+
+// The text of inline XHTML: what a browser would show, <br/> and blocks as
+// line breaks.
+void write_xhtml(const XmlNode& node, PlainTextWriter& out) {
+    for (const auto& child : node.children) {
+        if (child.is_text) {
+            out.text(child.text);
+        } else if (child.name == "br") {
+            out.line_break();
+        } else if (is_block_tag(lower_case(child.name))) {
+            out.block();
+            write_xhtml(child, out);
+            out.block();
+        } else {
+            write_xhtml(child, out);
+        }
+    }
+}
+
+std::string xhtml_text(const XmlNode& node) {
+    PlainTextWriter out;
+    write_xhtml(node, out);
+    return out.finish();
+}
+
+struct Choice {
+    std::string identifier;
+    std::string text;
+    SourcePosition where;
+    const Choice* partner = nullptr; // for a left choice
+    bool paired = false;             // for a right choice
+};
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> found;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto start = text.find_first_not_of(" \t\r\n", i);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        auto end = text.find_first_of(" \t\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        found.emplace_back(text.substr(start, end - start));
+        i = end;
+    }
+    return found;
+}
+
+class QtiReader {
+public:
+    QtiReader(const std::string& file_name, const XmlNode& item)
+        : m_file(file_name), m_item(item), m_builder(file_name) {}
+
+    ImportResult read() {
+        if (m_item.name != "assessmentItem" ||
+            (m_item.namespace_uri != kQti21Namespace && m_item.namespace_uri != kQti22Namespace)) {
+            return import_error(m_file, m_item.where,
+                                "Файлът не е въпрос на QTI 2.1 или 2.2: коренът трябва да е "
+                                "<assessmentItem> в пространството от имена " +
+                                    std::string(kQti21Namespace) + " или " +
+                                    std::string(kQti22Namespace) + ".");
+        }
+        std::vector<const XmlNode*> interactions;
+        find_all(m_item, "matchInteraction", interactions);
+        if (interactions.empty()) {
+            return import_error(m_file, m_item.where,
+                                "Въпросът няма взаимодействие за свързване (matchInteraction), "
+                                "а Kiv провежда само такива. Изнесете въпрос за свързване.");
+        }
+        if (interactions.size() > 1) {
+            return import_error(m_file, interactions[1]->where,
+                                "Въпросът има повече от едно взаимодействие за свързване, а "
+                                "тестът на Kiv е едно. Оставете едно matchInteraction във файла.");
+        }
+        const XmlNode& interaction = *interactions.front();
+        const std::string* title = m_item.attribute("title");
+        m_builder.set_title(title && !trim(*title).empty() ? std::string(trim(*title))
+                                                           : file_stem(m_file),
+                            m_item.where);
+        const XmlNode* prompt = interaction.child("prompt");
+        m_builder.set_instruction(instruction_text(prompt ? xhtml_text(*prompt) : std::string()),
+                                  prompt ? prompt->where : interaction.where);
+
+        const auto sets = interaction.children_named("simpleMatchSet");
+        if (sets.size() != 2) {
+            return import_error(m_file, interaction.where,
+                                "Взаимодействието за свързване трябва да има точно два "
+                                "simpleMatchSet (левия и десния списък), а има " +
+                                    std::to_string(sets.size()) + ".");
+        }
+        read_choices(*sets[0], m_left, m_left_index);
+        read_choices(*sets[1], m_right, m_right_index);
+        if (!m_builder.failed()) {
+            read_pairs(interaction);
+        }
+        if (!m_builder.failed()) {
+            add_phrases();
+        }
+        return m_builder.finish(interaction.where);
+    }
+
+private:
+    void read_choices(const XmlNode& set, std::vector<Choice>& choices,
+                      std::unordered_map<std::string, std::size_t>& index) {
+        for (const XmlNode* node : set.children_named("simpleAssociableChoice")) {
+            const std::string* identifier = node->attribute("identifier");
+            if (identifier == nullptr || identifier->empty()) {
+                m_builder.error(node->where, "Изборът няма атрибут identifier. Дайте му "
+                                             "идентификатор.");
+                continue;
+            }
+            if (find(*identifier)) {
+                m_builder.error(node->where, "Идентификаторът „" + *identifier +
+                                                 "“ е даден на два избора. Дайте им различни.");
+                continue;
+            }
+            index.emplace(*identifier, choices.size());
+            choices.push_back({*identifier, one_line(xhtml_text(*node)), node->where});
+            if (choices.back().text.empty()) {
+                m_builder.error(node->where,
+                                "Изборът „" + *identifier + "“ няма текст. Напишете фразата му.");
+            }
+        }
+    }
+
+    static Choice* find_in(std::vector<Choice>& choices,
+                           const std::unordered_map<std::string, std::size_t>& index,
+                           const std::string& identifier) {
+        const auto found = index.find(identifier);
+        return found == index.end() ? nullptr : &choices[found->second];
+    }
+
+    Choice* left_choice(const std::string& identifier) {
+        return find_in(m_left, m_left_index, identifier);
+    }
+
+    Choice* right_choice(const std::string& identifier) {
+        return find_in(m_right, m_right_index, identifier);
+    }
+
+    Choice* find(const std::string& identifier) {
+        Choice* left = left_choice(identifier);
+        return left ? left : right_choice(identifier);
+    }
+
+    void read_pairs(const XmlNode& interaction) {
+        const std::string* response = interaction.attribute("responseIdentifier");
+        const XmlNode* declaration = nullptr;
+        for (const XmlNode* node : m_item.children_named("responseDeclaration")) {
+            const std::string* identifier = node->attribute("identifier");
+            if (response && identifier && *identifier == *response) {
+                declaration = node;
+            }
+        }
+        if (declaration == nullptr) {
+            m_builder.error(interaction.where,
+                            "Няма responseDeclaration с идентификатора на взаимодействието (" +
+                                (response ? *response : std::string("без responseIdentifier")) +
+                                "), а от него се вземат верните двойки. Добавете го.");
+            return;
+        }
+        const std::string* base_type = declaration->attribute("baseType");
+        const bool undirected = base_type && *base_type == "pair";
+        if (!undirected && !(base_type && *base_type == "directedPair")) {
+            m_builder.error(declaration->where,
+                            "Отговорът трябва да е от вид directedPair (двойки „ляво дясно“). "
+                            "Поправете атрибута baseType.");
+            return;
+        }
+        const XmlNode* correct = declaration->child("correctResponse");
+        const auto values =
+            correct ? correct->children_named("value") : std::vector<const XmlNode*>{};
+        if (values.empty()) {
+            m_builder.error(declaration->where,
+                            "Няма верен отговор (correctResponse с поне една стойност value), "
+                            "а от него се вземат двойките. Добавете го.");
+            return;
+        }
+        for (const XmlNode* value : values) {
+            if (m_builder.too_many_errors()) {
+                return;
+            }
+            pair(*value, undirected);
+        }
+    }
+
+    void pair(const XmlNode& value, bool undirected) {
+        const auto ids = words(value.text_content());
+        if (ids.size() != 2) {
+            m_builder.error(value.where, "Всяка стойност на верния отговор е два "
+                                         "идентификатора, ляв и десен, разделени с интервал.");
+            return;
+        }
+        Choice* left = left_choice(ids[0]);
+        Choice* right = right_choice(ids[1]);
+        if (!left && !right && undirected) {
+            left = left_choice(ids[1]);
+            right = right_choice(ids[0]);
+        }
+        if (!left || !right) {
+            const bool reversed = right_choice(ids[0]) && left_choice(ids[1]);
+            if (reversed) {
+                m_builder.error(value.where, "Двойката „" + ids[0] + " " + ids[1] +
+                                                 "“ е обърната: първо се пише изборът от левия "
+                                                 "списък, после от десния.");
+            } else {
+                const std::string& missing = !left ? ids[0] : ids[1];
+                m_builder.error(value.where,
+                                "Двойката „" + ids[0] + " " + ids[1] + "“ назовава „" + missing +
+                                    "“, а в " + (!left ? "левия" : "десния") +
+                                    " списък няма избор с този идентификатор. Поправете го.");
+            }
+            return;
+        }
+        if (left->partner == right) {
+            return; // the same pair twice says nothing more
+        }
+        if (left->partner != nullptr) {
+            m_builder.error(value.where,
+                            "Левият избор „" + left->identifier + "“ е свързан и с „" +
+                                left->partner->identifier + "“, и с „" + right->identifier +
+                                "“, а в Kiv всяка лява фраза има една двойка. Оставете една от "
+                                "тях.");
+            return;
+        }
+        left->partner = right;
+        right->paired = true;
+    }
+
+    void add_phrases() {
+        for (const auto& left : m_left) {
+            if (left.partner == nullptr) {
+                continue;
+            }
+            AuthoredPair pair;
+            pair.left = left.text;
+            pair.right = left.partner->text;
+            pair.where = left.where;
+            m_builder.add_pair(std::move(pair));
+        }
+        for (const auto& left : m_left) {
+            if (left.partner == nullptr) {
+                m_builder.add_left_only({left.text, left.where});
+            }
+        }
+        for (const auto& right : m_right) {
+            if (!right.paired) {
+                m_builder.add_right_only({right.text, right.where});
+            }
+        }
+    }
+
+    const std::string& m_file;
+    const XmlNode& m_item;
+    AuthoredTestBuilder m_builder;
+    std::vector<Choice> m_left;
+    std::vector<Choice> m_right;
+    std::unordered_map<std::string, std::size_t> m_left_index;
+    std::unordered_map<std::string, std::size_t> m_right_index;
+};
+
+} // namespace
+
+ImportResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) {
+    return QtiReader(file_name, item).read();
+}
+
+ImportResult read_qti_test(const std::string& file_name, std::string_view bytes) {
+    XmlDocument document = parse_xml(bytes);
+    if (document.error) {
+        return import_error(file_name, document.error->where, document.error->message);
+    }
+    return qti_test_from_xml(file_name, *document.root);
+}
+
+} // namespace kiv::content::files

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "content/files/import_result.h"
+#include "content/files/xml_reader.h"
+
+#include <string>
+#include <string_view>
+
+// A QTI 2.1 or 2.2 item (<assessmentItem>) with a matchInteraction: the
+// first simpleMatchSet is the left list, the second the right list, the
+// correct response's pairs ("L R") the pairs. A choice in no pair is a phrase
+// without a partner; a right choice paired with several left choices is that
+// one answer offered to each. The prompt is the instruction, the item's title
+// the title. The mapping's weights are not read: every line counts one.
+namespace kiv::content::files {
+
+inline constexpr std::string_view kQti21Namespace = "http://www.imsglobal.org/xsd/imsqti_v2p1";
+inline constexpr std::string_view kQti22Namespace = "http://www.imsglobal.org/xsd/imsqti_v2p2";
+
+ImportResult read_qti_test(const std::string& file_name, std::string_view bytes);
+
+// The same from an already parsed document, whose root is <assessmentItem>.
+ImportResult qti_test_from_xml(const std::string& file_name, const XmlNode& item);
+
+} // namespace kiv::content::files

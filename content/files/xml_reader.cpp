@@ -1,0 +1,172 @@
+#include "content/files/xml_reader.h"
+
+#include "content/files/import_limits.h"
+
+#include <string>
+#include <utility>
+
+namespace kiv::content::files {
+
+const std::string* XmlNode::attribute(std::string_view local_name) const {
+    for (const auto& attribute : attributes) {
+        if (attribute.name == local_name) {
+            return &attribute.value;
+        }
+    }
+    return nullptr;
+}
+
+const XmlNode* XmlNode::child(std::string_view local_name) const {
+    for (const auto& node : children) {
+        if (!node.is_text && node.name == local_name) {
+            return &node;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const XmlNode*> XmlNode::children_named(std::string_view local_name) const {
+    std::vector<const XmlNode*> found;
+    for (const auto& node : children) {
+        if (!node.is_text && node.name == local_name) {
+            found.push_back(&node);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+void append_text(const XmlNode& node, std::string& text) {
+    if (node.is_text) {
+        text += node.text;
+        return;
+    }
+    for (const auto& child : node.children) {
+        append_text(child, text);
+    }
+}
+
+// Builds the tree, counting depth and nodes before each is stored.
+class TreeBuilder final : public XmlEventSink {
+public:
+    bool start_element(std::string_view local_name, std::string_view namespace_uri,
+                       std::vector<XmlAttribute> attributes, SourcePosition where) override {
+        if (m_open.size() >= kMaxXmlDepth) {
+            return fail(where, "Елементите са вложени на повече от " +
+                                   std::to_string(kMaxXmlDepth) +
+                                   " нива. Тестът няма нужда от толкова; опростете файла.");
+        }
+        if (!count_node(where)) {
+            return false;
+        }
+        XmlNode node;
+        node.name = local_name;
+        node.namespace_uri = namespace_uri;
+        node.attributes = std::move(attributes);
+        node.where = where;
+        if (m_open.empty()) {
+            if (m_root) {
+                return fail(where, "Файлът има повече от един коренов елемент. Оставете един.");
+            }
+            m_root = std::move(node);
+            m_open.push_back(&*m_root);
+        } else {
+            m_open.back()->children.push_back(std::move(node));
+            m_open.push_back(&m_open.back()->children.back());
+        }
+        return true;
+    }
+
+    void end_element() override {
+        if (!m_open.empty()) {
+            m_open.pop_back();
+        }
+    }
+
+    bool text(std::string_view characters, SourcePosition where) override {
+        if (m_open.empty()) {
+            return true; // white space around the root
+        }
+        auto& children = m_open.back()->children;
+        // A parser may hand one run of text over in pieces.
+        if (!children.empty() && children.back().is_text) {
+            children.back().text += characters;
+            return true;
+        }
+        if (!count_node(where)) {
+            return false;
+        }
+        XmlNode node;
+        node.is_text = true;
+        node.text = characters;
+        node.where = where;
+        children.push_back(std::move(node));
+        return true;
+    }
+
+    XmlDocument finish(std::optional<XmlError> parser_error) {
+        XmlDocument document;
+        if (m_error) {
+            document.error = std::move(m_error);
+        } else if (parser_error) {
+            document.error = std::move(parser_error);
+        } else if (!m_root) {
+            document.error = XmlError{{},
+                                      "Във файла няма XML елемент. Проверете дали това е "
+                                      "правилният файл."};
+        } else {
+            document.root = std::move(m_root);
+        }
+        return document;
+    }
+
+private:
+    bool count_node(SourcePosition where) {
+        if (++m_nodes > kMaxXmlNodes) {
+            return fail(where, "Файлът има повече от " + std::to_string(kMaxXmlNodes) +
+                                   " елемента и текста. Разделете теста на няколко файла.");
+        }
+        return true;
+    }
+
+    bool fail(SourcePosition where, std::string message) {
+        m_error = XmlError{where, std::move(message)};
+        return false;
+    }
+
+    std::optional<XmlNode> m_root;
+    std::vector<XmlNode*> m_open;
+    std::size_t m_nodes = 0;
+    std::optional<XmlError> m_error;
+};
+
+} // namespace
+
+std::string XmlNode::text_content() const {
+    std::string all;
+    append_text(*this, all);
+    return all;
+}
+
+XmlDocument parse_xml(std::string_view bytes) {
+    if (bytes.size() > kMaxImportFileBytes) {
+        XmlDocument document;
+        document.error = XmlError{{},
+                                  "Файлът има " + std::to_string(bytes.size()) +
+                                      " байта, а Kiv чете тестове до " +
+                                      std::to_string(kMaxImportFileBytes / (1024 * 1024)) +
+                                      " MiB. Разделете теста на няколко файла."};
+        return document;
+    }
+    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        XmlDocument document;
+        document.error = XmlError{{}, "Файлът е празен. Изберете файла с теста."};
+        return document;
+    }
+    TreeBuilder builder;
+    auto parser_error = read_xml_events(bytes, builder);
+    return builder.finish(std::move(parser_error));
+}
+
+} // namespace kiv::content::files

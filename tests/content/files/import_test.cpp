@@ -1,0 +1,207 @@
+#include "content/files/file_kind.h"
+#include "content/files/import.h"
+#include "content/files/import_text.h"
+#include "import_test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kiv::content::files {
+namespace {
+
+using testing::describe;
+using testing::example_file;
+using testing::lefts;
+using testing::rights;
+
+struct KindCase {
+    const char* name;
+    std::string file_name;
+    std::string bytes;
+    FileKind kind;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FileKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FileKinds, AreToldByTheContent) {
+    EXPECT_EQ(detect_file_kind(GetParam().file_name, GetParam().bytes), GetParam().kind);
+}
+
+const char* const kQtiItem = "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p2\"/>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, FileKinds,
+    ::testing::Values(
+        KindCase{"toml_key", "t.txt", "# Kiv\ntitle = \"Capitals\"\n", FileKind::KivToml},
+        KindCase{"toml_table", "t", "\n[[pair]]\nleft = \"a\"\n", FileKind::KivToml},
+        KindCase{"csv_comma", "t.txt", "left,right\na,b\n", FileKind::Csv},
+        KindCase{"csv_semicolon_with_bom", "t",
+                 "\xEF\xBB\xBF"
+                 "a;b\n",
+                 FileKind::Csv},
+        KindCase{"csv_with_equals_in_a_cell", "t", "a = b,c\n", FileKind::Csv},
+        KindCase{"csv_by_name_without_separator", "only.CSV", "one column\n", FileKind::Csv},
+        KindCase{"gift_comment", "t.txt", "// c\nQ {=a -> b}", FileKind::Gift},
+        KindCase{"gift_name", "t.csv", "::Q:: text, more {=a -> b}", FileKind::Gift},
+        KindCase{"gift_block_only", "t", "Match these, please {\n=a -> b\n}", FileKind::Gift},
+        KindCase{"gift_html_marker", "t", "[html]<p>Q</p>{=a -> b}", FileKind::Gift},
+        KindCase{"moodle", "t.txt", "<?xml version=\"1.0\"?>\n<quiz></quiz>", FileKind::MoodleXml},
+        KindCase{"qti", "t.txt", kQtiItem, FileKind::Qti},
+        KindCase{"qti_other_namespace", "t.xml", "<assessmentItem xmlns=\"urn:other\"/>",
+                 FileKind::Unknown},
+        KindCase{"other_xml", "t.xml", "<html/>", FileKind::Unknown},
+        KindCase{"broken_xml", "t.xml", "<quiz>", FileKind::Xml},
+        KindCase{"plain_text", "t.txt", "Just some words\nand more.", FileKind::Unknown},
+        KindCase{"utf16_xml", "t", std::string("\xFF\xFE<\0q\0u\0i\0z\0/\0>\0", 16),
+                 FileKind::MoodleXml},
+        KindCase{"utf16_unicode_text", "t",
+                 std::string("\xFF\xFE"
+                             "a\0\t\0b\0",
+                             8),
+                 FileKind::Csv}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ReadAuthoredTest, UnknownKindListsTheKindsKivReads) {
+    for (const std::string bytes : {"Just some words.", "<html><body/></html>"}) {
+        const auto result = read_authored_test("x.txt", bytes, {});
+        ASSERT_FALSE(result.ok());
+        ASSERT_EQ(result.errors.size(), 1u);
+        const std::string& message = result.errors[0].message;
+        for (const char* kind : {"TOML", "CSV", "GIFT", "Moodle XML", "QTI 2.1 или 2.2"}) {
+            EXPECT_NE(message.find(kind), std::string::npos) << kind << " in " << message;
+        }
+    }
+}
+
+TEST(ReadAuthoredTest, Utf16FilesAreReadOrAskedForInUtf8) {
+    // XML in UTF-16 is XML; the parser reads its encoding.
+    std::string xml;
+    for (const char c : std::string_view("<quiz/>")) {
+        xml += c;
+        xml += '\0';
+    }
+    const auto quiz = read_authored_test("q.xml", "\xFF\xFE" + xml, {});
+    ASSERT_FALSE(quiz.ok());
+    EXPECT_NE(quiz.errors[0].message.find("нито един въпрос"), std::string::npos) << describe(quiz);
+    // A spreadsheet's "Unicode text" is asked for again in UTF-8.
+    const auto text = read_authored_test("t.txt",
+                                         std::string("\xFF\xFE"
+                                                     "a\0\t\0b\0",
+                                                     8),
+                                         {});
+    ASSERT_FALSE(text.ok());
+    EXPECT_NE(text.errors[0].message.find("UTF-8"), std::string::npos) << describe(text);
+    EXPECT_EQ(text.errors[0].where.line, 1);
+    EXPECT_EQ(text.errors[0].where.column, 1);
+}
+
+TEST(ReadAuthoredTest, KivFilesGoToTheTomlReaderItIsGiven) {
+    const std::string bytes = "title = \"T\"\n";
+    ASSERT_FALSE(read_authored_test("t.toml", bytes, {}).ok());
+    std::string seen;
+    const auto result = read_authored_test("t.toml", bytes, {},
+                                           [&](const std::string& file, std::string_view text) {
+                                               seen = file + "|" + std::string(text);
+                                               ImportResult given;
+                                               given.test.emplace().title = "from toml";
+                                               return given;
+                                           });
+    ASSERT_TRUE(result.ok()) << describe(result);
+    EXPECT_EQ(result.test->title, "from toml");
+    EXPECT_EQ(seen, "t.toml|" + bytes);
+}
+
+TEST(ReadAuthoredTest, QuestionSelectorOnlyForFilesWithSeveralQuestions) {
+    const auto csv = read_authored_test("t.csv", "a,b\n", {"2"});
+    ASSERT_FALSE(csv.ok());
+    EXPECT_NE(csv.errors[0].message.find("--question"), std::string::npos);
+    const auto qti = read_authored_test("t.xml", kQtiItem, {"1"});
+    ASSERT_FALSE(qti.ok());
+    EXPECT_NE(qti.errors[0].message.find("--question"), std::string::npos);
+    const auto gift = read_authored_test("t.gift", "::A:: {=a -> b}\n\n::B:: {=c -> d}", {"B"});
+    ASSERT_TRUE(gift.ok()) << describe(gift);
+    EXPECT_EQ(gift.test->title, "B");
+}
+
+// The samples in examples/: each gives exactly the test its native twin
+// holds.
+struct Sample {
+    const char* file;
+    std::string title;
+    std::string instruction;
+    std::vector<std::string> lefts;
+    std::vector<std::string> rights;
+    std::vector<std::vector<std::string>> explanations;
+    std::vector<std::string> right_only;
+};
+
+void PrintTo(const Sample& sample, std::ostream* out) {
+    *out << sample.file;
+}
+
+const Sample kCapitals{"capitals.csv",
+                       "capitals",
+                       std::string(kDefaultInstruction),
+                       {"France", "Germany", "Italy", "Spain", "Portugal", "Austria"},
+                       {"Paris", "Berlin", "Rome", "Madrid", "Lisbon", "Vienna"},
+                       {{"Paris lies on the Seine."},
+                        {"Berlin lies on the Spree."},
+                        {"Rome lies on the Tiber."},
+                        {},
+                        {"Lisbon lies where the Tagus meets the Atlantic."},
+                        {"Vienna lies on the Danube."}},
+                       {"Geneva"}};
+
+Sample parts_of_speech(const char* file) {
+    return Sample{
+        file,
+        "Части на речта",
+        "Свържете всяка дума с частта на речта, към която принадлежи.\r\n",
+        {"котка", "бягам", "зелен", "река", "пиша", "весел"},
+        {"съществително", "глагол", "прилагателно", "съществително", "глагол", "прилагателно"},
+        std::vector<std::vector<std::string>>(6),
+        {"наречие"}};
+}
+
+class Samples : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(Samples, GiveTheTestOfTheirNativeTwin) {
+    const Sample& sample = GetParam();
+    const std::string bytes = example_file(sample.file);
+    ASSERT_FALSE(bytes.empty()) << sample.file;
+    const auto result = read_authored_test(sample.file, bytes, {});
+    ASSERT_TRUE(result.ok()) << describe(result);
+    const AuthoredTest& test = *result.test;
+    EXPECT_EQ(test.title, sample.title);
+    EXPECT_EQ(test.instruction, sample.instruction);
+    EXPECT_EQ(lefts(test), sample.lefts);
+    EXPECT_EQ(rights(test), sample.rights);
+    std::vector<std::vector<std::string>> explanations;
+    for (const auto& pair : test.pairs) {
+        explanations.push_back(pair.explanation);
+        EXPECT_EQ(pair.picture, "");
+    }
+    EXPECT_EQ(explanations, sample.explanations);
+    EXPECT_TRUE(test.left_only.empty());
+    EXPECT_EQ(testing::texts(test.right_only), sample.right_only);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Samples,
+                         ::testing::Values(kCapitals, parts_of_speech("chasti-na-rechta.gift"),
+                                           parts_of_speech("chasti-na-rechta.moodle.xml"),
+                                           parts_of_speech("chasti-na-rechta.qti.xml")),
+                         [](const auto& row) {
+                             std::string name = row.param.file;
+                             for (char& c : name) {
+                                 c = (c == '.' || c == '-') ? '_' : c;
+                             }
+                             return name;
+                         });
+
+} // namespace
+} // namespace kiv::content::files

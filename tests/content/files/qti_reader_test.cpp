@@ -1,0 +1,159 @@
+#include "content/files/import_text.h"
+#include "content/files/qti_reader.h"
+#include "import_test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kiv::content::files {
+namespace {
+
+using testing::BadInput;
+using testing::describe;
+using testing::expect_error;
+using testing::lefts;
+using testing::rights;
+
+struct Item {
+    std::string namespace_uri = "http://www.imsglobal.org/xsd/imsqti_v2p1";
+    std::string base_type = "directedPair";
+    std::string values = "<value>L1 R1</value><value>L2 R1</value><value>L3 R2</value>";
+    std::string left =
+        "<simpleAssociableChoice identifier=\"L1\">one</simpleAssociableChoice>\n"
+        "<simpleAssociableChoice identifier=\"L2\">t<b>w</b>o</simpleAssociableChoice>\n"
+        "<simpleAssociableChoice identifier=\"L3\">three</simpleAssociableChoice>\n"
+        "<simpleAssociableChoice identifier=\"L4\">four</simpleAssociableChoice>\n";
+    std::string right = "<simpleAssociableChoice identifier=\"R1\">odd <i>number</i>"
+                        "</simpleAssociableChoice>\n"
+                        "<simpleAssociableChoice identifier=\"R2\">prime</simpleAssociableChoice>\n"
+                        "<simpleAssociableChoice identifier=\"R3\">zero</simpleAssociableChoice>\n";
+    std::string prompt = "<prompt>Match <em>each</em> number.<br/>Some stay alone.</prompt>";
+
+    std::string xml() const {
+        return "<?xml version=\"1.0\"?>\n<assessmentItem xmlns=\"" + namespace_uri +
+               "\" identifier=\"i\" title=\"Numbers\">\n"
+               "<responseDeclaration identifier=\"RESPONSE\" cardinality=\"multiple\" baseType=\"" +
+               base_type + "\">\n<correctResponse>\n" + values +
+               "\n</correctResponse>\n"
+               "<mapping defaultValue=\"0\"><mapEntry mapKey=\"L1 R1\" "
+               "mappedValue=\"5\"/></mapping>\n"
+               "</responseDeclaration>\n<itemBody><div>\n"
+               "<matchInteraction responseIdentifier=\"RESPONSE\" maxAssociations=\"4\">\n" +
+               prompt + "\n<simpleMatchSet>\n" + left + "</simpleMatchSet>\n<simpleMatchSet>\n" +
+               right +
+               "</simpleMatchSet>\n</matchInteraction>\n</div></itemBody>\n</assessmentItem>\n";
+    }
+};
+
+TEST(QtiTest, PairsFromTheCorrectResponseAndPhrasesWithoutPartner) {
+    for (const char* ns :
+         {"http://www.imsglobal.org/xsd/imsqti_v2p1", "http://www.imsglobal.org/xsd/imsqti_v2p2"}) {
+        Item item;
+        item.namespace_uri = ns;
+        const auto result = read_qti_test("i.xml", item.xml());
+        ASSERT_TRUE(result.ok()) << describe(result);
+        const AuthoredTest& test = *result.test;
+        EXPECT_EQ(test.title, "Numbers");
+        EXPECT_EQ(test.instruction, "Match each number.\r\nSome stay alone.\r\n");
+        // R1 is offered to L1 and to L2: the same right text in two pairs.
+        EXPECT_EQ(lefts(test), (std::vector<std::string>{"one", "two", "three"}));
+        EXPECT_EQ(rights(test), (std::vector<std::string>{"odd number", "odd number", "prime"}));
+        EXPECT_EQ(testing::texts(test.left_only), std::vector<std::string>{"four"});
+        EXPECT_EQ(testing::texts(test.right_only), std::vector<std::string>{"zero"});
+        EXPECT_EQ(test.pairs[1].where.line, 14);
+    }
+}
+
+TEST(QtiTest, UndirectedPairsMayNameTheRightChoiceFirst) {
+    Item item;
+    item.base_type = "pair";
+    item.values = "<value>R2 L1</value>";
+    const auto result = read_qti_test("i.xml", item.xml());
+    ASSERT_TRUE(result.ok()) << describe(result);
+    EXPECT_EQ(lefts(*result.test), std::vector<std::string>{"one"});
+    EXPECT_EQ(rights(*result.test), std::vector<std::string>{"prime"});
+}
+
+TEST(QtiTest, TheSamePairTwiceIsOnePair) {
+    Item item;
+    item.values = "<value>L1 R1</value><value> L1  R1 </value>";
+    const auto result = read_qti_test("i.xml", item.xml());
+    ASSERT_TRUE(result.ok()) << describe(result);
+    EXPECT_EQ(result.test->pairs.size(), 1u);
+}
+
+BadInput bad(const char* name, Item item, int line, int column, const char* part) {
+    return BadInput{name, item.xml(), line, column, part};
+}
+
+Item with_values(std::string values) {
+    Item item;
+    item.values = std::move(values);
+    return item;
+}
+
+Item with_namespace(std::string ns) {
+    Item item;
+    item.namespace_uri = std::move(ns);
+    return item;
+}
+
+Item with_base_type(std::string type) {
+    Item item;
+    item.base_type = std::move(type);
+    return item;
+}
+
+Item with_left(std::string left) {
+    Item item;
+    item.left = std::move(left);
+    return item;
+}
+
+class QtiBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(QtiBadInput, IsRefusedWithWhereAndHowToMendIt) {
+    expect_error(read_qti_test("bad.xml", GetParam().bytes), GetParam(), "bad.xml");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, QtiBadInput,
+    ::testing::Values(
+        bad("left_paired_twice", with_values("<value>L1 R1</value>\n<value>L1 R2</value>"), 6, 1,
+            "и с „R1“, и с „R2“"),
+        bad("unknown_left", with_values("<value>L9 R1</value>"), 5, 1, "„L9“, а в левия"),
+        bad("unknown_right", with_values("<value>L1 R9</value>"), 5, 1, "„R9“, а в десния"),
+        bad("reversed_directed_pair", with_values("<value>R1 L1</value>"), 5, 1, "обърната"),
+        bad("value_not_two_identifiers", with_values("<value>L1</value>"), 5, 1,
+            "два идентификатора"),
+        bad("no_correct_response", with_values(""), 3, 1, "correctResponse"),
+        bad("undirected_other_type", with_base_type("identifier"), 3, 1, "directedPair"),
+        bad("duplicate_identifier",
+            with_left("<simpleAssociableChoice identifier=\"L1\">a</simpleAssociableChoice>\n"
+                      "<simpleAssociableChoice identifier=\"L1\">b</simpleAssociableChoice>\n"),
+            14, 1, "два избора"),
+        bad("choice_without_text",
+            with_left(
+                "<simpleAssociableChoice identifier=\"L1\"> <b></b> </simpleAssociableChoice>"),
+            13, 1, "няма текст"),
+        bad("other_namespace", with_namespace("http://www.imsglobal.org/xsd/imsqti_v3p0"), 2, 1,
+            "QTI 2.1 или 2.2"),
+        BadInput{"no_match_interaction",
+                 "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p2\">"
+                 "<itemBody><choiceInteraction/></itemBody></assessmentItem>",
+                 1, 1, "matchInteraction"},
+        BadInput{"one_match_set",
+                 "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p2\">"
+                 "<itemBody><matchInteraction><simpleMatchSet/></matchInteraction></itemBody>"
+                 "</assessmentItem>",
+                 1, 76, "точно два"},
+        BadInput{"missing_response_declaration",
+                 "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p1\">\n"
+                 "<itemBody><matchInteraction responseIdentifier=\"R\"><simpleMatchSet/>"
+                 "<simpleMatchSet/></matchInteraction></itemBody></assessmentItem>",
+                 2, 11, "responseDeclaration"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace kiv::content::files

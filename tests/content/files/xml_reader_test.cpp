@@ -1,0 +1,165 @@
+#include "content/files/import_limits.h"
+#include "content/files/import_text.h"
+#include "content/files/xml_reader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kiv::content::files {
+namespace {
+
+TEST(XmlReader, TreeWithNamespacesAttributesTextAndPlaces) {
+    const auto document =
+        parse_xml("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!-- a comment -->\n"
+                  "<r xmlns=\"urn:a\" xmlns:b=\"urn:b\">\n"
+                  "  <b:c id=\"x &amp; y\">Ж &lt;1&gt; &#x416;<![CDATA[<p>]]></b:c>\n"
+                  "  <e\n"
+                  "     k=\"v\"/>\n"
+                  "</r>");
+    ASSERT_FALSE(document.error) << document.error->message;
+    const XmlNode& root = *document.root;
+    EXPECT_EQ(root.name, "r");
+    EXPECT_EQ(root.namespace_uri, "urn:a");
+    EXPECT_EQ(root.where.line, 3);
+    EXPECT_EQ(root.where.column, 1);
+    const XmlNode* c = root.child("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->namespace_uri, "urn:b");
+    ASSERT_NE(c->attribute("id"), nullptr);
+    EXPECT_EQ(*c->attribute("id"), "x & y");
+    EXPECT_EQ(c->text_content(), "Ж <1> Ж<p>");
+    EXPECT_EQ(c->where.line, 4);
+    EXPECT_EQ(c->where.column, 3);
+    const XmlNode* e = root.child("e");
+    ASSERT_NE(e, nullptr);
+    // A tag over several lines stands where its '<' does.
+    EXPECT_EQ(e->where.line, 5);
+    EXPECT_EQ(e->where.column, 3);
+    EXPECT_EQ(*e->attribute("k"), "v");
+    EXPECT_EQ(root.children_named("c").size(), 1u);
+}
+
+struct RefusedXml {
+    const char* name;
+    std::string bytes;
+    const char* message_part;
+    int line;
+};
+
+void PrintTo(const RefusedXml& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class XmlRefused : public ::testing::TestWithParam<RefusedXml> {};
+
+TEST_P(XmlRefused, WithAClearError) {
+    const auto document = parse_xml(GetParam().bytes);
+    ASSERT_FALSE(document.root.has_value());
+    ASSERT_TRUE(document.error.has_value());
+    EXPECT_NE(document.error->message.find(GetParam().message_part), std::string::npos)
+        << document.error->message;
+    EXPECT_EQ(document.error->where.line, GetParam().line) << document.error->message;
+}
+
+std::string nested(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, XmlRefused,
+    ::testing::Values(
+        RefusedXml{"billion_laughs",
+                   "<?xml version=\"1.0\"?>\n"
+                   "<!DOCTYPE lolz [\n"
+                   " <!ENTITY lol \"lol\">\n"
+                   " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                   " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+                   " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+                   "]>\n"
+                   "<quiz>&lol3;</quiz>",
+                   "DOCTYPE", 2},
+        RefusedXml{"doctype_without_subset", "<!DOCTYPE quiz SYSTEM \"quiz.dtd\">\n<quiz/>",
+                   "DOCTYPE", 1},
+        RefusedXml{"unclosed_element", "<quiz>\n<question>\n</quiz>", "не е правилен XML", 3},
+        RefusedXml{"empty", "\n", "празен", 0},
+        RefusedXml{"too_deep", nested(kMaxXmlDepth + 1), "нива", 1},
+        RefusedXml{"too_large", std::string(kMaxImportFileBytes + 1, ' '), "MiB", 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// libxml2 quotes the file in its messages, cut after some bytes, perhaps
+// inside a character; the message stays UTF-8 (the Moodle and QTI fuzz
+// targets' finding).
+TEST(XmlReader, ParserMessageQuotingTheFileStaysUtf8) {
+    std::string comment = "<quiz>\n<!--";
+    for (int i = 0; i < 200; ++i) {
+        comment += "ж";
+    }
+    for (int offset = 0; offset < 2; ++offset) {
+        const auto document = parse_xml(comment.substr(0, comment.size() - offset));
+        ASSERT_TRUE(document.error.has_value());
+        EXPECT_EQ(first_invalid_utf8(document.error->message), std::string_view::npos);
+    }
+}
+
+// What is not XML, or names an entity no one declared, gives no tree. (Wine's
+// XmlLite lets an undeclared entity through, unexpanded; Windows' and
+// libxml2 refuse it.)
+TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
+    const auto text = parse_xml("just text");
+    EXPECT_FALSE(text.root.has_value());
+    ASSERT_TRUE(text.error.has_value());
+    EXPECT_NE(text.error->message.find("XML"), std::string::npos);
+
+    const auto entity = parse_xml("<quiz>\n&secret;</quiz>");
+    if (entity.root) {
+        std::printf("XmlLite read an undeclared entity as \"%s\"\n",
+                    entity.root->text_content().c_str());
+    }
+#ifndef _WIN32
+    ASSERT_TRUE(entity.error.has_value());
+    EXPECT_NE(entity.error->message.find("не е правилен XML"), std::string::npos);
+    EXPECT_EQ(entity.error->where.line, 2);
+#endif
+}
+
+TEST(XmlReader, DepthUpToTheLimitIsRead) {
+    const auto document = parse_xml(nested(kMaxXmlDepth));
+    EXPECT_TRUE(document.root.has_value()) << document.error->message;
+}
+
+// An external entity naming a file that exists is refused with the same
+// error, and nothing of the file reaches the tree or the message.
+TEST(XmlReader, ExternalEntityIsNeverRead) {
+    const std::string secret_path = ::testing::TempDir() + "kiv_xxe_secret.txt";
+    {
+        std::ofstream secret(secret_path, std::ios::binary);
+        secret << "TOP-SECRET-CONTENT";
+    }
+    for (const std::string& declaration :
+         {"<!ENTITY xxe SYSTEM \"file://" + secret_path + "\">",
+          "<!ENTITY xxe SYSTEM \"" + secret_path + "\">",
+          "<!ENTITY % xxe SYSTEM \"file://" + secret_path + "\"> %xxe;"}) {
+        const std::string bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n" + declaration +
+                                  "\n]>\n<quiz><question><name><text>&xxe;</text></name>"
+                                  "</question></quiz>";
+        const auto document = parse_xml(bytes);
+        ASSERT_FALSE(document.root.has_value()) << declaration;
+        ASSERT_TRUE(document.error.has_value());
+        EXPECT_NE(document.error->message.find("DOCTYPE"), std::string::npos);
+        EXPECT_EQ(document.error->message.find("TOP-SECRET"), std::string::npos);
+    }
+    std::remove(secret_path.c_str());
+}
+
+} // namespace
+} // namespace kiv::content::files

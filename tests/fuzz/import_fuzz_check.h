@@ -1,0 +1,72 @@
+#pragma once
+
+// What every importer promises whatever bytes it is given, checked after each
+// run of a fuzz target: a whole test or errors, never both or neither; every
+// error names the file and a place that exists; a test keeps every limit, and
+// every text in it is well-formed UTF-8 (a list box shows nothing else).
+
+#include "content/files/import_limits.h"
+#include "content/files/import_result.h"
+#include "content/files/import_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace kiv::content::files::fuzz {
+
+inline void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "importer broke its promise: %s\n", what);
+        std::abort();
+    }
+}
+
+inline void require_text(const std::string& text, std::size_t max_chars, const char* what) {
+    require(first_invalid_utf8(text) == std::string_view::npos, what);
+    require(utf8_length(text) <= max_chars, what);
+}
+
+inline void require_phrase(const std::string& text) {
+    require_text(text, kMaxPhraseChars, "phrase: UTF-8 and length");
+    require(!text.empty(), "phrase not empty");
+    require(text.find_first_of("\r\n") == std::string::npos, "phrase on one line");
+}
+
+inline void check(const ImportResult& result, const std::string& file) {
+    require(result.test.has_value() != !result.errors.empty(), "a test or errors");
+    require(result.errors.size() <= kMaxReportedErrors, "errors capped");
+    for (const auto& error : result.errors) {
+        require(error.file == file, "error names the file");
+        require(error.where.line >= 0 && error.where.column >= 0, "error place");
+        require(!error.message.empty(), "error message");
+        require(first_invalid_utf8(error.message) == std::string_view::npos, "message UTF-8");
+    }
+    if (!result.test) {
+        return;
+    }
+    const AuthoredTest& test = *result.test;
+    require(!test.pairs.empty(), "at least one pair");
+    require(test.pairs.size() + test.left_only.size() <= kMaxPhrasesPerSide, "left count");
+    require(test.pairs.size() + test.right_only.size() <= kMaxPhrasesPerSide, "right count");
+    require_text(test.title, kMaxTitleChars, "title");
+    require_text(test.instruction, kMaxInstructionChars, "instruction");
+    for (const auto& pair : test.pairs) {
+        require_phrase(pair.left);
+        require_phrase(pair.right);
+        require(pair.explanation.size() <= kMaxExplanationLines, "explanation lines");
+        for (const auto& line : pair.explanation) {
+            require_text(line, kMaxExplanationLineChars, "explanation line");
+        }
+        require_text(pair.picture, kMaxPicturePathChars, "picture path");
+    }
+    for (const auto& phrase : test.left_only) {
+        require_phrase(phrase.text);
+    }
+    for (const auto& phrase : test.right_only) {
+        require_phrase(phrase.text);
+    }
+}
+
+} // namespace kiv::content::files::fuzz
