@@ -262,7 +262,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     check(ran.exit_code == 1, "kiv.exe on a bad file: status 1");
     check(ran.box_title == "Kiv", "message box titled Kiv: " + ran.box_title);
     check(ran.box_text.starts_with(bad_utf8 + ":") &&
-              ran.box_text.find("\"а\"") != std::string::npos,
+              ran.box_text.find(":6:1: Лявата фраза „а“ се повтаря") != std::string::npos,
           "message box names the file and the phrase: " + ran.box_text);
     check(!ran.err.empty() && trimmed(ran.err) == trimmed(ran.box_text),
           "standard error has the same text: " + ran.err);
