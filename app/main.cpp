@@ -1,25 +1,82 @@
-// The program's start on the Qt front end: the one start-up on the built-in
-// content, then the event loop until "Exit" or the close box.
+// The program's start on the Qt front end: what the command line asks for
+// (app/common/start_plan.h), then, to run a test, the one start-up and the
+// event loop until "Exit" or the close box.
+#include "app/common/start_plan.h"
+#include "app/error_box.h"
 #include "app/program.h"
+#include "toolkit/qt/qt_picture_decoder.h"
 #include "toolkit/qt/quit_after_first_paint.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+namespace {
+
+// A check or the usage needs no display: kiv --check works on a server too.
+// Without any display a bad file is still reported, on standard error.
+bool needs_windows(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--check") == 0 || std::strcmp(argv[i], "--help") == 0)
+            return false;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+std::unique_ptr<QCoreApplication> make_application(int& argc, char* argv[], bool windows) {
+    if (!windows)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
     // Fusion paints a button's palette colour on every platform.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    return app;
+}
 
-    const QStringList args = QApplication::arguments();
-    const qsizetype shot_at = args.indexOf(QStringLiteral("--screenshot"));
-    const QString screenshot =
-        shot_at >= 0 && shot_at + 1 < args.size() ? args.at(shot_at + 1) : QString();
-    const bool quit_after_paint = args.contains(QStringLiteral("--quit-after-first-paint")) ||
-                                  qEnvironmentVariableIntValue("KIV_QUIT_AFTER_PAINT") == 1;
+} // namespace
 
-    kiv::app::Program program(kiv::content::built_in_content());
+int main(int argc, char* argv[]) {
+    bool windows = needs_windows(argc, argv);
+    std::unique_ptr<QCoreApplication> app = make_application(argc, argv, windows);
+
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    // The Qt program's own options, for screenshots and start-up timing.
+    QString screenshot;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--screenshot")); at >= 0) {
+        screenshot = at + 1 < args.size() ? args.at(at + 1) : QString();
+        args.remove(at, at + 1 < args.size() ? 2 : 1);
+    }
+    bool quit_after_paint = qEnvironmentVariableIntValue("KIV_QUIT_AFTER_PAINT") == 1;
+    if (args.removeAll(QStringLiteral("--quit-after-first-paint")) > 0)
+        quit_after_paint = true;
+
+    std::vector<std::string> utf8_args;
+    for (const QString& a : args)
+        utf8_args.push_back(a.toStdString());
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    kiv::app::StartPlan plan = kiv::app::plan_start(utf8_args, decoder);
+    std::fputs(plan.out.c_str(), stdout);
+    std::fputs(plan.err.c_str(), stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (plan.error_box && windows && kiv::app::error_box_can_be_answered())
+        kiv::app::show_error_box(plan.err);
+    if (!plan.run)
+        return plan.exit_code;
+    if (!windows) {
+        // No display was named: Qt says so itself, as it always has.
+        app.reset();
+        windows = true;
+        app = make_application(argc, argv, windows);
+    }
+
+    kiv::app::Program program(plan.content ? *plan.content : kiv::content::built_in_content());
     QWidget& view = program.main_view();
     kiv::toolkit::qt::QuitAfterFirstPaint paint_watch;
     if (quit_after_paint)

@@ -122,6 +122,24 @@ fi
 check "$([ -n "$summary" ] && [ $e2e_status = 0 ] && echo 0 || echo 1)" \
     "end-to-end test ran to its end (log: $e2e_log)"
 
+# --- kiv.exe on teachers' test files -----------------------------------------
+files_e2e=build/windows-tests/tests/win32/kiv_files_e2e.exe
+if [ -f "$files_e2e" ]; then
+    files_log="$logs/files-e2e.log"
+    timeout 300 wine "$files_e2e" "$(winepath -w "$exe")" "$(winepath -w examples)" \
+        >"$files_log" 2>&1
+    files_status=$?
+    grep -E '^FAIL ' "$files_log"
+    summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$files_log" | tail -1)
+    if [ -n "$summary" ]; then
+        echo "test files: $summary"
+        passed=$((passed + $(echo "$summary" | sed -E 's/^([0-9]+) passed.*/\1/')))
+        failed=$((failed + $(echo "$summary" | sed -E 's/^[0-9]+ passed, ([0-9]+) failed.*/\1/')))
+    fi
+    check "$([ -n "$summary" ] && [ $files_status = 0 ] && echo 0 || echo 1)" \
+        "kiv.exe on test files ran to its end (log: $files_log)"
+fi
+
 # --- Model tests under Wine -----------------------------------------------
 if [ -f "$model_tests" ]; then
     model_log="$logs/model-tests.log"
@@ -173,5 +191,26 @@ if [ -n "$window" ]; then
 fi
 kill "$kiv_pid" 2>/dev/null
 wineserver -k 2>/dev/null
+
+# A sample test with pictures, its first peak's picture in the picture area.
+if [ -n "${KIV_SCREENSHOTS:-}" ]; then
+    wine "$exe" examples/vrahove-na-balgariya.toml >/dev/null 2>&1 &
+    kiv_pid=$!
+    window=""
+    for _ in $(seq 1 80); do
+        window=$(xdotool search --name "Върхове на България" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.25
+    done
+    if [ -n "$window" ]; then
+        sleep 1.5
+        xdotool mousemove 1 1
+        sleep 0.5
+        import -window "$window" "$KIV_SCREENSHOTS/screenshot-windows-test-file.png"
+    fi
+    check "$([ -n "$window" ] && echo 0 || echo 1)" "screenshot of kiv.exe on a sample with pictures"
+    kill "$kiv_pid" 2>/dev/null
+    wineserver -k 2>/dev/null
+fi
 
 finish

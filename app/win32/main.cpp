@@ -1,11 +1,55 @@
-// The Windows program: the one start-up on the built-in content, with native
-// controls, then the message loop until "Exit" or the close box.
+// The Windows program: what the command line asks for
+// (app/common/start_plan.h), then, to run a test, the one start-up with
+// native controls and the message loop until "Exit" or the close box.
+#include "app/common/start_plan.h"
+#include "app/win32/console.h"
 #include "app/win32/program.h"
+#include "toolkit/win32/utf.h"
+#include "toolkit/win32/wic_picture_decoder.h"
 
+#include <string>
+#include <vector>
 #include <windows.h>
+
+// After <windows.h>, which it needs.
+#include <shellapi.h>
+
+namespace {
+
+// The arguments as UTF-16, whatever the code page: "Open with" and a
+// double-click hand over paths with Cyrillic letters.
+std::vector<std::string> utf8_arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return args;
+    for (int i = 1; i < count; ++i)
+        args.push_back(kiv::toolkit::win32::narrow(wide[i]));
+    LocalFree(static_cast<HLOCAL>(wide));
+    return args;
+}
+
+void message_box(const std::string& text, UINT icon) {
+    MessageBoxW(nullptr, kiv::toolkit::win32::widen(text).c_str(), L"Kiv", MB_OK | icon);
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/,
                    int /*show*/) {
-    kiv::app::Program program(kiv::content::built_in_content());
+    const kiv::toolkit::win32::WicPictureDecoder decoder;
+    kiv::app::StartPlan plan = kiv::app::plan_start(utf8_arguments(), decoder);
+    // A check asked from a file manager has nowhere to print: its report
+    // shows in a box instead.
+    if (!kiv::app::write_out(plan.out, false))
+        message_box(plan.out, MB_ICONINFORMATION);
+    const bool err_printed = kiv::app::write_out(plan.err, true);
+    if (!plan.err.empty() && (plan.error_box || !err_printed))
+        message_box(plan.err, MB_ICONERROR);
+    if (!plan.run)
+        return plan.exit_code;
+
+    kiv::app::Program program(plan.content ? *plan.content : kiv::content::built_in_content());
     return program.run();
 }

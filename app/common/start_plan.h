@@ -1,0 +1,51 @@
+#pragma once
+
+// What a start of Kiv does with its command line, the same for every front
+// end: run the built-in test, run a test file, check a test file, or say what
+// is wrong. Each front end only decodes pictures, writes the texts where its
+// platform shows them and runs its windows.
+
+#include "content/files/picture_decoder.h"
+#include "content/files/test_loader.h"
+#include "content/test_content.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiv::app {
+
+struct StartPlan {
+    // Open the main window; on content when it is set, else on the built-in
+    // test.
+    bool run = false;
+    std::optional<content::TestContent> content;
+    // For standard output and for standard error, each line ending in '\n'.
+    std::string out;
+    std::string err;
+    // The error text is shown in a message box as well: a program started
+    // from a file manager has no console to read it in.
+    bool error_box = false;
+    int exit_code = 0;
+};
+
+// How kiv is called; the first line of what "kiv --help" prints.
+std::string usage_text();
+
+// Every kind of file Kiv opens goes through here, so that a new reader is
+// added in one place. The path is UTF-8.
+content::files::LoadResult load_any_test_file(const std::string& path,
+                                              const content::files::PictureDecoder& decoder);
+
+// The command line without the program's name, each argument UTF-8:
+//   (nothing)        the built-in test
+//   FILE             the test in FILE
+//   --check FILE     a one-line summary on standard output, or every error on
+//                    standard error; exit status 0 or 1
+//   --help           how kiv is called
+// Anything else is refused with the usage, status 1, as is a file that
+// cannot be opened.
+StartPlan plan_start(const std::vector<std::string>& args,
+                     const content::files::PictureDecoder& decoder);
+
+} // namespace kiv::app

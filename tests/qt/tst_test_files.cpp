@@ -1,0 +1,365 @@
+// Opening a teacher's test file through the program's real start: each sample
+// of examples/ shown and graded on real widgets, and the built kiv program run
+// as a process on good and bad files for its exit status and what it prints.
+#include "app/common/start_plan.h"
+#include "app/error_box.h"
+#include "app/program.h"
+#include "content/files/test_loader.h"
+#include "run/kiv.h"
+#include "support/qt_helpers.h"
+#include "toolkit/collation.h"
+#include "toolkit/qt/picture_box_view.h"
+#include "toolkit/qt/qt_picture_decoder.h"
+#include "toolkit/qt/window_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kiv::test_support::click_row;
+using kiv::test_support::control_widget;
+using kiv::test_support::qtext;
+
+namespace {
+
+QString sample(const QString& name) {
+    return QStringLiteral(KIV_SOURCE_DIR "/examples/") + name;
+}
+
+// The row of a list that shows the text, -1 if none.
+int row_showing(const QListWidget& list, const QString& text) {
+    for (int r = 0; r < list.count(); ++r)
+        if (list.item(r)->text() == text)
+            return r;
+    return -1;
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+struct Ran {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+// The built program in the folder given, on the offscreen platform or with
+// no display at all. Qt's own warnings are silenced: what is left on standard
+// error is Kiv's.
+Ran run_kiv(const QStringList& args, const QString& folder, bool display) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (display)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KIV_PROGRAM), args);
+    Ran ran;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return ran;
+    }
+    ran.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    ran.out = QString::fromUtf8(p.readAllStandardOutput());
+    ran.err = QString::fromUtf8(p.readAllStandardError());
+    return ran;
+}
+
+} // namespace
+
+class TestTestFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void sample_shows_and_grades_data();
+    void sample_shows_and_grades();
+    void picture_of_the_sample_shows_in_the_area();
+    void program_on_the_command_line_data();
+    void program_on_the_command_line();
+    void bad_file_starts_no_window();
+    void error_box_names_kiv_and_shows_the_text();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestTestFiles::initTestCase() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    kiv::toolkit::set_collation_locale("bg");
+    QVERIFY(m_dir.isValid());
+    // Bad files, each with one fault a teacher may make.
+    write_file(m_dir.filePath(QStringLiteral("not-toml.toml")), "title = \"Тест\nleft = \n");
+    write_file(m_dir.filePath(QStringLiteral("empty-phrase.toml")),
+               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"\"\nright = \"б\"\n");
+    write_file(m_dir.filePath(QStringLiteral("same-left.toml")),
+               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+               "[[pair]]\nleft = \"а\"\nright = \"в\"\n");
+    write_file(m_dir.filePath(QStringLiteral("outside.toml")),
+               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+               "picture = \"../x.png\"\n");
+    write_file(m_dir.filePath(QStringLiteral("missing-picture.toml")),
+               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+               "picture = \"няма.png\"\n");
+    // A good test in a folder with Cyrillic letters and spaces.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("моите тестове")));
+    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.toml")),
+                        m_dir.filePath(QStringLiteral("моите тестове/столици на Европа.toml"))));
+}
+
+void TestTestFiles::sample_shows_and_grades_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    // Lines whose right phrase is another left phrase's row of the same answer.
+    QTest::addColumn<int>("shared_rows");
+    QTest::newRow("English") << "capitals.toml"
+                             << "European capitals" << 0;
+    // Each answer belongs to two words: every line takes the other's row.
+    QTest::newRow("one answer for several") << "chasti-na-rechta.toml"
+                                            << "Части на речта" << 6;
+    QTest::newRow("pictures") << "vrahove-na-balgariya.toml"
+                              << "Върхове на България" << 0;
+}
+
+void TestTestFiles::sample_shows_and_grades() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QFETCH(int, shared_rows);
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    const std::string path = sample(file).toStdString();
+    kiv::app::StartPlan plan = kiv::app::plan_start({path}, decoder);
+    QVERIFY2(plan.err.empty(), plan.err.c_str());
+    QVERIFY(plan.run && plan.content);
+    const auto authored = kiv::content::files::load_test_file(path, decoder).authored;
+    QVERIFY(authored);
+
+    kiv::app::Program program(*plan.content);
+    QWidget& view = program.main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY2(view.windowTitle().endsWith(title), qPrintable(view.windowTitle()));
+    auto* left = control_widget<QListWidget>(view, "Slowo(0)");
+    auto* right = control_widget<QListWidget>(view, "Slowo(1)");
+    auto* lines = control_widget<QListWidget>(view, "Slowo(2)");
+    auto* result = control_widget<QLabel>(view, "Ndapis");
+    QVERIFY(left && right && lines && result);
+    const auto pairs = static_cast<int>(authored->pairs.size());
+    QCOMPARE(left->count(), pairs + static_cast<int>(authored->left_only.size()));
+    QCOMPARE(right->count(), pairs + static_cast<int>(authored->right_only.size()));
+    for (const auto& p : authored->pairs) {
+        QVERIFY(row_showing(*left, qtext(p.left)) >= 0);
+        QVERIFY(row_showing(*right, qtext(p.right)) >= 0);
+    }
+
+    // Every left phrase with a row that reads like its partner, another
+    // phrase's row where the same answer is offered again: the learner cannot
+    // tell those rows apart, and each is right.
+    const auto& right_ids = program.kiv().dum_N[1];
+    int crossed = 0;
+    for (int k = 1; k <= pairs; ++k) {
+        const auto& p = authored->pairs[static_cast<std::size_t>(k - 1)];
+        click_row(*left, row_showing(*left, qtext(p.left)));
+        int row = -1;
+        for (int r = 0; r < right->count(); ++r)
+            if (right->item(r)->text() == qtext(p.right) &&
+                (row < 0 || right_ids.text(r) != std::to_string(k)))
+                row = r;
+        QVERIFY(row >= 0);
+        crossed += right_ids.text(row) != std::to_string(k) ? 1 : 0;
+        click_row(*right, row);
+        QTest::mouseClick(control_widget<QPushButton>(view, "Uprawl(0)"), Qt::LeftButton);
+    }
+    QCOMPARE(crossed, shared_rows);
+    QCOMPARE(lines->count(), pairs);
+    // "Оцени" follows the counts as they stood when a button was pressed; one
+    // more press of "Избрах", with nothing chosen, re-reads them.
+    auto* evaluate = control_widget<QPushButton>(view, "Uprawl(2)");
+    QVERIFY(!evaluate->isEnabled());
+    QTest::mouseClick(control_widget<QPushButton>(view, "Uprawl(0)"), Qt::LeftButton);
+    QCOMPARE(lines->count(), pairs);
+    QVERIFY(evaluate->isEnabled());
+    QTest::mouseClick(evaluate, Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("Верни: 100%"));
+}
+
+void TestTestFiles::picture_of_the_sample_shows_in_the_area() {
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    kiv::app::StartPlan plan = kiv::app::plan_start(
+        {sample(QStringLiteral("vrahove-na-balgariya.toml")).toStdString()}, decoder);
+    QVERIFY(plan.run && plan.content);
+    kiv::app::Program program(*plan.content);
+    QWidget& view = program.main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* left = control_widget<QListWidget>(view, "Slowo(0)");
+    auto* area = control_widget<kiv::toolkit::qt::PictureWidget>(view, "Grafika(0)");
+    QVERIFY(left && area);
+
+    // "Мусала" is item 1: its slot holds vrahove/musala.png as Qt decoded it.
+    const auto& picture = plan.content->Graphika[1].picture;
+    QVERIFY(picture && picture->width > 0 && picture->height > 0);
+    click_row(*left, row_showing(*left, QStringLiteral("Мусала")));
+    QCOMPARE(program.kiv().Current_Item, 1);
+    const QRect inside = area->contentsRect();
+    const QImage shot = area->grab().toImage();
+    const int w = std::min(inside.width(), picture->width);
+    const int h = std::min(inside.height(), picture->height);
+    for (const QPoint at : {QPoint(0, 0), QPoint(w / 2, h / 2), QPoint(w - 1, h - 1)}) {
+        const auto expected =
+            picture->pixels[static_cast<std::size_t>(at.y() * picture->width + at.x())];
+        QCOMPARE(shot.pixel(inside.topLeft() + at) & 0xffffffu, expected & 0xffffffu);
+    }
+}
+
+void TestTestFiles::program_on_the_command_line_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("display");
+    const QString capitals = sample(QStringLiteral("capitals.toml"));
+    const QString vrahove = sample(QStringLiteral("vrahove-na-balgariya.toml"));
+    const QString cyrillic = QStringLiteral("моите тестове/столици на Европа.toml");
+    QTest::newRow("built-in test") << QStringList{QStringLiteral("--quit-after-first-paint")} << 0
+                                   << QString() << QString() << true;
+    QTest::newRow("sample") << QStringList{capitals, QStringLiteral("--quit-after-first-paint")}
+                            << 0 << QString() << QString() << true;
+    QTest::newRow("Cyrillic path with spaces")
+        << QStringList{cyrillic, QStringLiteral("--quit-after-first-paint")} << 0 << QString()
+        << QString() << true;
+    QTest::newRow("check sample")
+        << QStringList{QStringLiteral("--check"), vrahove} << 0
+        << vrahove +
+               QStringLiteral(": наред: 5 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: "
+                              "5, картини: 5\n")
+        << QString() << true;
+    QTest::newRow("check Cyrillic path")
+        << QStringList{QStringLiteral("--check"), cyrillic} << 0
+        << cyrillic + QStringLiteral(": наред: 6 двойки, фрази без двойка: 0 вляво и 1 "
+                                     "вдясно, обяснения: 5, картини: 0\n")
+        << QString() << true;
+    QTest::newRow("check bad file")
+        << QStringList{QStringLiteral("--check"), QStringLiteral("same-left.toml")} << 1
+        << QString() << QStringLiteral("same-left.toml:6:1: Лявата фраза „а“ се повтаря") << true;
+    QTest::newRow("missing file") << QStringList{QStringLiteral("няма такъв.toml")} << 1
+                                  << QString() << QStringLiteral("няма такъв.toml") << true;
+    QTest::newRow("not TOML") << QStringList{QStringLiteral("not-toml.toml")} << 1 << QString()
+                              << QStringLiteral("not-toml.toml:1:") << true;
+    QTest::newRow("empty phrase")
+        << QStringList{QStringLiteral("empty-phrase.toml")} << 1 << QString()
+        << QStringLiteral("empty-phrase.toml:3:1: Лявата фраза на двойка №1 е празна") << true;
+    QTest::newRow("two left phrases alike")
+        << QStringList{QStringLiteral("same-left.toml")} << 1 << QString()
+        << QStringLiteral("same-left.toml:6:1: Лявата фраза „а“ се повтаря") << true;
+    QTest::newRow("picture outside the folder")
+        << QStringList{QStringLiteral("outside.toml")} << 1 << QString()
+        << QStringLiteral("outside.toml:6:11: Пътят до картината „../x.png“ излиза от папката")
+        << true;
+    QTest::newRow("missing picture")
+        << QStringList{QStringLiteral("missing-picture.toml")} << 1 << QString()
+        << QStringLiteral("missing-picture.toml:6:11: Картината „няма.png“ липсва") << true;
+    QTest::newRow("two files") << QStringList{capitals, capitals} << 1 << QString()
+                               << QStringLiteral("Употреба:") << true;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--convert")} << 1 << QString()
+                                    << QStringLiteral("„--convert“") << true;
+    QTest::newRow("check without file") << QStringList{QStringLiteral("--check")} << 1 << QString()
+                                        << QStringLiteral("--check") << true;
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                          << QStringLiteral("Употреба:") << QString() << true;
+    // A bad file is reported even where no window could open.
+    QTest::newRow("bad file, no display")
+        << QStringList{QStringLiteral("same-left.toml")} << 1 << QString()
+        << QStringLiteral("same-left.toml:") << false;
+    QTest::newRow("unknown option, no display")
+        << QStringList{QStringLiteral("--convert")} << 1 << QString() << QStringLiteral("Употреба:")
+        << false;
+    QTest::newRow("check, no display")
+        << QStringList{QStringLiteral("--check"), capitals} << 0
+        << capitals + QStringLiteral(": наред:") << QString() << false;
+}
+
+void TestTestFiles::program_on_the_command_line() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(bool, display);
+    const Ran ran = run_kiv(args, m_dir.path(), display);
+    QCOMPARE(ran.exit_code, status);
+    if (out.endsWith(QLatin1Char('\n')))
+        QCOMPARE(ran.out, out);
+    else if (out.isEmpty())
+        QCOMPARE(ran.out, QString());
+    else
+        QVERIFY2(ran.out.startsWith(out), qPrintable(ran.out));
+    if (err.isEmpty())
+        QCOMPARE(ran.err, QString());
+    else
+        QVERIFY2(ran.err.contains(err), qPrintable(ran.err));
+}
+
+void TestTestFiles::bad_file_starts_no_window() {
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    const QString bad = m_dir.filePath(QStringLiteral("same-left.toml"));
+    const kiv::app::StartPlan plan = kiv::app::plan_start({bad.toStdString()}, decoder);
+    QVERIFY(!plan.run);
+    QVERIFY(!plan.content);
+    QVERIFY(plan.error_box);
+    QCOMPARE(plan.exit_code, 1);
+    QVERIFY(plan.out.empty());
+    // Every error on its own line: file, line and column, then what to mend.
+    QVERIFY2(QString::fromStdString(plan.err).startsWith(bad + QStringLiteral(":6:1: ")),
+             plan.err.c_str());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+}
+
+void TestTestFiles::error_box_names_kiv_and_shows_the_text() {
+    const std::string text = "грешка.toml:3:7: пример на грешка\n";
+    QString title;
+    QString shown;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        shown = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        answered = true;
+    });
+    QTimer guard;
+    // Closes a box the check above missed, so that a fault fails, not hangs.
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    guard.start(5000);
+    kiv::app::show_error_box(text);
+    QVERIFY(answered);
+    QCOMPARE(title, QStringLiteral("Kiv"));
+    QCOMPARE(shown, qtext(text));
+}
+
+QTEST_MAIN(TestTestFiles)
+#include "tst_test_files.moc"

@@ -1,0 +1,304 @@
+// kiv.exe on teachers' test files, under Wine: a sample with pictures opened
+// through the program's own start (the picture decoded by the Windows Imaging
+// Component and shown in the picture area), and kiv.exe itself run on a
+// sample, on a bad file (exit status 1 and the message box's text) and with
+// --check (its output through a pipe). Prints "N passed, M failed".
+//
+//   kiv_files_e2e KIV_EXE EXAMPLES_FOLDER
+#include "app/common/start_plan.h"
+#include "app/win32/program.h"
+#include "toolkit/win32/utf.h"
+#include "toolkit/win32/wic_picture_decoder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+// After <windows.h>, which it needs.
+#include <shellapi.h>
+
+using kiv::toolkit::win32::narrow;
+using kiv::toolkit::win32::widen;
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void check(bool ok, const std::string& what) {
+    (ok ? passed : failed) += 1;
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+}
+
+void pump() {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+std::string text_of(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return narrow(text);
+}
+
+// --- In this process: the program's own start on the sample with pictures ---
+
+void picture_of_the_sample(const std::filesystem::path& examples) {
+    const kiv::toolkit::win32::WicPictureDecoder decoder;
+    const std::string path =
+        kiv::content::files::path_to_utf8(examples / "vrahove-na-balgariya.toml");
+    kiv::app::StartPlan plan = kiv::app::plan_start({path}, decoder);
+    check(plan.run && plan.content && plan.err.empty(),
+          "the sample with pictures loads: " + plan.err);
+    if (!plan.content)
+        return;
+    kiv::app::Program program(*plan.content);
+    pump();
+    const HWND main_window = static_cast<HWND>(program.main_view().native_handle());
+    check(text_of(main_window).ends_with("Върхове на България"), "title: " + text_of(main_window));
+
+    const auto left = static_cast<HWND>(program.native_control(program.kiv(), "Slowo(0)"));
+    const auto area = static_cast<HWND>(program.native_control(program.kiv(), "Grafika(0)"));
+    check(left && area, "left list and picture area");
+    if (!left || !area)
+        return;
+    check(SendMessageW(left, LB_GETCOUNT, 0, 0) == 5, "five peaks on the left");
+    const auto row = SendMessageW(left, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(L"Мусала"));
+    check(row >= 0, "\"Мусала\" on the left");
+    SendMessageW(left, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageW(GetParent(left), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(left), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(left));
+    pump();
+    check(program.kiv().Current_Item == 1, "\"Мусала\" chosen");
+
+    const auto& picture = plan.content->Graphika[1].picture;
+    check(picture && picture->width > 8 && picture->height > 8, "WIC decoded musala.png");
+    if (!picture)
+        return;
+    RedrawWindow(main_window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT inside{};
+    GetClientRect(area, &inside);
+    const HDC dc = GetDC(area);
+    // The area may draw a border: its pixels are compared a few pixels in,
+    // where the picture's own pixel is known.
+    int same = 0;
+    int compared = 0;
+    for (int y = 0; y < std::min<int>(inside.bottom, picture->height); y += 7)
+        for (int x = 0; x < std::min<int>(inside.right, picture->width); x += 7) {
+            const COLORREF shown = GetPixel(dc, x, y);
+            bool found = false;
+            // The picture starts at the area's inner edge, 0 to 2 pixels in.
+            for (int d = 0; d <= 2 && !found; ++d) {
+                if (x < d || y < d)
+                    continue;
+                const std::uint32_t p =
+                    picture->pixels[static_cast<std::size_t>((y - d) * picture->width + (x - d))];
+                found = shown == RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+            }
+            same += found ? 1 : 0;
+            ++compared;
+        }
+    ReleaseDC(area, dc);
+    char note[96];
+    std::snprintf(note, sizeof note, " (%d of %d pixels)", same, compared);
+    check(compared > 20 && same * 10 >= compared * 9,
+          std::string("the picture area shows the decoded picture") + note);
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
+    return s;
+}
+
+// --- kiv.exe as its own process ------------------------------------------
+
+struct Ran {
+    DWORD exit_code = 0xffffffff;
+    std::string out;
+    std::string err;
+    std::string box_title;
+    std::string box_text;
+    std::string window_title;
+};
+
+struct Found {
+    DWORD pid;
+    HWND window = nullptr;
+    bool dialog = false;
+};
+
+BOOL CALLBACK find_window(HWND hwnd, LPARAM data) {
+    auto* f = reinterpret_cast<Found*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != f->pid || !IsWindowVisible(hwnd))
+        return TRUE;
+    wchar_t cls[64]{};
+    GetClassNameW(hwnd, cls, 64);
+    const bool dialog = std::wstring(cls) == L"#32770";
+    if (dialog != f->dialog)
+        return TRUE;
+    f->window = hwnd;
+    return FALSE;
+}
+
+HWND window_of(DWORD pid, bool dialog) {
+    Found f{pid, nullptr, dialog};
+    EnumWindows(find_window, reinterpret_cast<LPARAM>(&f));
+    return f.window;
+}
+
+std::string read_all(HANDLE h) {
+    std::string s;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        s.append(buffer, got);
+    return s;
+}
+
+// Runs kiv.exe with the arguments, its standard output and error in pipes.
+// A message box it shows is read and answered; a main window it opens is
+// read and closed.
+Ran run_kiv(const std::wstring& exe, const std::vector<std::wstring>& args) {
+    std::wstring line = L"\"" + exe + L"\"";
+    for (const auto& a : args)
+        line += L" \"" + a + L"\"";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out_read = nullptr, out_write = nullptr, err_read = nullptr, err_write = nullptr;
+    CreatePipe(&out_read, &out_write, &inherit, 1 << 16);
+    CreatePipe(&err_read, &err_write, &inherit, 1 << 16);
+    SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = out_write;
+    si.hStdError = err_write;
+    PROCESS_INFORMATION pi{};
+    Ran ran;
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        CloseHandle(out_write);
+        CloseHandle(err_write);
+        CloseHandle(out_read);
+        CloseHandle(err_read);
+        return ran;
+    }
+    CloseHandle(out_write);
+    CloseHandle(err_write);
+    // Up to 60 s for a box, a main window or the end.
+    for (int i = 0; i < 600; ++i) {
+        if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0)
+            break;
+        if (const HWND box = window_of(pi.dwProcessId, true); box && ran.box_title.empty()) {
+            Sleep(200);
+            ran.box_title = text_of(box);
+            // A message box's text is its static control with id 0xFFFF.
+            wchar_t text[8192]{};
+            GetDlgItemTextW(box, 0xFFFF, text, 8192);
+            ran.box_text = narrow(text);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        } else if (const HWND shown = window_of(pi.dwProcessId, false);
+                   shown && ran.window_title.empty()) {
+            Sleep(500);
+            ran.window_title = text_of(shown);
+            PostMessageW(shown, WM_CLOSE, 0, 0);
+        }
+    }
+    if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 99);
+    GetExitCodeProcess(pi.hProcess, &ran.exit_code);
+    ran.out = read_all(out_read);
+    ran.err = read_all(err_read);
+    CloseHandle(out_read);
+    CloseHandle(err_read);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return ran;
+}
+
+void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& examples) {
+    // A folder and a file name with Cyrillic letters and spaces, as a
+    // double-click hands them over.
+    wchar_t temp[MAX_PATH]{};
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path folder = std::filesystem::path(temp) / L"моите тестове";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path good = folder / L"столици на Европа.toml";
+    std::filesystem::copy_file(examples / "capitals.toml", good,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path bad = folder / L"две еднакви.toml";
+    {
+        std::ofstream f(bad, std::ios::binary);
+        f << "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "[[pair]]\nleft = \"а\"\nright = \"в\"\n";
+    }
+    const std::string bad_utf8 = kiv::content::files::path_to_utf8(bad);
+
+    Ran ran = run_kiv(exe, {good.wstring()});
+    check(ran.exit_code == 0, "kiv.exe FILE ends with status 0 when closed");
+    check(ran.window_title.ends_with("European capitals"),
+          "kiv.exe FILE shows the test: " + ran.window_title);
+    check(ran.box_text.empty(), "no message box on a good file");
+
+    ran = run_kiv(exe, {bad.wstring()});
+    check(ran.exit_code == 1, "kiv.exe on a bad file: status 1");
+    check(ran.box_title == "Kiv", "message box titled Kiv: " + ran.box_title);
+    check(ran.box_text.starts_with(bad_utf8 + ":") &&
+              ran.box_text.find(":6:1: Лявата фраза „а“ се повтаря") != std::string::npos,
+          "message box names the file and the phrase: " + ran.box_text);
+    check(!ran.err.empty() && trimmed(ran.err) == trimmed(ran.box_text),
+          "standard error has the same text: " + ran.err);
+    check(ran.window_title.empty(), "no main window on a bad file");
+
+    ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.toml").wstring()});
+    check(ran.exit_code == 0, "kiv.exe --check on a sample: status 0");
+    check(ran.out.find(": наред: 5 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: 5, "
+                       "картини: 5\n") != std::string::npos,
+          "--check prints the summary in UTF-8: " + ran.out);
+    check(ran.box_text.empty() && ran.window_title.empty(), "--check opens no window");
+
+    ran = run_kiv(exe, {L"--check", bad.wstring()});
+    check(ran.exit_code == 1, "kiv.exe --check on a bad file: status 1");
+    check(ran.err.starts_with(bad_utf8 + ":") && ran.out.empty(),
+          "--check prints the errors on standard error: " + ran.err);
+
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+int main() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc != 3) {
+        std::fprintf(stderr, "usage: kiv_files_e2e KIV_EXE EXAMPLES_FOLDER\n");
+        return 2;
+    }
+    const std::wstring exe = argv[1];
+    const std::filesystem::path examples = argv[2];
+    LocalFree(static_cast<HLOCAL>(argv));
+
+    picture_of_the_sample(examples);
+    kiv_exe_on_files(exe, examples);
+
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
