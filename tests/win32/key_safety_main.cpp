@@ -795,7 +795,7 @@ void Table::key_in_control(const Place& place, const std::string& control, const
     }
     if (!why.empty() && std::getenv("KIV_KEYS_VERBOSE"))
         why += "\n     before the key:\n" + before;
-    check(why.empty(), row, why);
+    check(why.empty(), watch.menu_entered ? row + " (the menu took the keyboard)" : row, why);
     m_scene_reusable =
         why.empty() && !ended && meaning == Meaning::Nothing && before == state_of(kiv);
 }
