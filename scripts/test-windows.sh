@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program, proven under Wine: cross-builds kiv.exe (static,
 # stripped) with MinGW-w64, checks that it needs no DLL beside it, runs the
-# end-to-end test over the real windows and the model tests under Wine, and
-# starts kiv.exe itself. Works on a fresh Debian 12 machine as root.
+# end-to-end test over the real windows, the key table, the screen-reader
+# (MSAA) test and the model tests under Wine, and starts kiv.exe itself. Works on a fresh Debian 12 machine as root.
 #
 #   scripts/test-windows.sh                  build and test
 #   KIV_SCREENSHOTS=docs scripts/test-windows.sh
@@ -122,23 +122,35 @@ fi
 check "$([ -n "$summary" ] && [ $e2e_status = 0 ] && echo 0 || echo 1)" \
     "end-to-end test ran to its end (log: $e2e_log)"
 
-# --- kiv.exe on teachers' test files -----------------------------------------
-files_e2e=build/windows-tests/tests/win32/kiv_files_e2e.exe
-if [ -f "$files_e2e" ]; then
-    files_log="$logs/files-e2e.log"
-    timeout 300 wine "$files_e2e" "$(winepath -w "$exe")" "$(winepath -w examples)" \
-        >"$files_log" 2>&1
-    files_status=$?
-    grep -E '^FAIL ' "$files_log"
-    summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$files_log" | tail -1)
+# --- kiv.exe on teachers' test files, every key, what a screen reader reads --
+# kiv_files_e2e runs kiv.exe on the samples and on bad files; kiv_keys types
+# every key into every focusable control through the program's own message
+# loop; kiv_msaa reads the controls through MSAA and hears the WinEvents. Each
+# ends with "N passed, M failed".
+run_counted() { # run_counted <target> <description> [argument...]
+    local exe="build/windows-tests/tests/win32/$1.exe" log="$logs/$1.log" status summary
+    local description=$2
+    shift 2
+    nice -n 10 cmake --build --preset windows-tests -j"$(nproc)" --target "$1" \
+        >"$logs/build-$1.log" 2>&1
+    check $? "windows-tests builds ${exe##*/} (log: $logs/build-${exe##*/}.log)"
+    [ -f "$exe" ] || return
+    timeout 1800 wine "$exe" "$@" >"$log" 2>&1
+    status=$?
+    grep -E -A3 '^FAIL ' "$log" | head -60
+    grep -E '^skip ' "$log"
+    summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -1)
     if [ -n "$summary" ]; then
-        echo "test files: $summary"
+        echo "$description: $summary"
         passed=$((passed + $(echo "$summary" | sed -E 's/^([0-9]+) passed.*/\1/')))
         failed=$((failed + $(echo "$summary" | sed -E 's/^[0-9]+ passed, ([0-9]+) failed.*/\1/')))
     fi
-    check "$([ -n "$summary" ] && [ $files_status = 0 ] && echo 0 || echo 1)" \
-        "kiv.exe on test files ran to its end (log: $files_log)"
-fi
+    check "$([ -n "$summary" ] && [ $status = 0 ] && echo 0 || echo 1)" \
+        "$description ran to its end (log: $log)"
+}
+run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w examples)"
+run_counted kiv_keys "key table"
+run_counted kiv_msaa "screen reader (MSAA)"
 
 # --- Model tests under Wine -----------------------------------------------
 if [ -f "$model_tests" ]; then

@@ -59,12 +59,45 @@ void draw_picture(HDC dc, const RECT& box, const Image& image, COLORREF backgrou
     RestoreDC(dc, saved);
 }
 
+bool modifier_down() {
+    return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+}
+
+// The picture area is a Tab stop, and a learner on the keyboard opens the
+// enlarged view from it as a click does: Space here, Enter through the
+// window. A static control has no key of its own, so Space becomes the
+// click the control reports for the mouse.
+LRESULT CALLBACK press_on_space(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_KEYDOWN:
+        // Bit 30: the key was down already; a held key presses once.
+        if (wparam == VK_SPACE && (lparam & (1L << 30)) == 0 && !modifier_down()) {
+            SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), STN_CLICKED),
+                         reinterpret_cast<LPARAM>(hwnd));
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &press_on_space, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
 class PictureBoxView final : public ControlView {
 public:
     using ControlView::ControlView;
 
     void command(int code) override {
         if (code == STN_CLICKED)
+            picture_box().click_by_user();
+    }
+
+    void enter_pressed() override {
+        if (!modifier_down())
             picture_box().click_by_user();
     }
 
@@ -81,6 +114,8 @@ private:
     NativeClass native_class() const override {
         return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE, true, false, true};
     }
+
+    void initialise() override { SetWindowSubclass(hwnd(), &press_on_space, 0, 0); }
 
     void property_changed(Property p) override {
         if (p == Property::Graphic)

@@ -1,0 +1,289 @@
+// What a screen reader reads from kiv.exe's windows through MSAA (oleacc's
+// AccessibleObjectFromWindow and IAccessible) and the WinEvents it hears, as
+// far as the oleacc at hand answers: the remaining count and the grade on the
+// label, ДА/НЕ on the indicator, the explanation in the explanation box, and
+// a name or value change event for each change. oleacc.dll is loaded at run
+// time: only this test needs it, kiv.exe does not.
+#include "app/win32/program.h"
+#include "appearance/cwiat.h"
+#include "content/numbers.h"
+#include "run/kiv.h"
+#include "toolkit/collation.h"
+#include "toolkit/win32/utf.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <windows.h>
+#include <oleacc.h>
+// clang-format on
+
+namespace {
+
+using kiv::toolkit::win32::narrow;
+
+// {618736E0-3C3D-11CF-810C-00AA00389B71}
+const IID accessible_iid = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+using ObjectFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+using RoleText = UINT(WINAPI*)(DWORD, LPWSTR, UINT);
+ObjectFromWindow object_from_window = nullptr;
+RoleText role_text = nullptr;
+
+int passed = 0;
+int failed = 0;
+int skipped = 0;
+
+void check(bool ok, const std::string& what) {
+    ++(ok ? passed : failed);
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+}
+
+void skip(const std::string& what) {
+    ++skipped;
+    std::printf("skip %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+// What oleacc tells of a window's client object; `answered` says which of
+// the three it answered at all.
+struct Exposed {
+    bool object = false;
+    bool has_name = false;
+    bool has_role = false;
+    bool has_value = false;
+    std::string name;
+    std::string role;
+    std::string value;
+};
+
+std::string bstr_text(BSTR b) {
+    std::string s = b ? narrow(std::wstring(b, SysStringLen(b))) : std::string();
+    SysFreeString(b);
+    return s;
+}
+
+Exposed read(HWND window) {
+    Exposed e;
+    IAccessible* acc = nullptr;
+    if (!window ||
+        FAILED(object_from_window(window, static_cast<DWORD>(OBJID_CLIENT), accessible_iid,
+                                  reinterpret_cast<void**>(&acc))) ||
+        !acc)
+        return e;
+    e.object = true;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (acc->get_accName(self, &name) == S_OK) {
+        e.has_name = true;
+        e.name = bstr_text(name);
+    }
+    VARIANT role;
+    VariantInit(&role);
+    if (acc->get_accRole(self, &role) == S_OK && role.vt == VT_I4) {
+        e.has_role = true;
+        wchar_t text[128] = {};
+        if (role_text)
+            role_text(static_cast<DWORD>(role.lVal), text, 128);
+        e.role = narrow(text) + " (" + std::to_string(role.lVal) + ")";
+    }
+    VariantClear(&role);
+    BSTR value = nullptr;
+    if (acc->get_accValue(self, &value) == S_OK) {
+        e.has_value = true;
+        e.value = bstr_text(value);
+    }
+    acc->Release();
+    return e;
+}
+
+std::string shown(const std::string& text) {
+    std::string s = text.substr(0, 60);
+    std::replace(s.begin(), s.end(), '\r', ' ');
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return "\"" + s + (text.size() > 60 ? "...\"" : "\"");
+}
+
+void describe(const std::string& control, HWND window) {
+    const Exposed e = read(window);
+    if (!e.object) {
+        std::printf("msaa %-12s no accessible object\n", control.c_str());
+        return;
+    }
+    std::printf("msaa %-12s name=%s role=%s value=%s\n", control.c_str(),
+                e.has_name ? shown(e.name).c_str() : "(none)",
+                e.has_role ? e.role.c_str() : "(none)",
+                e.has_value ? shown(e.value).c_str() : "(none)");
+}
+
+// The WinEvents a screen reader listens to, as they arrive in this process.
+struct WinEvent {
+    DWORD event;
+    HWND window;
+    LONG object;
+};
+std::vector<WinEvent> events;
+
+void CALLBACK on_win_event(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object,
+                           LONG /*child*/, DWORD /*thread*/, DWORD /*time*/) {
+    events.push_back({event, window, object});
+}
+
+bool told(DWORD event, HWND window) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](const WinEvent& e) { return e.event == event && e.window == window; });
+}
+
+void pump(kiv::app::Program& program) {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        if (program.desktop().handle_keyboard(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+int row_of(const kiv::run::Kiv& kiv, int side, int id) {
+    const auto& ids = kiv.dum_N[static_cast<std::size_t>(side)];
+    for (int row = 0; row < ids.count(); ++row)
+        if (ids.text(row) == kiv::content::decimal(id))
+            return row;
+    return -1;
+}
+
+// The right phrase the learner pairs with left phrase k (1-based ids): the
+// right one for the first 19, a wrong one (rotated among the last six) for
+// the others.
+int right_for(int k) {
+    return k <= 19 ? k : 20 + (k - 20 + 1) % 6;
+}
+
+// A label's name is what it shows; a change is told as a name change.
+void label_reads(kiv::app::Program& program, HWND label, const std::string& expected,
+                 const std::string& when, bool event_expected) {
+    pump(program);
+    const Exposed e = read(label);
+    if (!e.object || !e.has_name)
+        skip("oleacc gives the label no name " + when);
+    else
+        check(e.name == expected, "the count label reads " + shown(expected) + " " + when +
+                                      " (read " + shown(e.name) + ")");
+    if (event_expected)
+        check(told(EVENT_OBJECT_NAMECHANGE, label), "a name change is told " + when);
+}
+
+// A text box's value is its text; a change is told as a value change.
+void text_reads(kiv::app::Program& program, HWND box, const std::string& expected,
+                const std::string& what) {
+    pump(program);
+    const Exposed e = read(box);
+    if (!e.object || !e.has_value)
+        skip("oleacc gives " + what + " no value");
+    else
+        check(e.value.find(expected) != std::string::npos,
+              what + " reads " + shown(expected) + " (read " + shown(e.value) + ")");
+    check(told(EVENT_OBJECT_VALUECHANGE, box), "a value change is told for " + what);
+}
+
+} // namespace
+
+int main() {
+    kiv::toolkit::set_collation_locale("bg-BG");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    if (oleacc) {
+        object_from_window = reinterpret_cast<ObjectFromWindow>(
+            reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+        role_text = reinterpret_cast<RoleText>(
+            reinterpret_cast<void*>(GetProcAddress(oleacc, "GetRoleTextW")));
+    }
+    check(object_from_window != nullptr, "oleacc.dll gives AccessibleObjectFromWindow");
+    if (!object_from_window) {
+        std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+        return 1;
+    }
+
+    kiv::app::Program program(kiv::content::built_in_content());
+    kiv::run::Kiv& kiv = program.kiv();
+    pump(program);
+    auto control = [&](const std::string& name) {
+        return static_cast<HWND>(program.native_control(kiv, name));
+    };
+    const HWND label = control("Ndapis");
+    const HWND text = control("Prowerka(0)");
+    const HWND verdict = control("Prowerka(1)");
+
+    std::printf("What each control of the main window exposes, at the start:\n");
+    describe("Kiv", static_cast<HWND>(program.main_view().native_handle()));
+    for (const kiv::toolkit::Control* c : kiv.controls())
+        if (const HWND h = control(c->name()))
+            describe(c->name(), h);
+
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, on_win_event,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    check(hook != nullptr, "a WinEvent hook listens as a screen reader does");
+
+    label_reads(program, label, "Оставащи:", "at the start", false);
+    const auto record = [&](int k) {
+        kiv.Slowo[0].select_by_user(row_of(kiv, 0, k));
+        kiv.Slowo[1].select_by_user(row_of(kiv, 1, right_for(k)));
+        kiv.Uprawl[0].click_by_user();
+    };
+    events.clear();
+    record(1);
+    label_reads(program, label, "Остават: 24", "after the first pair", true);
+    for (int k = 2; k <= 25; ++k)
+        record(k);
+    pump(program);
+    events.clear();
+    kiv.Uprawl[2].click_by_user();
+    label_reads(program, label, "Верни: 76%", "after \"Оцени\" with 19 of 25 right", true);
+    // Review opens on line 0, a right one.
+    text_reads(program, verdict, "ДА", "the indicator on a right line");
+
+    events.clear();
+    int wrong = -1;
+    for (int row = 0; row < kiv.Slowo[2].count(); ++row)
+        if (kiv.Slowo[2].text(row) ==
+            kiv.content().Danni[0].text(22) + " " + kiv.content().Danni[1].text(right_for(23) - 1))
+            wrong = row;
+    kiv.Slowo[2].select_by_user(wrong);
+    text_reads(program, verdict, "НЕ", "the indicator on a wrong line");
+
+    events.clear();
+    kiv.Uprawl[3].click_by_user();
+    text_reads(program, text,
+               "\"" + kiv.content().Danni[0].text(22) + "\" е във връзка с \"" +
+                   kiv.content().Danni[1].text(22) + "\"",
+               "the explanation box");
+
+    std::printf("What each control of the main window exposes, in review:\n");
+    for (const kiv::toolkit::Control* c : kiv.controls())
+        if (const HWND h = control(c->name()))
+            describe(c->name(), h);
+
+    kiv.Cwqt.click_by_user();
+    pump(program);
+    if (const auto* dialog = kiv.dialog()) {
+        std::printf("What each control of the colour dialog exposes:\n");
+        for (const kiv::toolkit::Control* c : dialog->controls())
+            if (const auto h = static_cast<HWND>(program.native_control(*dialog, c->name())))
+                describe(c->name(), h);
+    }
+    if (hook)
+        UnhookWinEvent(hook);
+    std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+    return failed == 0 ? 0 : 1;
+}
