@@ -280,6 +280,7 @@ void TestWholeTest::whole_test_story() {
     kiv::test_support::QtLearnerDriver ui(*m_program);
     kiv::story::run_whole_test_story(*m_kiv, ui,
                                      kiv::story::story_plans()[static_cast<std::size_t>(plan)]);
+    qInfo("%d checks of the story passed", ui.passed());
     QVERIFY2(ui.passed() > 0, "the story made no check");
     QVERIFY2(ui.failures().isEmpty(), qPrintable(ui.failures().join(QLatin1Char('\n'))));
 }

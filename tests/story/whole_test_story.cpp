@@ -268,6 +268,7 @@ private:
             check(row >= 0, "phrase of item " + number(item) + " offered on side " + number(side));
             m_ui.click_row(m_kiv, list(side), row);
             check(selected(side) == row, "the clicked row is selected");
+            shows_models(m_kiv, "picked for " + pair);
         }
         press(0, by_key);
         m_lines.push_back({left_item, right_item});
