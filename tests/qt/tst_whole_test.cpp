@@ -1,12 +1,17 @@
-// A learner's whole test on the real main window: once by mouse, once by
-// keyboard alone, and the review state as the learner sees it.
+// A learner's whole test on the real windows: the story every front end runs,
+// here through the Qt learner driver; then what only the Qt front end shows
+// of the keyboard: a shorter test by keyboard alone, the Tab chain at each
+// stage, the explanation box, the picture area and the menu by keys.
 #include "app/program.h"
 #include "content/pictures_window.h"
 #include "content/test_content.h"
+#include "qt/qt_learner_driver.h"
 #include "run/kiv.h"
+#include "story/whole_test_story.h"
 #include "support/kiv_fixture.h"
 #include "support/picture_content.h"
 #include "support/qt_helpers.h"
+#include "support/qt_model_mirror.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/window_view.h"
 
@@ -76,8 +81,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
-    void whole_test_by_mouse_data();
-    void whole_test_by_mouse();
+    void whole_test_story_data();
+    void whole_test_story();
     void tab_reaches_every_usable_control_data();
     void tab_reaches_every_usable_control();
     void shorter_test_by_keyboard();
@@ -103,16 +108,10 @@ private:
     void check_sorted(int side);
     void check_indicator(bool correct);
     void check_relation_sentence(int left_item, int chosen_right);
-    // Selects the answer line that pairs these two items, sees "НЕ" and asks
-    // "Обясни": the sentence must name the left item's true partner.
-    void explain_wrong_line(int left_item, int chosen_right);
 
     // By mouse.
     void press(int index);
     void record_by_mouse(int left_item, int right_item);
-    void withdraw_by_mouse(int line);
-    void answer_by_mouse(const QList<int>& crossed, int withdraw_after, int withdraw_line);
-    void evaluate_by_mouse();
 
     // By keyboard: keys go where the focus is, as on a real keyboard.
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -192,22 +191,8 @@ int TestWholeTest::row_showing(int side, const QString& text) const {
 }
 
 void TestWholeTest::check_mirror() {
-    for (int side = 0; side < 3; ++side) {
-        const auto& model = m_kiv->Slowo[static_cast<std::size_t>(side)];
-        QListWidget* w = list(side);
-        QCOMPARE(w->count(), model.count());
-        for (int row = 0; row < w->count(); ++row)
-            QCOMPARE(w->item(row)->text(), qtext(model.text(row)));
-        QCOMPARE(shown_selection(*w), model.selected());
-    }
-    QCOMPARE(result_label()->text(), qtext(m_kiv->Ndapis.caption()));
-    for (int b = 0; b < 4; ++b)
-        QCOMPARE(button(b)->isEnabled(), m_kiv->Uprawl[static_cast<std::size_t>(b)].enabled());
-    QCOMPARE(indicator()->isVisible(), m_kiv->Prowerka[1].visible());
-    QCOMPARE(indicator()->text(), qtext(m_kiv->Prowerka[1].text()));
-    QCOMPARE(
-        explanation_box()->toPlainText(),
-        qtext(m_kiv->Prowerka[0].text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString differs = kiv::test_support::window_differs(*m_view);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
     // What the learner noted is what the answer list shows.
     QCOMPARE(list(2)->count(), static_cast<int>(m_lines.size()));
@@ -282,126 +267,22 @@ void TestWholeTest::record_by_mouse(int left_item, int right_item) {
     KIV_STEP(check_mirror());
 }
 
-void TestWholeTest::withdraw_by_mouse(int line) {
-    click_row(*list(2), line);
-    QCOMPARE(shown_selection(*list(2)), line);
-    // Selecting a line clears the instruction text.
-    QCOMPARE(explanation_box()->toPlainText(), QString());
-    KIV_STEP(check_mirror());
-
-    const bool last = line == list(2)->count() - 1;
-    const QString successor = list(2)->item(last ? line - 1 : line + 1)->text();
-    const Line withdrawn = m_lines[static_cast<std::size_t>(line)];
-    const int remaining = std::min(list(0)->count(), list(1)->count());
-    KIV_STEP(press(1));
-    m_lines.erase(m_lines.begin() + line);
-
-    // Both phrases are offered again, each at its alphabetical place.
-    QVERIFY(row_showing(0, phrase(0, withdrawn.left)) >= 0);
-    QVERIFY(row_showing(1, phrase(1, withdrawn.right)) >= 0);
-    KIV_STEP(check_sorted(0));
-    KIV_STEP(check_sorted(1));
-    // The line that took its place is selected, or the new last line.
-    QCOMPARE(shown_selection(*list(2)), last ? line - 1 : line);
-    QCOMPARE(list(2)->selectedItems().front()->text(), successor);
-    QCOMPARE(result_label()->text(), QStringLiteral("Остават: %1").arg(remaining + 1));
-    KIV_STEP(check_mirror());
+void TestWholeTest::whole_test_story_data() {
+    QTest::addColumn<int>("plan");
+    const auto plans = kiv::story::story_plans();
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        QTest::newRow(plans[i].name.c_str()) << static_cast<int>(i);
 }
 
-void TestWholeTest::answer_by_mouse(const QList<int>& crossed, int withdraw_after,
-                                    int withdraw_line) {
-    const int n = m_content->Danni[0].count();
-    std::vector<int> partner(static_cast<std::size_t>(n) + 1);
-    for (int k = 1; k <= n; ++k)
-        partner[static_cast<std::size_t>(k)] = k;
-    for (qsizetype i = 0; i + 1 < crossed.size(); i += 2) {
-        partner[static_cast<std::size_t>(crossed[i])] = crossed[i + 1];
-        partner[static_cast<std::size_t>(crossed[i + 1])] = crossed[i];
-    }
-
-    for (int k = 1; k <= n; ++k) {
-        KIV_STEP(record_by_mouse(k, partner[static_cast<std::size_t>(k)]));
-        if (list(2)->count() == withdraw_after) {
-            const Line back = m_lines[static_cast<std::size_t>(withdraw_line)];
-            KIV_STEP(withdraw_by_mouse(withdraw_line));
-            KIV_STEP(record_by_mouse(back.left, back.right));
-        }
-        if (list(2)->count() == 19) {
-            // 18 lines and 7 right phrases when the press began: not yet.
-            QVERIFY(!button(2)->isEnabled());
-            QTest::mouseClick(button(2), Qt::LeftButton);
-            QCOMPARE(list(2)->count(), 19);
-            QCOMPARE(result_label()->text(), QStringLiteral("Остават: 6"));
-            // Any enabled button re-reads the counts; with nothing selected
-            // "Избрах" records nothing.
-            KIV_STEP(press(0));
-            QCOMPARE(list(2)->count(), 19);
-            QVERIFY(button(2)->isEnabled());
-            KIV_STEP(check_mirror());
-        }
-    }
-    QCOMPARE(list(0)->count(), 0);
-    QCOMPARE(list(1)->count(), 0);
-}
-
-void TestWholeTest::evaluate_by_mouse() {
-    QVERIFY(button(2)->isEnabled());
-    QVERIFY(!indicator()->isVisible());
-    QTest::mouseClick(button(2), Qt::LeftButton);
-
-    int correct = 0;
-    for (const Line& l : m_lines)
-        correct += l.left == l.right ? 1 : 0;
-    QCOMPARE(correct, 19);
-    QCOMPARE(result_label()->text(), QStringLiteral("Верни: 76%"));
-    QVERIFY(!button(0)->isEnabled());
-    QVERIFY(!button(1)->isEnabled());
-    QVERIFY(!button(2)->isEnabled());
-    QVERIFY(button(3)->isEnabled());
-    QCOMPARE(shown_selection(*list(2)), 0);
-    QCOMPARE(explanation_box()->toPlainText(), QString());
-    KIV_STEP(check_indicator(m_lines.front().left == m_lines.front().right));
-    KIV_STEP(check_mirror());
-}
-
-void TestWholeTest::whole_test_by_mouse_data() {
-    QTest::addColumn<QList<int>>("crossed"); // items recorded with each other's partner
-    QTest::addColumn<int>("withdraw_after"); // lines recorded when one is withdrawn
-    QTest::addColumn<int>("withdraw_line");
-    QTest::newRow("crossed early, a middle line withdrawn")
-        << QList<int>{2, 3, 8, 11, 14, 15} << 4 << 1;
-    QTest::newRow("crossed late, the last line withdrawn")
-        << QList<int>{20, 25, 21, 24, 22, 23} << 6 << 5;
-}
-
-void TestWholeTest::whole_test_by_mouse() {
-    QFETCH(QList<int>, crossed);
-    QFETCH(int, withdraw_after);
-    QFETCH(int, withdraw_line);
-    open(kiv::content::built_in_content());
-    KIV_STEP(check_mirror());
-    QCOMPARE(result_label()->text(), QStringLiteral("Оставащи:"));
-
-    KIV_STEP(answer_by_mouse(crossed, withdraw_after, withdraw_line));
-    KIV_STEP(evaluate_by_mouse());
-
-    // Every line, clicked in turn: the indicator says whether it is right.
-    for (int r = 0; r < list(2)->count(); ++r) {
-        click_row(*list(2), r);
-        QCOMPARE(shown_selection(*list(2)), r);
-        const Line& l = m_lines[static_cast<std::size_t>(r)];
-        KIV_STEP(check_indicator(l.left == l.right));
-        QCOMPARE(explanation_box()->toPlainText(), QString());
-        KIV_STEP(check_mirror());
-    }
-
-    // A wrong line explained: the sentence names the true partner.
-    KIV_STEP(explain_wrong_line(crossed[0], crossed[1]));
-    KIV_STEP(check_indicator(false));
-    QVERIFY(!button(2)->isEnabled());
-    QVERIFY(button(3)->isEnabled());
-    QCOMPARE(result_label()->text(), QStringLiteral("Верни: 76%"));
-    KIV_STEP(check_mirror());
+void TestWholeTest::whole_test_story() {
+    QFETCH(int, plan);
+    open(kiv::story::story_content());
+    kiv::test_support::QtLearnerDriver ui(*m_program);
+    kiv::story::run_whole_test_story(*m_kiv, ui,
+                                     kiv::story::story_plans()[static_cast<std::size_t>(plan)]);
+    qInfo("%d checks of the story passed", ui.passed());
+    QVERIFY2(ui.passed() > 0, "the story made no check");
+    QVERIFY2(ui.failures().isEmpty(), qPrintable(ui.failures().join(QLatin1Char('\n'))));
 }
 
 void TestWholeTest::key(Qt::Key k, Qt::KeyboardModifiers modifiers) {
@@ -696,28 +577,25 @@ void TestWholeTest::menu_by_keyboard() {
 
 void TestWholeTest::review_screenshot() {
     // Only on request and on a real X server: the review state with a wrong
-    // line selected, as the learner sees it.
+    // line selected and explained, as the learner sees it.
     const QString dir = qEnvironmentVariable("KIV_SCREENSHOT_DIR");
     if (dir.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
         QSKIP("set KIV_SCREENSHOT_DIR and run on xcb for the review screenshot");
-    open(kiv::content::built_in_content());
-    const QList<int> crossed{6, 16, 2, 3, 12, 13};
-    KIV_STEP(answer_by_mouse(crossed, 4, 1));
-    KIV_STEP(evaluate_by_mouse());
-    KIV_STEP(explain_wrong_line(crossed[0], crossed[1]));
-    QTest::qWait(200);
-    QVERIFY(m_view->grab().save(QDir(dir).filePath(QStringLiteral("screenshot-review.png"))));
-    // Long enough for a screen grabber outside to take the whole screen.
-    QTest::qWait(3000);
-}
-
-void TestWholeTest::explain_wrong_line(int left_item, int chosen_right) {
-    const int wrong = row_showing(2, line_text({left_item, chosen_right}));
-    QVERIFY(wrong >= 0);
-    click_row(*list(2), wrong);
-    KIV_STEP(check_indicator(false));
-    KIV_STEP(press(3));
-    KIV_STEP(check_relation_sentence(left_item, chosen_right));
+    open(kiv::story::story_content());
+    kiv::test_support::QtLearnerDriver ui(*m_program);
+    bool saved = false;
+    kiv::story::run_whole_test_story(
+        *m_kiv, ui, kiv::story::story_plans().front(), [&](kiv::story::Moment moment) {
+            if (moment != kiv::story::Moment::Explained)
+                return;
+            QTest::qWait(200);
+            saved =
+                m_view->grab().save(QDir(dir).filePath(QStringLiteral("screenshot-review.png")));
+            // Long enough for a screen grabber outside to take the whole screen.
+            QTest::qWait(3000);
+        });
+    QVERIFY(saved);
+    QVERIFY2(ui.failures().isEmpty(), qPrintable(ui.failures().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestWholeTest)

@@ -147,10 +147,9 @@ LearnerReckoning::LearnerReckoning(const content::TestContent& content)
             return toolkit::collate(phrase(side, a), phrase(side, b)) < 0;
         });
     }
-    // A test from a file says how many of its phrases are pairs.
-    m_combinations = std::min(rows(0), rows(1));
-    if (content.pair_count)
-        m_combinations = std::max(0, std::min(*content.pair_count, m_combinations));
+    // A file may name fewer correct combinations than the shorter list has
+    // phrases; the left items past them have no partner.
+    m_combinations = content.correct_combinations();
     // The load step selects the first phrase of each list.
     select(0, 0);
     select(1, 0);
@@ -161,14 +160,18 @@ LearnerReckoning::LearnerReckoning(const content::TestContent& content)
              " right phrases");
 }
 
-bool LearnerReckoning::right(const Line& line) const {
-    // Left item k is answered by whatever reads as right phrase k: a test may
-    // offer one answer to several left phrases.
-    return line.left <= m_combinations && phrase(1, line.right) == phrase(1, line.left);
-}
-
 const std::string& LearnerReckoning::phrase(int side, int id) const {
     return m_content.Danni[static_cast<std::size_t>(side)].text(id - 1);
+}
+
+std::string LearnerReckoning::partner_text(int left) const {
+    return left >= 1 && left <= m_combinations ? phrase(1, left) : std::string();
+}
+
+bool LearnerReckoning::right_line(const Line& line) const {
+    const std::string partner = partner_text(line.left);
+    return !partner.empty() && line.right >= 1 && line.right <= m_content.Danni[1].count() &&
+           phrase(1, line.right) == partner;
 }
 
 int LearnerReckoning::rows(int list) const {
@@ -239,7 +242,7 @@ void LearnerReckoning::line_selected() {
     m_text.clear();
     m_current_item = line.left;
     show_picture(line.left);
-    const bool correct = right(line);
+    const bool correct = right_line(line);
     m_indicator = correct ? "ДА" : "НЕ";
     m_indicator_colour = correct ? correct_green : wrong_red;
     if (m_evaluated)
@@ -267,18 +270,15 @@ void LearnerReckoning::press(int button) {
     if (!m_enabled[static_cast<std::size_t>(button)])
         return;
 
-    // Every press first applies the "Оцени" rule to the counts as they are;
-    // where it lands shows only before evaluation.
+    // Every press first applies the "Оцени" rule to the counts as they are.
     const int a = rows(2);
     const int b = rows(1);
-    if (!m_evaluated) {
-        if (a == 3 * b && b > 0)
-            m_reach.add(RuleCase::RuleAtBoundary);
-        if (a == 3 * b - 1)
-            m_reach.add(RuleCase::RuleJustBelow);
-        if (b == 0)
-            m_reach.add(RuleCase::RuleNoRightLeft);
-    }
+    if (a == 3 * b && b > 0)
+        m_reach.add(RuleCase::RuleAtBoundary);
+    if (a == 3 * b - 1)
+        m_reach.add(RuleCase::RuleJustBelow);
+    if (b == 0)
+        m_reach.add(RuleCase::RuleNoRightLeft);
     m_enabled[2] = rule_holds();
 
     switch (button) {
@@ -397,7 +397,7 @@ void LearnerReckoning::show_remaining() {
 void LearnerReckoning::evaluate() {
     long correct = 0;
     for (const Line& line : m_lines)
-        correct += right(line) ? 1 : 0;
+        correct += right_line(line) ? 1 : 0;
     // correct * 100 / N in whole numbers, a half going to the even neighbour.
     long grade = 0;
     if (m_combinations > 0) {
@@ -428,10 +428,9 @@ void LearnerReckoning::evaluate() {
 }
 
 void LearnerReckoning::explain(int item) {
-    static const std::string none;
-    const std::string& partner = item <= m_combinations ? phrase(1, item) : none;
+    const std::string partner = partner_text(item);
     m_text = "\r\n\"" + phrase(0, item) + "\" е във връзка с \"" + partner + "\"";
-    if (item > m_content.Danni[1].count())
+    if (partner.empty())
         m_reach.add(RuleCase::ExplanationWithoutPartner);
     if (flag(m_content.Otgowor[0], item) > 0 && has_store(item)) {
         for (const auto& line : m_content.Otgowor[static_cast<std::size_t>(item)].entries())

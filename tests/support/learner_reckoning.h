@@ -122,8 +122,12 @@ private:
         int right;
     };
 
-    [[nodiscard]] bool right(const Line& line) const;
     [[nodiscard]] const std::string& phrase(int side, int id) const;
+    // The text of the right phrase that belongs to a left item: its own
+    // number's, for the items up to the content's correct combinations; empty
+    // for the others. A line is right when its right phrase reads the same.
+    [[nodiscard]] std::string partner_text(int left) const;
+    [[nodiscard]] bool right_line(const Line& line) const;
     [[nodiscard]] bool rule_holds() const;
     [[nodiscard]] std::string state() const;
     void remember(const std::string& what);

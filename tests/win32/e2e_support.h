@@ -30,6 +30,8 @@ int top_level_count(const std::string& title);
 // until it is idle, and counts checks.
 class Driver {
 public:
+    // Counts checks across programs; use() gives it the first one.
+    Driver() = default;
     explicit Driver(toolkit::win32::Desktop& desktop) : m_desktop(&desktop) {}
     // Drives the windows of another program from now on.
     void use(toolkit::win32::Desktop& desktop) { m_desktop = &desktop; }
@@ -58,7 +60,7 @@ public:
     int summary() const;
 
 private:
-    toolkit::win32::Desktop* m_desktop;
+    toolkit::win32::Desktop* m_desktop = nullptr;
     bool m_quit = false;
     int m_passed = 0;
     int m_failed = 0;

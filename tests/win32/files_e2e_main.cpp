@@ -119,6 +119,23 @@ void picture_of_the_sample(const std::filesystem::path& examples) {
           std::string("the picture area shows the decoded picture") + note);
 }
 
+// A teacher's file may end its instruction lines with LF alone; the
+// explanation box must still show them as lines.
+void instruction_with_lf_line_ends() {
+    kiv::content::TestContent content = kiv::content::built_in_content();
+    content.Ukazanie = "Първи ред\nВтори ред\nТрети ред\n";
+    kiv::app::Program program(content);
+    pump();
+    const auto box = static_cast<HWND>(program.native_control(program.kiv(), "Prowerka(0)"));
+    check(box != nullptr, "explanation box");
+    if (!box)
+        return;
+    const auto lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+    check(lines == 4, "LF-ended instruction shown on its own lines: " + std::to_string(lines));
+    check(program.kiv().Prowerka[0].text() == content.Ukazanie,
+          "the model keeps the instruction as written");
+}
+
 std::string trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
         s.pop_back();
@@ -297,6 +314,7 @@ int main() {
     LocalFree(static_cast<HLOCAL>(argv));
 
     picture_of_the_sample(examples);
+    instruction_with_lf_line_ends();
     kiv_exe_on_files(exe, examples);
 
     std::printf("%d passed, %d failed\n", passed, failed);

@@ -2,6 +2,8 @@
 #include "toolkit/win32/control_view.h"
 #include "toolkit/win32/dpi.h"
 
+#include <string>
+
 namespace kiv::toolkit::win32 {
 namespace {
 
@@ -39,6 +41,19 @@ LRESULT CALLBACK keep_escape_out(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+// A multi-line edit box breaks lines only at CR LF and shows a lone LF as
+// nothing at all; a teacher's file may well end its lines with LF alone.
+std::string with_crlf(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            shown += '\r';
+        shown += text[i];
+    }
+    return shown;
+}
+
 // A text box the learner reads and scrolls but cannot edit. Read-only edit
 // boxes ask for their colours with WM_CTLCOLORSTATIC, which the window
 // answers from the model like any other.
@@ -58,7 +73,7 @@ private:
     void initialise() override {
         if (box().multi_line())
             SetWindowSubclass(hwnd(), &keep_escape_out, 0, 0);
-        set_text(box().text());
+        show_text();
         // A font is made in whole pixels, so its real size is the nearest
         // pixel height at the window's DPI, back in points.
         const HWND native = hwnd();
@@ -70,10 +85,12 @@ private:
 
     void release_model() override { box().set_font_size_rule(nullptr); }
 
+    void show_text() { set_text(box().multi_line() ? with_crlf(box().text()) : box().text()); }
+
     void property_changed(Property p) override {
         if (p != Property::Text)
             return;
-        set_text(box().text());
+        show_text();
         // Told even when the text stays the same: the model repeats a
         // verdict for a newly selected line on purpose.
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd(), OBJID_CLIENT, CHILDID_SELF);

@@ -1,0 +1,62 @@
+#pragma once
+
+// The learner of the story on the Qt front end: real widgets on the offscreen
+// platform, driven with QTest's mouse clicks and keys.
+#include "app/program.h"
+#include "story/learner_driver.h"
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace kiv::test_support {
+
+class QtLearnerDriver : public story::LearnerDriver {
+public:
+    // "Exit" and the close box are counted instead of ending the event loop.
+    explicit QtLearnerDriver(app::Program& program);
+
+    void click_row(const toolkit::Window& window, const std::string& list, int row) override;
+    void click(const toolkit::Window& window, const std::string& control) override;
+    void slide(const toolkit::Window& window, const std::string& slider, int value) override;
+    void menu(const toolkit::Window& window, const std::string& caption) override;
+    void close_box(const toolkit::Window& window) override;
+    void focus(const toolkit::Window& window, const std::string& control) override;
+    void key(story::Key key, bool shift) override;
+
+    bool is_open(const toolkit::Window& window) override;
+    int open_windows_titled(const std::string& title) override;
+    std::string title(const toolkit::Window& window) override;
+    std::vector<std::string> menu_captions(const toolkit::Window& window) override;
+    std::string text(const toolkit::Window& window, const std::string& control) override;
+    std::vector<std::string> rows(const toolkit::Window& window, const std::string& list) override;
+    int selected_row(const toolkit::Window& window, const std::string& list) override;
+    bool enabled(const toolkit::Window& window, const std::string& control) override;
+    bool visible(const toolkit::Window& window, const std::string& control) override;
+    bool checked(const toolkit::Window& window, const std::string& option) override;
+    int slider_value(const toolkit::Window& window, const std::string& slider) override;
+    std::string tooltip(const toolkit::Window& window, const std::string& control) override;
+    std::string focused(const toolkit::Window& window) override;
+    toolkit::Colour background(const toolkit::Window& window, const std::string& control) override;
+    toolkit::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
+                          int y) override;
+    bool program_ended() override;
+    std::string differs_from_model(const toolkit::Window& window) override;
+
+    void check(bool ok, const std::string& what) override;
+    // The checks that failed, each with what it proves.
+    [[nodiscard]] const QStringList& failures() const { return m_failures; }
+    [[nodiscard]] int passed() const { return m_passed; }
+
+private:
+    // The widget of a control of an open window; a failure noted when none.
+    QWidget* widget(const toolkit::Window& window, const std::string& control);
+    void settle();
+
+    app::Program& m_program;
+    int m_ends = 0;
+    int m_passed = 0;
+    QStringList m_failures;
+};
+
+} // namespace kiv::test_support
