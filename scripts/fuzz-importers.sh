@@ -33,7 +33,7 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer
 # libxml2. Kiv's own file has a target of its own.
 sources=()
 for name in csv_reader gift_reader moodle_reader moodle_html qti_reader xml_reader \
-            xml_reader_libxml2 file_kind import import_select import_text; do
+            xml_reader_libxml2 file_kind import import_select import_text text_checks; do
     sources+=("content/files/$name.cpp")
 done
 

@@ -2,6 +2,7 @@
 
 #include "content/files/authored_test.h"
 #include "content/files/import_result.h"
+#include "content/files/text_checks.h"
 
 #include <cstddef>
 #include <string>
@@ -10,11 +11,6 @@
 
 // Text helpers the importers share: UTF-8, places in a file, lines.
 namespace kiv::content::files {
-
-// The offset of the first byte that is not part of well-formed UTF-8
-// (overlong forms, surrogates and code points above U+10FFFF included), or
-// npos when every byte is.
-std::size_t first_invalid_utf8(std::string_view text);
 
 // The text with every byte that is not part of well-formed UTF-8 replaced by
 // U+FFFD, for echoing text from outside (a command line) in a message.

@@ -6,50 +6,68 @@
 
 namespace kiv::content::files {
 
-std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes) {
-    SourcePosition at{1, 1};
+std::size_t invalid_utf8_offset(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t length = 0;
-        std::uint32_t value = 0;
-        if (c < 0x80) {
-            length = 1;
-            value = c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
+        char32_t code = 0;
+        char32_t minimum = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
             length = 2;
-            value = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
+            code = lead & 0x1Fu;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
-            value = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
+            code = lead & 0x0Fu;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
-            value = c & 0x07u;
+            code = lead & 0x07u;
+            minimum = 0x10000;
         } else {
-            return at;
+            return i;
         }
-        if (i + length > n)
-            return at;
+        if (size - i < length) {
+            return i;
+        }
         for (std::size_t k = 1; k < length; ++k) {
-            const auto cc = static_cast<unsigned char>(bytes[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return at;
-            value = (value << 6) | (cc & 0x3Fu);
+            const unsigned char next = bytes[i + k];
+            if ((next & 0xC0u) != 0x80u) {
+                return i;
+            }
+            code = (code << 6) | (next & 0x3Fu);
         }
-        // Overlong forms, surrogates and values past U+10FFFF.
-        if ((length == 3 && value < 0x800) || (length == 4 && value < 0x10000) ||
-            (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-            return at;
-        if (c == '\n') {
-            ++at.line;
-            at.column = 1;
-        } else {
-            ++at.column;
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return i;
         }
         i += length;
     }
-    return std::nullopt;
+    return std::string_view::npos;
+}
+
+std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes) {
+    const std::size_t bad = invalid_utf8_offset(bytes);
+    if (bad == std::string_view::npos)
+        return std::nullopt;
+    // Everything before it is well-formed: count its lines and characters.
+    SourcePosition at{1, 1};
+    for (std::size_t i = 0; i < bad; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++at.column;
+        }
+    }
+    return at;
 }
 
 std::size_t code_points(std::string_view utf8) {

@@ -11,6 +11,11 @@
 namespace kiv::content::files {
 
 // The place of the first byte that is not part of valid UTF-8, if any.
+// The offset of the first byte that is not part of well-formed UTF-8
+// (overlong forms, surrogates and code points above U+10FFFF included), or
+// npos when every byte is.
+std::size_t invalid_utf8_offset(std::string_view text);
+// The line and column of that byte.
 std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes);
 
 // Unicode code points of valid UTF-8 text.
