@@ -235,7 +235,7 @@ ImportResult read_csv_test(const std::string& file_name, std::string_view bytes)
         return import_error(file_name, {}, file_too_large_message(bytes));
     }
     const std::string_view text = without_bom(bytes);
-    const std::size_t bad = first_invalid_utf8(text);
+    const std::size_t bad = first_invalid_utf8_offset(text);
     if (bad != std::string_view::npos) {
         PositionCounter positions(text);
         return import_error(file_name, positions.at(bad),

@@ -7,7 +7,7 @@
 
 namespace kiv::content::files {
 
-std::size_t first_invalid_utf8(std::string_view text) {
+std::size_t first_invalid_utf8_offset(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
@@ -56,7 +56,7 @@ std::size_t first_invalid_utf8(std::string_view text) {
 std::string valid_utf8(std::string_view text) {
     std::string valid;
     while (!text.empty()) {
-        const std::size_t bad = first_invalid_utf8(text);
+        const std::size_t bad = first_invalid_utf8_offset(text);
         if (bad == std::string_view::npos) {
             valid += text;
             break;

@@ -14,7 +14,7 @@ namespace kiv::content::files {
 // The offset of the first byte that is not part of well-formed UTF-8
 // (overlong forms, surrogates and code points above U+10FFFF included), or
 // npos when every byte is.
-std::size_t first_invalid_utf8(std::string_view text);
+std::size_t first_invalid_utf8_offset(std::string_view text);
 
 // The text with every byte that is not part of well-formed UTF-8 replaced by
 // U+FFFD, for echoing text from outside (a command line) in a message.

@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzz::check(read_moodle_test("fuzz.xml", bytes, {}), "fuzz.xml");
     fuzz::check(read_moodle_test("fuzz.xml", bytes, {"2"}), "fuzz.xml");
-    if (first_invalid_utf8(bytes) == std::string_view::npos) {
+    if (first_invalid_utf8_offset(bytes) == std::string_view::npos) {
         const std::string text = html_to_text(bytes);
-        fuzz::require(first_invalid_utf8(text) == std::string_view::npos, "HTML text UTF-8");
+        fuzz::require(first_invalid_utf8_offset(text) == std::string_view::npos, "HTML text UTF-8");
     }
     return 0;
 }

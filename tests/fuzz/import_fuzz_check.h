@@ -24,7 +24,7 @@ inline void require(bool condition, const char* what) {
 }
 
 inline void require_text(const std::string& text, std::size_t max_chars, const char* what) {
-    require(first_invalid_utf8(text) == std::string_view::npos, what);
+    require(first_invalid_utf8_offset(text) == std::string_view::npos, what);
     require(utf8_length(text) <= max_chars, what);
 }
 
@@ -41,7 +41,8 @@ inline void check(const ImportResult& result, const std::string& file) {
         require(error.file == file, "error names the file");
         require(error.where.line >= 0 && error.where.column >= 0, "error place");
         require(!error.message.empty(), "error message");
-        require(first_invalid_utf8(error.message) == std::string_view::npos, "message UTF-8");
+        require(first_invalid_utf8_offset(error.message) == std::string_view::npos,
+                "message UTF-8");
     }
     if (!result.test) {
         return;

@@ -72,7 +72,7 @@ TEST(GiftTest, SelectorThatIsNotUtf8IsEchoedAsUtf8) {
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.errors[0].message.find("„\xEF\xBF\xBD“"), std::string::npos)
         << describe(result);
-    EXPECT_EQ(first_invalid_utf8(result.errors[0].message), std::string_view::npos);
+    EXPECT_EQ(first_invalid_utf8_offset(result.errors[0].message), std::string_view::npos);
 }
 
 TEST(GiftTest, EscapesStandForTheirCharacters) {

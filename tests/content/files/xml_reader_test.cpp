@@ -107,7 +107,7 @@ TEST(XmlReader, ParserMessageQuotingTheFileStaysUtf8) {
     for (int offset = 0; offset < 2; ++offset) {
         const auto document = parse_xml(comment.substr(0, comment.size() - offset));
         ASSERT_TRUE(document.error.has_value());
-        EXPECT_EQ(first_invalid_utf8(document.error->message), std::string_view::npos);
+        EXPECT_EQ(first_invalid_utf8_offset(document.error->message), std::string_view::npos);
     }
 }
 
