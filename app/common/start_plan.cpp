@@ -133,7 +133,7 @@ StartPlan convert(const std::string& in, const std::string& out,
         plan.err = "Kiv: " + out + ": " + failed + "\n";
         return plan;
     }
-    plan.out = "Kiv: " + in + " е записан като " + out + "\n";
+    plan.out = "Kiv: тестът от " + in + " е записан в " + out + " (файл на Kiv).\n";
     plan.exit_code = 0;
     return plan;
 }
