@@ -1,6 +1,17 @@
 #include "app/common/start_plan.h"
 
+#include "content/files/file_access.h"
+#include "content/files/import.h"
+#include "content/files/kiv_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kiv::app {
 
@@ -18,6 +29,10 @@ bool is_option(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
 }
 
+StartPlan plan_start_with(const std::vector<std::string>& args,
+                          const content::files::QuestionSelector& selector,
+                          const content::files::PictureDecoder& decoder);
+
 } // namespace
 
 std::string usage_text() {
@@ -25,13 +40,105 @@ std::string usage_text() {
            "  kiv                 вграденият тест\n"
            "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
            "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
+           "  kiv --convert ВХОД ИЗХОД\n"
+           "                      тестът от ВХОД (CSV, GIFT, Moodle XML, QTI или TOML)\n"
+           "                      се записва като файл на Kiv (TOML) в ИЗХОД\n"
+           "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
+           "                      GIFT или Moodle XML (по име или по номер от 1)\n"
            "  kiv --help          този текст\n";
 }
 
 content::files::LoadResult load_any_test_file(const std::string& path,
-                                              const content::files::PictureDecoder& decoder) {
-    return content::files::load_test_file(path, decoder);
+                                              const content::files::PictureDecoder& decoder,
+                                              const content::files::QuestionSelector& selector) {
+    namespace files = content::files;
+    const files::TomlTestReader read_toml = [](const std::string& name, std::string_view bytes) {
+        files::ReadResult read = files::read_kiv_file(bytes, name);
+        return files::ImportResult{std::move(read.test), std::move(read.errors)};
+    };
+    return files::load_test_file_with(
+        path,
+        [&](const std::string& name, std::string_view bytes) {
+            files::ImportResult read = files::read_authored_test(name, bytes, selector, read_toml);
+            return files::ReadResult{std::move(read.test), std::move(read.errors)};
+        },
+        decoder);
 }
+
+namespace {
+
+// Writes the bytes to a file beside `target` and renames it over `target`, so
+// that a failure part way leaves `target` as it was. Returns what went wrong,
+// empty on success.
+std::string write_whole_file(const std::filesystem::path& target, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    fs::path temp = target;
+    temp += ".kiv-tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return "файлът не може да се създаде. Проверете папката и правата за запис в нея.";
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return "записът не завърши (пълен диск?). Файлът не е променен.";
+        }
+    }
+#ifdef _WIN32
+    const bool renamed = MoveFileExW(temp.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    fs::rename(temp, target, ec);
+    const bool renamed = !ec;
+#endif
+    if (!renamed) {
+        fs::remove(temp, ec);
+        return "файлът не може да се замени. Проверете дали не е отворен другаде и правата "
+               "за запис.";
+    }
+    return {};
+}
+
+StartPlan convert(const std::string& in, const std::string& out,
+                  const content::files::PictureDecoder& decoder,
+                  const content::files::QuestionSelector& selector) {
+    namespace fs = std::filesystem;
+    StartPlan plan;
+    plan.exit_code = 1;
+    const fs::path in_path = content::files::path_from_utf8(in);
+    const fs::path out_path = content::files::path_from_utf8(out);
+    std::error_code ec;
+    std::error_code in_ec;
+    std::error_code out_ec;
+    const fs::path in_full = fs::weakly_canonical(in_path, in_ec);
+    const fs::path out_full = fs::weakly_canonical(out_path, out_ec);
+    // A link or a second name of the input counts as the input.
+    if (fs::equivalent(in_path, out_path, ec) || (!in_ec && !out_ec && in_full == out_full)) {
+        plan.err = "Kiv: " + out +
+                   ": това е файлът, от който се чете. Изберете друго име за "
+                   "изхода, за да не се загуби входът.\n";
+        return plan;
+    }
+    content::files::LoadResult loaded = load_any_test_file(in, decoder, selector);
+    if (!loaded.content || !loaded.authored) {
+        plan.err = content::files::check_report(in, loaded).text;
+        return plan;
+    }
+    const std::string failed =
+        write_whole_file(out_path, content::files::write_kiv_file(*loaded.authored));
+    if (!failed.empty()) {
+        plan.err = "Kiv: " + out + ": " + failed + "\n";
+        return plan;
+    }
+    plan.out = "Kiv: тестът от " + in + " е записан в " + out + " (файл на Kiv).\n";
+    plan.exit_code = 0;
+    return plan;
+}
+
+} // namespace
 
 StartPlan plan_start(const std::vector<std::string>& args,
                      const content::files::PictureDecoder& decoder) {
@@ -40,17 +147,48 @@ StartPlan plan_start(const std::vector<std::string>& args,
         plan.run = true;
         return plan;
     }
+    // --question goes with whatever names a file; it is taken out first.
+    content::files::QuestionSelector selector;
+    bool selected = false;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--question") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (selected)
+            return usage_error("--question се дава само веднъж.");
+        if (i + 1 >= args.size() || args[i + 1].empty() || is_option(args[i + 1]))
+            return usage_error("след --question се очаква име или номер на въпрос.");
+        selector.text = args[++i];
+        selected = true;
+    }
+    if (rest.empty())
+        return usage_error("--question е дадено без файл.");
+    return plan_start_with(rest, selector, decoder);
+}
+
+namespace {
+
+StartPlan plan_start_with(const std::vector<std::string>& args,
+                          const content::files::QuestionSelector& selector,
+                          const content::files::PictureDecoder& decoder) {
     const std::string& first = args.front();
-    if (first == "--help" && args.size() == 1) {
+    if (first == "--help" && args.size() == 1 && selector.empty()) {
         StartPlan plan;
         plan.out = usage_text();
         return plan;
+    }
+    if (first == "--convert") {
+        if (args.size() != 3 || is_option(args[1]) || is_option(args[2]))
+            return usage_error("след --convert се очакват два файла: вход и изход.");
+        return convert(args[1], args[2], decoder, selector);
     }
     if (first == "--check") {
         if (args.size() != 2 || is_option(args[1]))
             return usage_error("след --check се очаква точно един файл.");
         const content::files::CheckReport report =
-            content::files::check_report(args[1], load_any_test_file(args[1], decoder));
+            content::files::check_report(args[1], load_any_test_file(args[1], decoder, selector));
         StartPlan plan;
         (report.exit_code == 0 ? plan.out : plan.err) = report.text;
         plan.exit_code = report.exit_code;
@@ -62,7 +200,7 @@ StartPlan plan_start(const std::vector<std::string>& args,
         return usage_error("един тест се отваря наведнъж; дадени са " +
                            std::to_string(args.size()) + " аргумента.");
 
-    content::files::LoadResult loaded = load_any_test_file(first, decoder);
+    content::files::LoadResult loaded = load_any_test_file(first, decoder, selector);
     if (!loaded.content) {
         // Nothing of the file is shown: every error, then the status.
         StartPlan plan;
@@ -76,5 +214,7 @@ StartPlan plan_start(const std::vector<std::string>& args,
     plan.content = std::move(loaded.content);
     return plan;
 }
+
+} // namespace
 
 } // namespace kiv::app

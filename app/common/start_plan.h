@@ -5,6 +5,7 @@
 // is wrong. Each front end only decodes pictures, writes the texts where its
 // platform shows them and runs its windows.
 
+#include "content/files/import_result.h"
 #include "content/files/picture_decoder.h"
 #include "content/files/test_loader.h"
 #include "content/test_content.h"
@@ -34,14 +35,20 @@ std::string usage_text();
 
 // Every kind of file Kiv opens goes through here, so that a new reader is
 // added in one place. The path is UTF-8.
-content::files::LoadResult load_any_test_file(const std::string& path,
-                                              const content::files::PictureDecoder& decoder);
+// `selector` chooses the question of a GIFT or Moodle XML file.
+content::files::LoadResult
+load_any_test_file(const std::string& path, const content::files::PictureDecoder& decoder,
+                   const content::files::QuestionSelector& selector = {});
 
 // The command line without the program's name, each argument UTF-8:
 //   (nothing)        the built-in test
 //   FILE             the test in FILE
 //   --check FILE     a one-line summary on standard output, or every error on
 //                    standard error; exit status 0 or 1
+//   --convert IN OUT Kiv's own test file OUT from a test file of any kind;
+//                    OUT is written whole or not at all, never over IN
+//   --question Q     with any of the above that names a file: the question
+//                    of a GIFT or Moodle XML file, by name or number
 //   --help           how kiv is called
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.

@@ -416,6 +416,14 @@ LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
 }
 
 LoadResult load_test_file(const std::string& path, const PictureDecoder& decoder) {
+    return load_test_file_with(
+        path,
+        [](const std::string& name, std::string_view bytes) { return read_kiv_file(bytes, name); },
+        decoder);
+}
+
+LoadResult load_test_file_with(const std::string& path, const BytesReader& read,
+                               const PictureDecoder& decoder) {
     namespace fs = std::filesystem;
     const std::string& name = path;
     const fs::path file = path_from_utf8(path);
@@ -441,7 +449,10 @@ LoadResult load_test_file(const std::string& path, const PictureDecoder& decoder
     fs::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    return load_kiv_test(bytes, name, FolderAccess(folder), decoder);
+    ReadResult test = read(name, bytes);
+    if (!test.test)
+        return {std::nullopt, std::nullopt, std::move(test.errors)};
+    return make_test_content(std::move(*test.test), name, FolderAccess(folder), decoder);
 }
 
 CheckReport check_report(const std::string& file_name, const LoadResult& result) {

@@ -2,9 +2,11 @@
 
 #include "content/files/authored_test.h"
 #include "content/files/file_access.h"
+#include "content/files/kiv_file.h"
 #include "content/files/picture_decoder.h"
 #include "content/test_content.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,12 @@ LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
 // A test file on disk, by its path in UTF-8, with the pictures of its folder.
 // Errors name the file as given.
 LoadResult load_test_file(const std::string& path, const PictureDecoder& decoder);
+
+// The same for a file of any kind: `read` turns the bytes (within the size
+// limit) into a test or errors, which are then laid out as Kiv's own file is.
+using BytesReader = std::function<ReadResult(const std::string& file_name, std::string_view bytes)>;
+LoadResult load_test_file_with(const std::string& path, const BytesReader& read,
+                               const PictureDecoder& decoder);
 
 // What "kiv --check FILE" prints and its exit status: one line that counts
 // the pairs, the phrases without partner, the explanations and the pictures,

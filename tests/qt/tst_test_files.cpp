@@ -99,6 +99,9 @@ private Q_SLOTS:
     void picture_of_the_sample_shows_in_the_area();
     void program_on_the_command_line_data();
     void program_on_the_command_line();
+    void convert_writes_a_kiv_file_data();
+    void convert_writes_a_kiv_file();
+    void convert_never_writes_over_its_input();
     void bad_file_starts_no_window();
     void error_box_names_kiv_and_shows_the_text();
 
@@ -280,10 +283,54 @@ void TestTestFiles::program_on_the_command_line_data() {
         << QStringLiteral("missing-picture.toml:6:11: Картината „няма.png“ липсва") << true;
     QTest::newRow("two files") << QStringList{capitals, capitals} << 1 << QString()
                                << QStringLiteral("Употреба:") << true;
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--convert")} << 1 << QString()
-                                    << QStringLiteral("„--convert“") << true;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--convrt")} << 1 << QString()
+                                    << QStringLiteral("„--convrt“") << true;
+    QTest::newRow("convert without output")
+        << QStringList{QStringLiteral("--convert"), capitals} << 1 << QString()
+        << QStringLiteral("--convert") << true;
+    QTest::newRow("question without a name")
+        << QStringList{capitals, QStringLiteral("--question")} << 1 << QString()
+        << QStringLiteral("--question") << true;
     QTest::newRow("check without file") << QStringList{QStringLiteral("--check")} << 1 << QString()
                                         << QStringLiteral("--check") << true;
+    // Each importer's sample, checked as Kiv's own file is.
+    const QString parts = QStringLiteral(
+        ": наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: 0, картини: 0\n");
+    for (const char* name :
+         {"chasti-na-rechta.gift", "chasti-na-rechta.moodle.xml", "chasti-na-rechta.qti.xml"}) {
+        const QString file = sample(QString::fromUtf8(name));
+        QTest::newRow(qPrintable(QStringLiteral("check ") + QString::fromUtf8(name)))
+            << QStringList{QStringLiteral("--check"), file} << 0 << file + parts << QString()
+            << true;
+    }
+    const QString csv = sample(QStringLiteral("capitals.csv"));
+    QTest::newRow("check capitals.csv")
+        << QStringList{QStringLiteral("--check"), csv} << 0
+        << csv + QStringLiteral(": наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
+                                "обяснения: 5, картини: 0\n")
+        << QString() << true;
+    const QString moodle = sample(QStringLiteral("chasti-na-rechta.moodle.xml"));
+    const QString gift = sample(QStringLiteral("chasti-na-rechta.gift"));
+    QTest::newRow("question by name")
+        << QStringList{QStringLiteral("--check"), moodle, QStringLiteral("--question"),
+                       QStringLiteral("Части на речта")}
+        << 0 << moodle + parts << QString() << true;
+    QTest::newRow("question by number")
+        << QStringList{QStringLiteral("--question"), QStringLiteral("1"), QStringLiteral("--check"),
+                       gift}
+        << 0 << gift + parts << QString() << true;
+    QTest::newRow("question that is not there")
+        << QStringList{QStringLiteral("--check"), moodle, QStringLiteral("--question"),
+                       QStringLiteral("2")}
+        << 1 << QString() << QStringLiteral("„2“") << true;
+    QTest::newRow("question of a file with one test")
+        << QStringList{QStringLiteral("--check"), csv, QStringLiteral("--question"),
+                       QStringLiteral("1")}
+        << 1 << QString() << QStringLiteral("--question") << true;
+    QTest::newRow("open a Moodle file")
+        << QStringList{moodle, QStringLiteral("--question"), QStringLiteral("1"),
+                       QStringLiteral("--quit-after-first-paint")}
+        << 0 << QString() << QString() << true;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
                           << QStringLiteral("Употреба:") << QString() << true;
     // A bad file is reported even where no window could open.
@@ -291,7 +338,7 @@ void TestTestFiles::program_on_the_command_line_data() {
         << QStringList{QStringLiteral("same-left.toml")} << 1 << QString()
         << QStringLiteral("same-left.toml:") << false;
     QTest::newRow("unknown option, no display")
-        << QStringList{QStringLiteral("--convert")} << 1 << QString() << QStringLiteral("Употреба:")
+        << QStringList{QStringLiteral("--convrt")} << 1 << QString() << QStringLiteral("Употреба:")
         << false;
     QTest::newRow("check, no display")
         << QStringList{QStringLiteral("--check"), capitals} << 0
@@ -316,6 +363,71 @@ void TestTestFiles::program_on_the_command_line() {
         QCOMPARE(ran.err, QString());
     else
         QVERIFY2(ran.err.contains(err), qPrintable(ran.err));
+}
+
+void TestTestFiles::convert_writes_a_kiv_file_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("question");
+    QTest::newRow("CSV") << QStringLiteral("capitals.csv") << QStringList{};
+    QTest::newRow("Moodle XML") << QStringLiteral("chasti-na-rechta.moodle.xml")
+                                << QStringList{QStringLiteral("--question"),
+                                               QStringLiteral("Части на речта")};
+}
+
+// The written file passes --check and opens to the source's test.
+void TestTestFiles::convert_writes_a_kiv_file() {
+    QFETCH(QString, source);
+    QFETCH(QStringList, question);
+    const QString in = sample(source);
+    const QString out = m_dir.filePath(source + QStringLiteral(".toml"));
+    QFile::remove(out);
+    const Ran converted =
+        run_kiv(QStringList{QStringLiteral("--convert"), in, out} + question, m_dir.path(), false);
+    QCOMPARE(converted.exit_code, 0);
+    QVERIFY2(converted.err.isEmpty(), qPrintable(converted.err));
+    QVERIFY(QFile::exists(out));
+    QVERIFY(!QFile::exists(out + QStringLiteral(".kiv-tmp")));
+    const Ran checked = run_kiv({QStringLiteral("--check"), out}, m_dir.path(), false);
+    QCOMPARE(checked.exit_code, 0);
+    QVERIFY2(checked.out.startsWith(out + QStringLiteral(": наред: 6 двойки")),
+             qPrintable(checked.out));
+
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    kiv::content::files::QuestionSelector selector;
+    if (!question.isEmpty())
+        selector.text = question.last().toStdString();
+    const auto from = kiv::app::load_any_test_file(in.toStdString(), decoder, selector);
+    const auto written = kiv::app::load_any_test_file(out.toStdString(), decoder);
+    QVERIFY(from.content && written.content);
+    for (int list = 0; list < 4; ++list)
+        QCOMPARE(written.content->Danni[list].entries(), from.content->Danni[list].entries());
+    QCOMPARE(written.content->Ukazanie, from.content->Ukazanie);
+    QCOMPARE(written.content->correct_combinations(), from.content->correct_combinations());
+    QCOMPARE(written.content->Otgowor.size(), from.content->Otgowor.size());
+    for (std::size_t k = 0; k < from.content->Otgowor.size(); ++k)
+        QCOMPARE(written.content->Otgowor[k].entries(), from.content->Otgowor[k].entries());
+}
+
+void TestTestFiles::convert_never_writes_over_its_input() {
+    const QString in = m_dir.filePath(QStringLiteral("input.csv"));
+    QFile::remove(in);
+    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.csv")), in));
+    QFile original(in);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    // The same file by another spelling of its path is refused as well.
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--convert"), in, in},
+          QStringList{QStringLiteral("--convert"), QStringLiteral("input.csv"),
+                      QStringLiteral("./input.csv")}}) {
+        const Ran ran = run_kiv(args, m_dir.path(), false);
+        QCOMPARE(ran.exit_code, 1);
+        QVERIFY2(ran.err.contains(QStringLiteral("input.csv")), qPrintable(ran.err));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), before);
+        original.close();
+    }
 }
 
 void TestTestFiles::bad_file_starts_no_window() {

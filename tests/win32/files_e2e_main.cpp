@@ -292,6 +292,13 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
           "--check prints the summary in UTF-8: " + ran.out);
     check(ran.box_text.empty() && ran.window_title.empty(), "--check opens no window");
 
+    // A Moodle XML file goes through XmlLite, loaded from xmllite.dll.
+    ran = run_kiv(exe, {L"--check", (examples / "chasti-na-rechta.moodle.xml").wstring()});
+    check(ran.exit_code == 0, "kiv.exe --check on the Moodle XML sample: status 0: " + ran.err);
+    check(ran.out.find(": наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: 0, "
+                       "картини: 0\n") != std::string::npos,
+          "--check counts the Moodle XML sample's pairs: " + ran.out);
+
     ran = run_kiv(exe, {L"--check", bad.wstring()});
     check(ran.exit_code == 1, "kiv.exe --check on a bad file: status 1");
     check(ran.err.starts_with(bad_utf8 + ":") && ran.out.empty(),
