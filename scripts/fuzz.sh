@@ -1,31 +1,94 @@
 #!/usr/bin/env bash
-# Fuzzes the reader of Kiv's test file with libFuzzer under AddressSanitizer
-# and UndefinedBehaviorSanitizer, for a bounded time, starting from the
-# sample tests and the built-in test.
+# Fuzzes the readers of test files with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each for a bounded time, starting from the
+# sample tests. Any crash, leak, sanitizer report or broken promise of a
+# reader stops the run with a non-zero status; the input that caused it is
+# saved in build/fuzz/findings/TARGET/ (replay: build/fuzz/tests/fuzz/TARGET FILE).
 #
-#   scripts/fuzz.sh          60 seconds
-#   scripts/fuzz.sh 600      ten minutes
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
-# A finding stops the run with a non-zero status; the input that caused it
-# is saved in build/fuzz/findings/ (replay: build/fuzz/tests/fuzz/kiv_file_fuzz FILE).
+#   kiv_file     Kiv's own test file (TOML)
+#   csv gift moodle qti
+#                one importer each
+#   import       the dispatcher that tells the kind of any bytes
+#
+# 60 seconds per target and every target by default. The corpus each run
+# grows stays in build/fuzz/corpus/TARGET/ for the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+shift || true
+targets=("$@")
+if [ "${#targets[@]}" -eq 0 ]; then
+    targets=(kiv_file csv gift moodle qti import)
+fi
 build=build/fuzz
+
+binary_of() {
+    case "$1" in
+        kiv_file) echo kiv_file_fuzz ;;
+        csv | gift | moodle | qti | import) echo "fuzz_$1" ;;
+        *) echo "fuzz.sh: no target '$1' (kiv_file, csv, gift, moodle, qti, import)" >&2; return 1 ;;
+    esac
+}
+
+# Seeds: the samples of the target's kind (GIFT's reader is also given CSV,
+# a near kind it must refuse cleanly), and for the dispatcher every sample.
+seeds_of() {
+    case "$1" in
+        kiv_file) find examples -maxdepth 1 -type f -name '*.toml'
+                  echo content/built_in_test.toml
+                  find tests/fuzz/regressions -type f ;;
+        csv) find examples -maxdepth 1 -type f -name '*.csv' ;;
+        gift) find examples -maxdepth 1 -type f \( -name '*.gift' -o -name '*.csv' \) ;;
+        moodle) find examples -maxdepth 1 -type f -name '*.moodle.xml' ;;
+        qti) find examples -maxdepth 1 -type f -name '*.qti.xml' ;;
+        import) find examples -maxdepth 1 -type f ;;
+    esac
+}
+
+dict_of() {
+    case "$1" in
+        kiv_file) echo tests/fuzz/kiv_file.dict ;;
+        csv | gift) echo tests/fuzz/gift.dict ;;
+        moodle | qti | import) echo tests/fuzz/xml.dict ;;
+    esac
+}
+
+binaries=()
+for target in "${targets[@]}"; do
+    binaries+=("$(binary_of "$target")")
+done
 
 mkdir -p build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DKIV_FUZZ=ON -DKIV_BUILD_QT=OFF -DKIV_BUILD_TESTS=OFF \
     >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-nice -n 10 cmake --build "$build" -j"$(nproc)" --target kiv_file_fuzz
+nice -n 10 cmake --build "$build" -j"$(nproc)" --target "${binaries[@]}"
 
-# The corpus grows from run to run; the seeds are always in it.
-corpus="$build/corpus"
-mkdir -p "$corpus" "$build/findings"
-cp examples/*.toml content/built_in_test.toml tests/fuzz/regressions/* "$corpus/"
-
-# The 60-second run of CI forks nothing and uses one core.
-nice -n 10 "$build/tests/fuzz/kiv_file_fuzz" "$corpus" \
-    -dict=tests/fuzz/kiv_file.dict \
-    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/findings/" -print_final_stats=1 2>&1 | tail -n 25
+for target in "${targets[@]}"; do
+    binary="$build/tests/fuzz/$(binary_of "$target")"
+    corpus="$build/corpus/$target"
+    findings="$build/findings/$target/"
+    mkdir -p "$corpus" "$findings"
+    # The corpus grows from run to run; the seeds are always in it.
+    while IFS= read -r seed; do
+        cp -f "$seed" "$corpus/seed-$(basename "$seed")"
+    done < <(seeds_of "$target")
+    echo "== $target for ${seconds}s"
+    # One job, forking nothing: the run uses one core.
+    set +e
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        nice -n 10 "$binary" "$corpus" -dict="$(dict_of "$target")" \
+        -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings" -print_final_stats=1 >"$build/$target.log" 2>&1
+    status=$?
+    set -e
+    grep -v -e '^#' -e '^"' -e 'NEW_FUNC' "$build/$target.log" | tail -n 25
+    if [ "$status" -ne 0 ]; then
+        echo "fuzz.sh: $target found a problem (status $status); the input is in $findings" >&2
+        exit 1
+    fi
+done
+echo "== every target ran ${seconds}s without a finding: ${targets[*]}"

@@ -108,22 +108,9 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 
 check $? "fresh Wine prefix"
 wineserver -w
 
-# --- End to end -----------------------------------------------------------
-e2e_log="$logs/e2e.log"
-timeout 300 wine "$e2e" >"$e2e_log" 2>&1
-e2e_status=$?
-grep -E '^(FAIL|skip) ' "$e2e_log"
-summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$e2e_log" | tail -1)
-if [ -n "$summary" ]; then
-    echo "end to end: $summary"
-    passed=$((passed + $(echo "$summary" | sed -E 's/^([0-9]+) passed.*/\1/')))
-    failed=$((failed + $(echo "$summary" | sed -E 's/^[0-9]+ passed, ([0-9]+) failed.*/\1/')))
-fi
-check "$([ -n "$summary" ] && [ $e2e_status = 0 ] && echo 0 || echo 1)" \
-    "end-to-end test ran to its end (log: $e2e_log)"
-
-# --- kiv.exe on teachers' test files, every key, what a screen reader reads --
-# kiv_files_e2e runs kiv.exe on the samples and on bad files; kiv_keys types
+# --- The Win32 tests under Wine ------------------------------------------
+# kiv_e2e is the learner's whole test over the real windows; kiv_files_e2e
+# runs kiv.exe on the samples and on bad files; kiv_keys types
 # every key into every focusable control through the program's own message
 # loop; kiv_msaa reads the controls through MSAA and hears the WinEvents. Each
 # ends with "N passed, M failed".
@@ -148,6 +135,7 @@ run_counted() { # run_counted <target> <description> [argument...]
     check "$([ -n "$summary" ] && [ $status = 0 ] && echo 0 || echo 1)" \
         "$description ran to its end (log: $log)"
 }
+run_counted kiv_e2e "end to end"
 run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w examples)"
 run_counted kiv_keys "key table"
 run_counted kiv_msaa "screen reader (MSAA)"

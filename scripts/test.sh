@@ -25,11 +25,9 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
 
-echo "== the test file reader under libFuzzer, ASan and UBSan (60 s)"
-scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-60}"
-
-echo "== the importers under libFuzzer, ASan and UBSan (30 s each)"
-scripts/fuzz-importers.sh "${KIV_FUZZ_IMPORT_SECONDS:-30}"
+echo "== the file readers under libFuzzer, ASan and UBSan"
+scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-60}" kiv_file
+scripts/fuzz.sh "${KIV_FUZZ_IMPORT_SECONDS:-30}" csv gift moodle qti import
 
 echo "== the Windows program: cross-built kiv.exe under Wine"
 scripts/test-windows.sh

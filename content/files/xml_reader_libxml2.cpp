@@ -172,6 +172,36 @@ void on_error(void* context, xmlErrorPtr error) {
                                "програмата, в която е създаден."};
 }
 
+void ignore_generic(void*, const char*, ...) {}
+
+void ignore_structured(void*, xmlErrorPtr) {}
+
+// Some of libxml2's reports (an encoding the bytes do not hold, for one) are
+// raised without the parser's context and would go to the process's stderr;
+// the file's own error is told by the parser's handler, so for the length of
+// a parse this thread's global handlers say nothing.
+class QuietGlobalErrors {
+public:
+    QuietGlobalErrors()
+        : generic_(xmlGenericError), generic_context_(xmlGenericErrorContext),
+          structured_(xmlStructuredError), structured_context_(xmlStructuredErrorContext) {
+        xmlSetGenericErrorFunc(nullptr, ignore_generic);
+        xmlSetStructuredErrorFunc(nullptr, ignore_structured);
+    }
+    ~QuietGlobalErrors() {
+        xmlSetGenericErrorFunc(generic_context_, generic_);
+        xmlSetStructuredErrorFunc(structured_context_, structured_);
+    }
+    QuietGlobalErrors(const QuietGlobalErrors&) = delete;
+    QuietGlobalErrors& operator=(const QuietGlobalErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc generic_;
+    void* generic_context_;
+    xmlStructuredErrorFunc structured_;
+    void* structured_context_;
+};
+
 } // namespace
 
 std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& sink) {
@@ -192,6 +222,7 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     handler.getParameterEntity = on_get_entity;
     handler.serror = on_error;
 
+    const QuietGlobalErrors quiet;
     xmlParserCtxtPtr context =
         xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
     if (context == nullptr) {

@@ -111,6 +111,23 @@ TEST(XmlReader, ParserMessageQuotingTheFileStaysUtf8) {
     }
 }
 
+// Bytes that do not hold the encoding the file declares: the learner gets one
+// error, and the parser's own reports never reach the program's stderr (where
+// the fuzz runs found libxml2 writing "encoding error" lines).
+TEST(XmlReader, WrongEncodingIsOneErrorAndNothingOnStderr) {
+    for (const std::string& bytes :
+         {std::string("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<quiz>Час</quiz>"),
+          std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\xFF\xFE\0\0</quiz>",
+                      56)}) {
+        testing::internal::CaptureStderr();
+        const auto document = parse_xml(bytes);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(document.root.has_value());
+        EXPECT_TRUE(document.error.has_value());
+        EXPECT_EQ(written, "");
+    }
+}
+
 // What is not XML, or names an entity no one declared, gives no tree. (Wine's
 // XmlLite lets an undeclared entity through, unexpanded; Windows' and
 // libxml2 refuse it.)
