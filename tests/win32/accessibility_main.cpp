@@ -2,13 +2,15 @@
 // AccessibleObjectFromWindow and IAccessible) and the WinEvents it hears, as
 // far as the oleacc at hand answers: the remaining count and the grade on the
 // label, ДА/НЕ on the indicator, the explanation in the explanation box, and
-// a name or value change event for each change. oleacc.dll is loaded at run
-// time: only this test needs it, kiv.exe does not.
+// a name or value change event for each change, and the colour dialog's
+// option buttons named after their captions, with their check marks.
+// oleacc.dll is loaded at run time, so that a missing one is a failed check.
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
 #include "toolkit/collation.h"
+#include "toolkit/win32/option_button_accessible.h"
 #include "toolkit/win32/utf.h"
 
 #include <algorithm>
@@ -24,10 +26,6 @@
 namespace {
 
 using kiv::toolkit::win32::narrow;
-
-// {618736E0-3C3D-11CF-810C-00AA00389B71}
-const IID accessible_iid = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 using ObjectFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
 using RoleText = UINT(WINAPI*)(DWORD, LPWSTR, UINT);
@@ -60,6 +58,8 @@ struct Exposed {
     std::string name;
     std::string role;
     std::string value;
+    long role_id = 0;
+    long state = 0;
 };
 
 std::string bstr_text(BSTR b) {
@@ -72,7 +72,8 @@ Exposed read(HWND window) {
     Exposed e;
     IAccessible* acc = nullptr;
     if (!window ||
-        FAILED(object_from_window(window, static_cast<DWORD>(OBJID_CLIENT), accessible_iid,
+        FAILED(object_from_window(window, static_cast<DWORD>(OBJID_CLIENT),
+                                  kiv::toolkit::win32::kAccessibleIid,
                                   reinterpret_cast<void**>(&acc))) ||
         !acc)
         return e;
@@ -94,8 +95,14 @@ Exposed read(HWND window) {
         if (role_text)
             role_text(static_cast<DWORD>(role.lVal), text, 128);
         e.role = narrow(text) + " (" + std::to_string(role.lVal) + ")";
+        e.role_id = role.lVal;
     }
     VariantClear(&role);
+    VARIANT state;
+    VariantInit(&state);
+    if (acc->get_accState(self, &state) == S_OK && state.vt == VT_I4)
+        e.state = state.lVal;
+    VariantClear(&state);
     BSTR value = nullptr;
     if (acc->get_accValue(self, &value) == S_OK) {
         e.has_value = true;
@@ -196,6 +203,26 @@ void text_reads(kiv::app::Program& program, HWND box, const std::string& expecte
     check(told(EVENT_OBJECT_VALUECHANGE, box), "a value change is told for " + what);
 }
 
+// The option buttons show no caption of their own (a label beside each
+// does): each is read by its caption, as an option button, checked as the
+// model is.
+void options_read(kiv::app::Program& program, const kiv::appearance::Cwiat& dialog,
+                  const std::string& when) {
+    pump(program);
+    for (int i = 0; i < 3; ++i) {
+        const auto& option = dialog.Option1[static_cast<std::size_t>(i)];
+        const Exposed e = read(static_cast<HWND>(program.native_control(dialog, option.name())));
+        const std::string what = option.name() + " " + when;
+        check(e.object && e.name == option.accessible_name(), what + " is named " +
+                                                                  shown(option.accessible_name()) +
+                                                                  " (read " + shown(e.name) + ")");
+        check(e.role_id == ROLE_SYSTEM_RADIOBUTTON,
+              what + " is an option button (read " + e.role + ")");
+        check(((e.state & STATE_SYSTEM_CHECKED) != 0) == option.checked(),
+              what + (option.checked() ? " is" : " is not") + " checked");
+    }
+}
+
 } // namespace
 
 int main() {
@@ -281,6 +308,9 @@ int main() {
         for (const kiv::toolkit::Control* c : dialog->controls())
             if (const auto h = static_cast<HWND>(program.native_control(*dialog, c->name())))
                 describe(c->name(), h);
+        options_read(program, *dialog, "at the opening");
+        kiv.dialog()->Option1[1].click_by_user();
+        options_read(program, *dialog, "after the learner chose the second");
     }
     if (hook)
         UnhookWinEvent(hook);

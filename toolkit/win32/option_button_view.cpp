@@ -1,5 +1,7 @@
 #include "toolkit/option_button.h"
 #include "toolkit/win32/control_view.h"
+#include "toolkit/win32/option_button_accessible.h"
+#include "toolkit/win32/utf.h"
 
 namespace kiv::toolkit::win32 {
 namespace {
@@ -23,12 +25,14 @@ private:
     OptionButton& option() const { return static_cast<OptionButton&>(model()); }
 
     NativeClass native_class() const override {
-        return {L"BUTTON", BS_RADIOBUTTON, 0, true, true, option().caption().empty()};
+        return {L"BUTTON", BS_RADIOBUTTON, 0, true, true, false};
     }
 
     void initialise() override {
         if (!option().caption().empty())
             set_text(option().caption());
+        else if (!option().accessible_name().empty())
+            name_option_button(hwnd(), widen(option().accessible_name()));
         show_check();
     }
 
