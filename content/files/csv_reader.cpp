@@ -231,16 +231,11 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
 } // namespace
 
 ImportResult read_csv_test(const std::string& file_name, std::string_view bytes) {
-    if (file_too_large(bytes)) {
-        return import_error(file_name, {}, file_too_large_message(bytes));
+    if (auto refused =
+            refuse_unreadable_text(file_name, bytes, "Запишете го отново като „CSV UTF-8“.")) {
+        return std::move(*refused);
     }
     const std::string_view text = without_bom(bytes);
-    const std::size_t bad = invalid_utf8_offset(text);
-    if (bad != std::string_view::npos) {
-        PositionCounter positions(text);
-        return import_error(file_name, positions.at(bad),
-                            "Файлът не е в UTF-8. Запишете го отново като „CSV UTF-8“.");
-    }
     AuthoredTestBuilder builder(file_name);
     builder.set_title(file_stem(file_name), {});
     builder.set_instruction(std::string(kDefaultInstruction), {});

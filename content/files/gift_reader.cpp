@@ -301,16 +301,11 @@ private:
 
 ImportResult read_gift_test(const std::string& file_name, std::string_view bytes,
                             const QuestionSelector& selector) {
-    if (file_too_large(bytes)) {
-        return import_error(file_name, {}, file_too_large_message(bytes));
+    if (auto refused =
+            refuse_unreadable_text(file_name, bytes, "Запишете го отново с кодиране UTF-8.")) {
+        return std::move(*refused);
     }
     const std::string_view text = without_bom(bytes);
-    const std::size_t bad = invalid_utf8_offset(text);
-    if (bad != std::string_view::npos) {
-        PositionCounter positions(text);
-        return import_error(file_name, positions.at(bad),
-                            "Файлът не е в UTF-8. Запишете го отново с кодиране UTF-8.");
-    }
     GiftReader reader(file_name, std::string(text));
     return reader.read(selector);
 }

@@ -256,4 +256,19 @@ std::string file_too_large_message(std::string_view bytes) {
            " MiB. Разделете теста на няколко файла.";
 }
 
+std::optional<ImportResult> refuse_unreadable_text(const std::string& file, std::string_view bytes,
+                                                   std::string_view how_to_save) {
+    if (file_too_large(bytes)) {
+        return import_error(file, {}, file_too_large_message(bytes));
+    }
+    const std::string_view text = without_bom(bytes);
+    const std::size_t bad = invalid_utf8_offset(text);
+    if (bad == std::string_view::npos) {
+        return std::nullopt;
+    }
+    PositionCounter positions(text);
+    return import_error(file, positions.at(bad),
+                        "Файлът не е в UTF-8. " + std::string(how_to_save));
+}
+
 } // namespace kiv::content::files

@@ -5,6 +5,7 @@
 #include "content/files/text_checks.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,5 +102,11 @@ ImportResult import_error(const std::string& file, SourcePosition where, std::st
 // The size check every importer makes before it reads a byte.
 bool file_too_large(std::string_view bytes);
 std::string file_too_large_message(std::string_view bytes);
+
+// A file of a plain text kind is read only when it is within the size limit
+// and UTF-8 throughout: otherwise the error, at the first byte that is not
+// UTF-8, with `how_to_save` telling the teacher how to save it again.
+std::optional<ImportResult> refuse_unreadable_text(const std::string& file, std::string_view bytes,
+                                                   std::string_view how_to_save);
 
 } // namespace kiv::content::files
