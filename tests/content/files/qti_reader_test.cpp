@@ -87,30 +87,6 @@ BadInput bad(const char* name, Item item, int line, int column, const char* part
     return BadInput{name, item.xml(), line, column, part};
 }
 
-Item with_values(std::string values) {
-    Item item;
-    item.values = std::move(values);
-    return item;
-}
-
-Item with_namespace(std::string ns) {
-    Item item;
-    item.namespace_uri = std::move(ns);
-    return item;
-}
-
-Item with_base_type(std::string type) {
-    Item item;
-    item.base_type = std::move(type);
-    return item;
-}
-
-Item with_left(std::string left) {
-    Item item;
-    item.left = std::move(left);
-    return item;
-}
-
 class QtiBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(QtiBadInput, IsRefusedWithWhereAndHowToMendIt) {
@@ -120,25 +96,26 @@ TEST_P(QtiBadInput, IsRefusedWithWhereAndHowToMendIt) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, QtiBadInput,
     ::testing::Values(
-        bad("left_paired_twice", with_values("<value>L1 R1</value>\n<value>L1 R2</value>"), 6, 1,
+        bad("left_paired_twice", Item{.values = "<value>L1 R1</value>\n<value>L1 R2</value>"}, 6, 1,
             "и с „R1“, и с „R2“"),
-        bad("unknown_left", with_values("<value>L9 R1</value>"), 5, 1, "„L9“, а в левия"),
-        bad("unknown_right", with_values("<value>L1 R9</value>"), 5, 1, "„R9“, а в десния"),
-        bad("reversed_directed_pair", with_values("<value>R1 L1</value>"), 5, 1, "обърната"),
-        bad("value_not_two_identifiers", with_values("<value>L1</value>"), 5, 1,
+        bad("unknown_left", Item{.values = "<value>L9 R1</value>"}, 5, 1, "„L9“, а в левия"),
+        bad("unknown_right", Item{.values = "<value>L1 R9</value>"}, 5, 1, "„R9“, а в десния"),
+        bad("reversed_directed_pair", Item{.values = "<value>R1 L1</value>"}, 5, 1, "обърната"),
+        bad("value_not_two_identifiers", Item{.values = "<value>L1</value>"}, 5, 1,
             "два идентификатора"),
-        bad("no_correct_response", with_values(""), 3, 1, "correctResponse"),
-        bad("undirected_other_type", with_base_type("identifier"), 3, 1, "directedPair"),
+        bad("no_correct_response", Item{.values = ""}, 3, 1, "correctResponse"),
+        bad("undirected_other_type", Item{.base_type = "identifier"}, 3, 1, "directedPair"),
         bad("duplicate_identifier",
-            with_left("<simpleAssociableChoice identifier=\"L1\">a</simpleAssociableChoice>\n"
-                      "<simpleAssociableChoice identifier=\"L1\">b</simpleAssociableChoice>\n"),
+            Item{.left = "<simpleAssociableChoice identifier=\"L1\">a</simpleAssociableChoice>\n"
+                         "<simpleAssociableChoice identifier=\"L1\">b</simpleAssociableChoice>\n"},
             14, 1, "два избора"),
         bad("choice_without_text",
-            with_left(
-                "<simpleAssociableChoice identifier=\"L1\"> <b></b> </simpleAssociableChoice>"),
+            Item{
+                .left =
+                    "<simpleAssociableChoice identifier=\"L1\"> <b></b> </simpleAssociableChoice>"},
             13, 1, "няма текст"),
-        bad("other_namespace", with_namespace("http://www.imsglobal.org/xsd/imsqti_v3p0"), 2, 1,
-            "QTI 2.1 или 2.2"),
+        bad("other_namespace", Item{.namespace_uri = "http://www.imsglobal.org/xsd/imsqti_v3p0"}, 2,
+            1, "QTI 2.1 или 2.2"),
         BadInput{"no_match_interaction",
                  "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p2\">"
                  "<itemBody><choiceInteraction/></itemBody></assessmentItem>",
