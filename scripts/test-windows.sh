@@ -115,12 +115,12 @@ wineserver -w
 # loop; kiv_msaa reads the controls through MSAA and hears the WinEvents. Each
 # ends with "N passed, M failed".
 run_counted() { # run_counted <target> <description> [argument...]
-    local exe="build/windows-tests/tests/win32/$1.exe" log="$logs/$1.log" status summary
-    local description=$2
+    local target=$1 description=$2 status summary
+    local exe="build/windows-tests/tests/win32/$target.exe" log="$logs/$target.log"
     shift 2
-    nice -n 10 cmake --build --preset windows-tests -j"$(nproc)" --target "$1" \
-        >"$logs/build-$1.log" 2>&1
-    check $? "windows-tests builds ${exe##*/} (log: $logs/build-${exe##*/}.log)"
+    nice -n 10 cmake --build --preset windows-tests -j"$(nproc)" --target "$target" \
+        >"$logs/build-$target.log" 2>&1
+    check $? "windows-tests builds $target.exe (log: $logs/build-$target.log)"
     [ -f "$exe" ] || return
     timeout 1800 wine "$exe" "$@" >"$log" 2>&1
     status=$?
