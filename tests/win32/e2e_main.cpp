@@ -313,7 +313,11 @@ void dialog_opened(Main& m) {
              "sliders: trackbars from 0 to 255");
     ui.check(font_is(ui.control(*cwiat, "Text_Cv(0)"), "Times New Roman", 12, ui.dpi(window)),
              "the sample in Times New Roman 12, Cyrillic character set");
-    ui.check(name_label(ui.control(*cwiat, "Option1(0)")).size() > 0, "dialog accessible names");
+    // The option buttons answer a screen reader themselves (kiv_msaa reads them).
+    ui.check(name_label(ui.control(*cwiat, "Slider1(0)")) == cwiat->Slider1[0].accessible_name() &&
+                 name_label(ui.control(*cwiat, "Text_Cv(0)")) ==
+                     cwiat->Text_Cv[0].accessible_name(),
+             "the dialog's slider and sample are named by the labels before them");
 }
 
 void size_chosen(Main& m) {
