@@ -83,14 +83,6 @@ void set_explanation_flag(content::TestContent& content, int item, const std::st
     return ::testing::AssertionSuccess();
 }
 
-int row_of(const run::Kiv& kiv, int side, int id) {
-    const auto& ids = kiv.dum_N[static_cast<std::size_t>(side)];
-    for (int i = 0; i < ids.count(); ++i)
-        if (ids.text(i) == content::decimal(id))
-            return i;
-    return -1;
-}
-
 void Learner::check() {
     EXPECT_TRUE(invariants_hold(m_kiv));
 }

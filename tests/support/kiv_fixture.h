@@ -2,6 +2,7 @@
 
 #include "content/test_content.h"
 #include "run/kiv.h"
+#include "support/phrase_rows.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,10 +24,6 @@ void set_explanation_flag(content::TestContent& content, int item, const std::st
 // The parallel-list invariants of the main window: equal counts, every id in
 // exactly one place, every shown id the id of the phrase beside it.
 ::testing::AssertionResult invariants_hold(const run::Kiv& kiv);
-
-// Row of Slowo[side] (0 left, 1 right) whose phrase has the given id, -1 if
-// the phrase is not offered.
-int row_of(const run::Kiv& kiv, int side, int id);
 
 // Drives the main window as a learner does, through the entry points the
 // views call, and checks the invariants after every step.

@@ -9,9 +9,9 @@
 // the same, and every native control must still show its model.
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
-#include "content/numbers.h"
 #include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "support/key_table.h"
 #include "support/picture_content.h"
 #include "toolkit/button.h"
 #include "toolkit/collation.h"
@@ -25,11 +25,10 @@
 #include "toolkit/win32/screen_fonts.h"
 #include "toolkit/win32/utf.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,269 +44,109 @@ using kiv::toolkit::Control;
 using kiv::toolkit::ControlKind;
 using kiv::toolkit::win32::narrow;
 
-enum class Stage { Answering, Review, Dialog, Pictures };
+using kiv::test_support::bring_to;
+using kiv::test_support::first_difference;
+using kiv::test_support::KeyId;
+using kiv::test_support::Meaning;
+using kiv::test_support::Place;
+using kiv::test_support::Stage;
+using kiv::test_support::stage_name;
+using kiv::test_support::state_of;
+using kiv::test_support::window_of;
 
-// What a key means in a control.
-enum class Meaning {
-    Nothing, // no model changes
-    Press,   // the control is clicked
-    Move,    // the selection or value moves as the key says
-    Close,   // the window's close box (Alt+F4)
-};
-
-struct Key {
-    const char* name;
+// A key as the keyboard types it: the virtual key and the modifiers held.
+struct VirtualKey {
     WORD vk;
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
 };
 
-const Key keys[] = {
-    {"Esc", VK_ESCAPE},
-    {"Enter", VK_RETURN},
-    {"Space", VK_SPACE},
-    {"Tab", VK_TAB},
-    {"Shift+Tab", VK_TAB, true},
-    {"Left", VK_LEFT},
-    {"Right", VK_RIGHT},
-    {"Up", VK_UP},
-    {"Down", VK_DOWN},
-    {"Home", VK_HOME},
-    {"End", VK_END},
-    {"PgUp", VK_PRIOR},
-    {"PgDn", VK_NEXT},
-    {"Delete", VK_DELETE},
-    {"Backspace", VK_BACK},
-    {"Ctrl+A", 'A', false, true},
-    {"Ctrl+C", 'C', false, true},
-    {"Ctrl+V", 'V', false, true},
-    {"Ctrl+X", 'X', false, true},
-    {"Ctrl+Z", 'Z', false, true},
-    {"F1", VK_F1},
-    {"F2", VK_F2},
-    {"F3", VK_F3},
-    {"F4", VK_F4},
-    {"F5", VK_F5},
-    {"F6", VK_F6},
-    {"F7", VK_F7},
-    {"F8", VK_F8},
-    {"F9", VK_F9},
-    {"F10", VK_F10},
-    {"F11", VK_F11},
-    {"F12", VK_F12},
-    {"Alt+F4", VK_F4, false, false, true},
-};
-
-bool plain(const Key& k) {
-    return !k.shift && !k.ctrl && !k.alt;
-}
-
-bool is_move_key(WORD vk) {
-    switch (vk) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-        return true;
-    default:
-        return false;
+VirtualKey virtual_key(KeyId id) {
+    switch (id) {
+    case KeyId::Esc:
+        return {VK_ESCAPE};
+    case KeyId::Enter:
+        return {VK_RETURN};
+    case KeyId::Space:
+        return {VK_SPACE};
+    case KeyId::Tab:
+        return {VK_TAB};
+    case KeyId::ShiftTab:
+        return {VK_TAB, true};
+    case KeyId::Left:
+        return {VK_LEFT};
+    case KeyId::Right:
+        return {VK_RIGHT};
+    case KeyId::Up:
+        return {VK_UP};
+    case KeyId::Down:
+        return {VK_DOWN};
+    case KeyId::Home:
+        return {VK_HOME};
+    case KeyId::End:
+        return {VK_END};
+    case KeyId::PageUp:
+        return {VK_PRIOR};
+    case KeyId::PageDown:
+        return {VK_NEXT};
+    case KeyId::Delete:
+        return {VK_DELETE};
+    case KeyId::Backspace:
+        return {VK_BACK};
+    case KeyId::CtrlA:
+        return {'A', false, true};
+    case KeyId::CtrlC:
+        return {'C', false, true};
+    case KeyId::CtrlV:
+        return {'V', false, true};
+    case KeyId::CtrlX:
+        return {'X', false, true};
+    case KeyId::CtrlZ:
+        return {'Z', false, true};
+    case KeyId::F1:
+        return {VK_F1};
+    case KeyId::F2:
+        return {VK_F2};
+    case KeyId::F3:
+        return {VK_F3};
+    case KeyId::F4:
+        return {VK_F4};
+    case KeyId::F5:
+        return {VK_F5};
+    case KeyId::F6:
+        return {VK_F6};
+    case KeyId::F7:
+        return {VK_F7};
+    case KeyId::F8:
+        return {VK_F8};
+    case KeyId::F9:
+        return {VK_F9};
+    case KeyId::F10:
+        return {VK_F10};
+    case KeyId::F11:
+        return {VK_F11};
+    case KeyId::F12:
+        return {VK_F12};
+    case KeyId::AltF4:
+        return {VK_F4, false, false, true};
     }
+    return {0};
 }
 
-bool is_arrow(WORD vk) {
-    return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
-}
-
-// Whether the control does something when clicked (buttons, the picture
-// area; not the dialog's swatch nor the enlarged view).
-bool pressable(const Control& c) {
-    if (c.kind() == ControlKind::Button)
-        return true;
-    if (c.kind() == ControlKind::PictureBox)
-        return static_cast<bool>(static_cast<const kiv::toolkit::PictureBox&>(c).on_click);
-    return false;
-}
-
-// What the key means in a native Windows control: buttons and the picture
-// area are pressed by Space and Enter; an option button is chosen by Space,
-// and an arrow chooses its neighbour in the group; lists and sliders move
-// with the arrows, Home, End and the page keys; Alt+F4 is the close box.
-Meaning meaning_of(const Control& c, const Key& key) {
-    if (key.alt && key.vk == VK_F4)
-        return Meaning::Close;
-    if (!plain(key))
-        return Meaning::Nothing;
-    switch (c.kind()) {
-    case ControlKind::Button:
-    case ControlKind::PictureBox:
-        return pressable(c) && (key.vk == VK_SPACE || key.vk == VK_RETURN) ? Meaning::Press
-                                                                           : Meaning::Nothing;
-    case ControlKind::OptionButton:
-        if (key.vk == VK_SPACE)
-            return Meaning::Press;
-        return is_arrow(key.vk) ? Meaning::Move : Meaning::Nothing;
-    case ControlKind::ListBox:
-        // Space selects the row the caret is on, which is the selected one.
-        return is_move_key(key.vk) || key.vk == VK_SPACE ? Meaning::Move : Meaning::Nothing;
-    case ControlKind::Slider:
-        return is_move_key(key.vk) ? Meaning::Move : Meaning::Nothing;
-    case ControlKind::TextBox:
-    case ControlKind::Label:
-        return Meaning::Nothing;
-    }
-    return Meaning::Nothing;
-}
-
-// Everything a window's models hold that a key could change.
-std::string state_of(const kiv::toolkit::Window& w) {
-    std::ostringstream out;
-    out << w.name() << " shown=" << w.shown() << " closed=" << w.closed() << " title=" << w.title()
-        << " bg=" << w.background().value_or(0xFFFFFFFF) << '\n';
-    for (const Control* c : w.controls()) {
-        out << c->name() << " visible=" << c->visible() << " enabled=" << c->enabled()
-            << " bg=" << c->background().value_or(0xFFFFFFFF)
-            << " fg=" << c->foreground().value_or(0xFFFFFFFF) << " font=" << c->font().name << '/'
-            << c->font().size_points;
-        switch (c->kind()) {
-        case ControlKind::ListBox: {
-            const auto& l = static_cast<const kiv::toolkit::ListBox&>(*c);
-            out << " selected=" << l.selected() << " entries=";
-            for (const auto& e : l.entries())
-                out << e << '|';
-            break;
-        }
-        case ControlKind::Button:
-            out << " caption=" << static_cast<const kiv::toolkit::Button&>(*c).caption();
-            break;
-        case ControlKind::TextBox:
-            out << " text=" << static_cast<const kiv::toolkit::TextBox&>(*c).text();
-            break;
-        case ControlKind::Label:
-            out << " caption=" << static_cast<const kiv::toolkit::Label&>(*c).caption();
-            break;
-        case ControlKind::PictureBox:
-            out << " picture="
-                << static_cast<const void*>(
-                       static_cast<const kiv::toolkit::PictureBox&>(*c).picture().get())
-                << " at=" << c->geometry().width << 'x' << c->geometry().height;
-            break;
-        case ControlKind::OptionButton:
-            out << " checked=" << static_cast<const kiv::toolkit::OptionButton&>(*c).checked();
-            break;
-        case ControlKind::Slider:
-            out << " value=" << static_cast<const kiv::toolkit::Slider&>(*c).value();
-            break;
-        }
-        out << '\n';
-    }
-    return out.str();
-}
-
-std::string state_of(const kiv::run::Kiv& kiv) {
-    std::string s = state_of(static_cast<const kiv::toolkit::Window&>(kiv));
-    s += "Correct_Count=" + std::to_string(kiv.Correct_Count) +
-         " Current_Item=" + std::to_string(kiv.Current_Item) + '\n';
-    if (const auto* dialog = kiv.dialog())
-        s += state_of(*dialog) + "Current_Target=" + std::to_string(dialog->Current_Target) +
-             " Current_Colour=" + std::to_string(dialog->Current_Colour) + '\n';
-    else
-        s += "no dialog\n";
-    if (const auto* pictures = kiv.pictures_window())
-        s += state_of(*pictures);
-    else
-        s += "no pictures window\n";
-    return s;
-}
-
-// The first line in which two states differ, as "program | meaning"; empty
-// when they are the same.
-std::string first_difference(const std::string& real, const std::string& expected) {
-    if (real == expected)
-        return {};
-    std::istringstream a(real);
-    std::istringstream b(expected);
-    std::string line_a;
-    std::string line_b;
-    for (;;) {
-        line_a.clear();
-        line_b.clear();
-        const bool more_a = static_cast<bool>(std::getline(a, line_a));
-        const bool more_b = static_cast<bool>(std::getline(b, line_b));
-        if (!more_a && !more_b)
-            return "(same lines, other order)";
-        if (line_a != line_b)
-            return "program: " + line_a + "\n     meaning: " + line_b;
-    }
-}
-
-// The learner's steps that bring a main window to a stage, through the
-// entry points the views call.
-int row_of(const kiv::run::Kiv& kiv, int side, int id) {
-    const auto& ids = kiv.dum_N[static_cast<std::size_t>(side)];
-    for (int row = 0; row < ids.count(); ++row)
-        if (ids.text(row) == kiv::content::decimal(id))
-            return row;
-    return -1;
-}
-
-void pick(kiv::run::Kiv& kiv, int side, int item) {
-    kiv.Slowo[static_cast<std::size_t>(side)].select_by_user(row_of(kiv, side, item));
-}
-
-void record(kiv::run::Kiv& kiv, int left, int right) {
-    pick(kiv, 0, left);
-    pick(kiv, 1, right);
-    kiv.Uprawl[0].click_by_user();
-}
-
-void bring_to(kiv::run::Kiv& kiv, Stage stage) {
-    record(kiv, 1, 1);
-    record(kiv, 2, 4);
-    if (stage == Stage::Review) {
-        for (int item = 5; item <= 21; ++item)
-            record(kiv, item, item);
-        kiv.Uprawl[1].click_by_user(); // no line selected: only "Оцени" follows the counts
-        kiv.Uprawl[2].click_by_user();
-        kiv.Slowo[2].select_by_user(1);
-        return;
-    }
-    // The item with a picture, and a right phrase, are selected.
-    pick(kiv, 0, kiv::test_support::picture_item);
-    pick(kiv, 1, 6);
-    if (stage == Stage::Dialog)
-        kiv.Cwqt.click_by_user();
-    if (stage == Stage::Pictures)
-        kiv.Grafika[0].click_by_user();
-}
-
-const char* stage_name(Stage s) {
-    switch (s) {
-    case Stage::Answering:
-        return "answering";
-    case Stage::Review:
-        return "review";
-    case Stage::Dialog:
-        return "dialog";
-    case Stage::Pictures:
-        return "pictures";
-    }
-    return "?";
-}
-
-kiv::toolkit::Window* window_of(kiv::run::Kiv& kiv, Stage stage) {
-    switch (stage) {
-    case Stage::Dialog:
-        return kiv.dialog();
-    case Stage::Pictures:
-        return kiv.pictures_window();
-    default:
-        return &kiv;
-    }
+// Where the common controls go on the keys toolkits do not agree on: a
+// trackbar steps up on Right and Down and by its page of 16 on PgDn, down on
+// Left, Up and PgUp; a list box steps on Left and Right as on Up and Down.
+kiv::test_support::MoveRules win32_move_rules() {
+    kiv::test_support::MoveRules rules;
+    rules.list_moves_sideways = true;
+    rules.slider_left = -1;
+    rules.slider_right = 1;
+    rules.slider_up = -1;
+    rules.slider_down = 1;
+    rules.slider_page_up = -16;
+    rules.slider_page_down = 16;
+    return rules;
 }
 
 // --- The program's message loop, run until it has nothing left to do -----
@@ -384,7 +223,7 @@ void add_key(std::vector<INPUT>& inputs, WORD vk, bool up) {
 }
 
 // The key pressed and released on the keyboard, modifiers around it.
-bool type_key(const Key& key) {
+bool type_key(const VirtualKey& key) {
     std::vector<INPUT> inputs;
     const WORD modifiers[] = {static_cast<WORD>(key.shift ? VK_SHIFT : 0),
                               static_cast<WORD>(key.ctrl ? VK_CONTROL : 0),
@@ -512,26 +351,6 @@ bool focus_kept(const kiv::app::Program& program) {
 
 // --- The table ---------------------------------------------------------------
 
-struct Place {
-    Stage stage;
-    // Every control of the window the learner can reach with the keyboard, in
-    // the window's order.
-    std::vector<std::string> controls;
-};
-
-const Place places[] = {
-    {Stage::Answering,
-     {"Slowo(0)", "Slowo(1)", "Slowo(2)", "Uprawl(0)", "Uprawl(1)", "Prowerka(0)", "Uprawl(3)",
-      "Grafika(0)"}},
-    // The phrase lists keep what is left unrecorded, and stay usable.
-    {Stage::Review,
-     {"Slowo(0)", "Slowo(1)", "Slowo(2)", "Prowerka(1)", "Prowerka(0)", "Uprawl(3)", "Grafika(0)"}},
-    {Stage::Dialog,
-     {"picColor", "Slider1(0)", "Slider1(1)", "Slider1(2)", "List_font(1)", "Text_Cv(0)",
-      "Option1(0)", "Option1(1)", "Option1(2)"}},
-    {Stage::Pictures, {"Graphika(0)"}},
-};
-
 // The real program brought to a stage, and its twin.
 struct Scene {
     Stage stage = Stage::Answering;
@@ -563,7 +382,8 @@ public:
     // The controls a learner reaches with Tab (or, for an option button,
     // the arrows) are exactly the table's.
     void focusable_controls(const Place& place);
-    void key_in_control(const Place& place, const std::string& control, const Key& key);
+    void key_in_control(const Place& place, const std::string& control,
+                        const kiv::test_support::Key& key);
 
 private:
     std::unique_ptr<Scene> make_scene(Stage stage);
@@ -625,7 +445,8 @@ std::unique_ptr<Scene> Table::make_scene(Stage stage) {
     return scene;
 }
 
-void Table::key_in_control(const Place& place, const std::string& control, const Key& key) {
+void Table::key_in_control(const Place& place, const std::string& control,
+                           const kiv::test_support::Key& key) {
     const std::string row = std::string(stage_name(place.stage)) + " " + control + " " + key.name;
     // A row starts from the stage as the learner's steps left it. Making it
     // again costs a second under Wine; after a key that means nothing and
@@ -675,7 +496,7 @@ void Table::key_in_control(const Place& place, const std::string& control, const
         return;
     }
 
-    if (!type_key(key)) {
+    if (!type_key(virtual_key(key.id))) {
         check(false, row, "SendInput refused the key");
         return;
     }
@@ -686,94 +507,12 @@ void Table::key_in_control(const Place& place, const std::string& control, const
     }
 
     // The twin takes the key's meaning; the real models must be the same.
-    const Meaning meaning = meaning_of(*model, key);
-    std::string wrong;
-    if (meaning == Meaning::Press) {
-        if (twin_model->kind() == ControlKind::Button)
-            static_cast<kiv::toolkit::Button*>(twin_model)->click_by_user();
-        else if (twin_model->kind() == ControlKind::PictureBox)
-            static_cast<kiv::toolkit::PictureBox*>(twin_model)->click_by_user();
-        else if (twin_model->kind() == ControlKind::OptionButton)
-            static_cast<kiv::toolkit::OptionButton*>(twin_model)->click_by_user();
-    } else if (meaning == Meaning::Close) {
-        twin_window->close_by_user();
-    } else if (meaning == Meaning::Move && !ended) {
-        switch (model->kind()) {
-        case ControlKind::ListBox: {
-            const auto& real = static_cast<const kiv::toolkit::ListBox&>(*model);
-            auto& other = static_cast<kiv::toolkit::ListBox&>(*twin_model);
-            const int from = other.selected();
-            const int to = real.selected();
-            const int last = real.count() - 1;
-            // The direction the key means from a selected row; the list ends
-            // stop it. With none selected the caret's row counts.
-            if (from < 0) {
-                if (to >= 0)
-                    other.select_by_user(to);
-                break;
-            }
-            bool right = to >= 0 && to <= last;
-            if (key.vk == VK_DOWN || key.vk == VK_RIGHT)
-                right = right && to == std::min(from + 1, last);
-            if (key.vk == VK_UP || key.vk == VK_LEFT)
-                right = right && to == std::max(from - 1, 0);
-            if (key.vk == VK_HOME)
-                right = right && to == 0;
-            if (key.vk == VK_END)
-                right = right && to == last;
-            if (key.vk == VK_NEXT)
-                right = right && (to > from || from == last);
-            if (key.vk == VK_PRIOR)
-                right = right && (to < from || from == 0);
-            if (key.vk == VK_SPACE)
-                right = right && to == from;
-            if (!right)
-                wrong = "the selection went from row " + std::to_string(from) + " to " +
-                        std::to_string(to);
-            if (to != from && to >= 0)
-                other.select_by_user(to);
-            break;
-        }
-        case ControlKind::Slider: {
-            const auto& real = static_cast<const kiv::toolkit::Slider&>(*model);
-            auto& other = static_cast<kiv::toolkit::Slider&>(*twin_model);
-            const int from = other.value();
-            // A native slider: Right and Down step up, Left and Up down, the
-            // page keys by a page of 16.
-            int expected = from;
-            if (key.vk == VK_RIGHT || key.vk == VK_DOWN)
-                expected = from + 1;
-            if (key.vk == VK_LEFT || key.vk == VK_UP)
-                expected = from - 1;
-            if (key.vk == VK_NEXT)
-                expected = from + 16;
-            if (key.vk == VK_PRIOR)
-                expected = from - 16;
-            if (key.vk == VK_HOME)
-                expected = real.minimum();
-            if (key.vk == VK_END)
-                expected = real.maximum();
-            expected = std::clamp(expected, real.minimum(), real.maximum());
-            if (real.value() != expected)
-                wrong = "the slider went from " + std::to_string(from) + " to " +
-                        std::to_string(real.value()) + ", not " + std::to_string(expected);
-            if (expected != from)
-                other.move_by_user(expected);
-            break;
-        }
-        case ControlKind::OptionButton: {
-            // An arrow chooses the neighbour it lands on, as a click would.
-            const auto* dialog = kiv.dialog();
-            auto* twin_dialog = twin.dialog();
-            for (std::size_t i = 0; dialog && twin_dialog && i < dialog->Option1.size(); ++i)
-                if (dialog->Option1[i].checked() && !twin_dialog->Option1[i].checked())
-                    twin_dialog->Option1[i].click_by_user();
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    // Once the program has ended, its controls no longer show where a move
+    // went.
+    const Meaning meaning = kiv::test_support::meaning_of(*model, key.id);
+    const std::string wrong = kiv::test_support::take_meaning(
+        kiv, twin, *model, *twin_model, *twin_window, key.id,
+        ended && meaning == Meaning::Move ? Meaning::Nothing : meaning, win32_move_rules());
 
     const bool ends_program = meaning == Meaning::Close && window == &kiv;
     std::string why;
@@ -783,7 +522,7 @@ void Table::key_in_control(const Place& place, const std::string& control, const
         why = "the twin's ending differs";
     else if (!wrong.empty())
         why = wrong;
-    else if (watch.menu_entered && key.vk != VK_F10)
+    else if (watch.menu_entered && key.id != KeyId::F10)
         why = "the key opened a menu";
     else if (const std::string d = first_difference(state_of(kiv), state_of(twin)); !d.empty())
         why = "the models changed otherwise than the key means: " + d;
@@ -806,12 +545,12 @@ int main() {
     kiv::toolkit::set_collation_locale("bg-BG");
     Table table(kiv::toolkit::win32::system_screen_fonts());
     const char* only = std::getenv("KIV_KEYS_ONLY");
-    for (const Place& place : places) {
+    for (const Place& place : kiv::test_support::places()) {
         if (only && std::string(only).find(stage_name(place.stage)) == std::string::npos)
             continue;
         table.focusable_controls(place);
         for (const std::string& control : place.controls)
-            for (const Key& key : keys)
+            for (const auto& key : kiv::test_support::all_keys())
                 table.key_in_control(place, control, key);
     }
     return table.summary();
