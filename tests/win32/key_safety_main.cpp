@@ -10,6 +10,7 @@
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "content/pictures_window.h"
+#include "e2e_support.h"
 #include "run/kiv.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
@@ -23,7 +24,6 @@
 #include "toolkit/text_box.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/screen_fonts.h"
-#include "toolkit/win32/utf.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +40,9 @@
 
 namespace {
 
+using kiv::e2e::window_text;
 using kiv::toolkit::Control;
 using kiv::toolkit::ControlKind;
-using kiv::toolkit::win32::narrow;
 
 using kiv::test_support::bring_to;
 using kiv::test_support::first_difference;
@@ -241,14 +241,6 @@ bool type_key(const VirtualKey& key) {
 }
 
 // --- What the native controls show ------------------------------------------
-
-std::string window_text(HWND window) {
-    const auto length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return narrow(text);
-}
 
 // Where a native control no longer shows its model: empty when it does.
 std::string native_differs(const Control& c, HWND h) {
