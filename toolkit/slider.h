@@ -15,6 +15,10 @@ public:
     explicit Slider(std::string name, int minimum = 0, int maximum = 255)
         : Control(ControlKind::Slider, std::move(name)), m_min(minimum), m_max(maximum) {}
 
+    // How far Page Up and Page Down move the thumb: the common-controls
+    // slider's default, the same in both programs.
+    static constexpr int kPageStep = 5;
+
     [[nodiscard]] int minimum() const { return m_min; }
     [[nodiscard]] int maximum() const { return m_max; }
     [[nodiscard]] int value() const { return m_value; }

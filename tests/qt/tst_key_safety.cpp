@@ -14,6 +14,7 @@
 #include "toolkit/qt/qt_conversions.h"
 #include "toolkit/qt/screen_fonts.h"
 #include "toolkit/qt/window_view.h"
+#include "toolkit/slider.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -125,8 +126,8 @@ kiv::test_support::MoveRules qt_move_rules() {
     rules.slider_right = 1;
     rules.slider_up = 1;
     rules.slider_down = -1;
-    rules.slider_page_up = 5;
-    rules.slider_page_down = -5;
+    rules.slider_page_up = kiv::toolkit::Slider::kPageStep;
+    rules.slider_page_down = -kiv::toolkit::Slider::kPageStep;
     return rules;
 }
 

@@ -135,7 +135,7 @@ VirtualKey virtual_key(KeyId id) {
 }
 
 // Where the common controls go on the keys toolkits do not agree on: a
-// trackbar steps up on Right and Down and by its page of 16 on PgDn, down on
+// trackbar steps up on Right and Down and by its page on PgDn, down on
 // Left, Up and PgUp; a list box steps on Left and Right as on Up and Down.
 kiv::test_support::MoveRules win32_move_rules() {
     kiv::test_support::MoveRules rules;
@@ -144,8 +144,8 @@ kiv::test_support::MoveRules win32_move_rules() {
     rules.slider_right = 1;
     rules.slider_up = -1;
     rules.slider_down = 1;
-    rules.slider_page_up = -16;
-    rules.slider_page_down = 16;
+    rules.slider_page_up = -kiv::toolkit::Slider::kPageStep;
+    rules.slider_page_down = kiv::toolkit::Slider::kPageStep;
     return rules;
 }
 

@@ -10,8 +10,7 @@ SliderView::SliderView(Slider& model, QWidget& client)
     QSlider* w = slider();
     w->setRange(model.minimum(), model.maximum());
     w->setSingleStep(1);
-    // The common-controls slider's default page step.
-    w->setPageStep(5);
+    w->setPageStep(Slider::kPageStep);
     w->setTickPosition(QSlider::TicksBelow);
     w->setTickInterval(16);
     // actionTriggered fires for every learner move, before the value is

@@ -29,7 +29,7 @@ private:
         SendMessageW(hwnd(), TBM_SETRANGEMAX, FALSE, slider().maximum());
         SendMessageW(hwnd(), TBM_SETTICFREQ, 16, 0);
         SendMessageW(hwnd(), TBM_SETLINESIZE, 0, 1);
-        SendMessageW(hwnd(), TBM_SETPAGESIZE, 0, 16);
+        SendMessageW(hwnd(), TBM_SETPAGESIZE, 0, Slider::kPageStep);
         show_value();
     }
 
