@@ -11,6 +11,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <string>
+#include <string_view>
 
 namespace kiv::content::files {
 
@@ -21,6 +22,8 @@ struct ParseState {
     XmlEventSink* sink = nullptr;
     std::optional<XmlError> error;
     bool stopped = false;
+    // The bytes could not be decoded in the encoding the file declares.
+    bool not_in_declared_encoding = false;
 };
 
 std::string_view view(const xmlChar* text) {
@@ -161,6 +164,14 @@ void on_error(void* context, xmlErrorPtr error) {
     if (state.error || state.stopped || error == nullptr || error->level < XML_ERR_ERROR) {
         return;
     }
+    // libxml2 reports bytes that are not UTF-8 under XML_ERR_INVALID_CHAR,
+    // the code of a forbidden character too; only its message tells them apart.
+    const bool not_utf8 = error->code == XML_ERR_INVALID_CHAR && error->message != nullptr &&
+                          std::string_view(error->message).starts_with("Input is not proper UTF-8");
+    if (not_utf8 || error->code == XML_ERR_INVALID_ENCODING ||
+        error->code == XML_ERR_UNSUPPORTED_ENCODING) {
+        state.not_in_declared_encoding = true;
+    }
     // libxml2's message may quote bytes of the file as they are.
     std::string detail = valid_utf8(error->message ? error->message : "");
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) {
@@ -174,32 +185,39 @@ void on_error(void* context, xmlErrorPtr error) {
 
 void ignore_generic(void*, const char*, ...) {}
 
-void ignore_structured(void*, xmlErrorPtr) {}
+void note_global_error(void* context, xmlErrorPtr error) {
+    auto& state = *static_cast<ParseState*>(context);
+    if (error != nullptr && (error->domain == XML_FROM_I18N || error->code == XML_IO_ENCODER)) {
+        state.not_in_declared_encoding = true;
+    }
+}
 
 // Some of libxml2's reports (an encoding the bytes do not hold, for one) are
 // raised without the parser's context and would go to the process's stderr;
 // the file's own error is told by the parser's handler, so for the length of
-// a parse this thread's global handlers say nothing.
+// a parse this thread's global handlers say nothing; a failed decoding is
+// noted, so that the teacher is told of the encoding rather than of where the
+// parser lost its way.
 class QuietGlobalErrors {
 public:
-    QuietGlobalErrors()
-        : generic_(xmlGenericError), generic_context_(xmlGenericErrorContext),
-          structured_(xmlStructuredError), structured_context_(xmlStructuredErrorContext) {
+    explicit QuietGlobalErrors(ParseState& state)
+        : m_generic(xmlGenericError), m_generic_context(xmlGenericErrorContext),
+          m_structured(xmlStructuredError), m_structured_context(xmlStructuredErrorContext) {
         xmlSetGenericErrorFunc(nullptr, ignore_generic);
-        xmlSetStructuredErrorFunc(nullptr, ignore_structured);
+        xmlSetStructuredErrorFunc(&state, note_global_error);
     }
     ~QuietGlobalErrors() {
-        xmlSetGenericErrorFunc(generic_context_, generic_);
-        xmlSetStructuredErrorFunc(structured_context_, structured_);
+        xmlSetGenericErrorFunc(m_generic_context, m_generic);
+        xmlSetStructuredErrorFunc(m_structured_context, m_structured);
     }
     QuietGlobalErrors(const QuietGlobalErrors&) = delete;
     QuietGlobalErrors& operator=(const QuietGlobalErrors&) = delete;
 
 private:
-    xmlGenericErrorFunc generic_;
-    void* generic_context_;
-    xmlStructuredErrorFunc structured_;
-    void* structured_context_;
+    xmlGenericErrorFunc m_generic;
+    void* m_generic_context;
+    xmlStructuredErrorFunc m_structured;
+    void* m_structured_context;
 };
 
 } // namespace
@@ -222,14 +240,14 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     handler.getParameterEntity = on_get_entity;
     handler.serror = on_error;
 
-    const QuietGlobalErrors quiet;
+    ParseState state;
+    const QuietGlobalErrors quiet(state);
     xmlParserCtxtPtr context =
         xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
     if (context == nullptr) {
         return XmlError{{}, "Файлът не може да се прочете като XML (няма памет)."};
     }
     xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    ParseState state;
     state.context = context;
     state.sink = &sink;
     xmlSAXHandlerPtr own_handler = context->sax;
@@ -240,6 +258,12 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     context->sax = own_handler;
     xmlFreeParserCtxt(context);
 
+    if (state.not_in_declared_encoding && (state.error || !well_formed)) {
+        return XmlError{state.error ? state.error->where : SourcePosition{},
+                        "Байтовете на файла не са в кодирането, което той обявява "
+                        "(encoding=\"…\" в първия ред; без него UTF-8). Запишете файла "
+                        "отново в UTF-8 или поправете обявеното кодиране."};
+    }
     if (state.error) {
         return state.error;
     }

@@ -111,20 +111,26 @@ TEST(XmlReader, ParserMessageQuotingTheFileStaysUtf8) {
     }
 }
 
-// Bytes that do not hold the encoding the file declares: the learner gets one
-// error, and the parser's own reports never reach the program's stderr (where
-// the fuzz runs found libxml2 writing "encoding error" lines).
+// Bytes that do not hold the encoding the file declares (or an encoding no
+// one knows): the teacher gets one error, and the parser's own reports never reach the program's
+// stderr (where the fuzz runs found libxml2 writing "encoding error" lines).
 TEST(XmlReader, WrongEncodingIsOneErrorAndNothingOnStderr) {
     for (const std::string& bytes :
          {std::string("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<quiz>Час</quiz>"),
-          std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\xFF\xFE\0\0</quiz>",
-                      56)}) {
+          std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\xFF\xFE\0\0</quiz>", 56),
+          std::string("<?xml version=\"1.0\" encoding=\"x-nonesuch\"?>\n<quiz/>")}) {
         testing::internal::CaptureStderr();
         const auto document = parse_xml(bytes);
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(document.root.has_value());
-        EXPECT_TRUE(document.error.has_value());
+        ASSERT_TRUE(document.error.has_value());
         EXPECT_EQ(written, "");
+#ifndef _WIN32
+        // libxml2 tells a failed decoding apart; the teacher hears of the
+        // encoding, not of where the parser lost its way.
+        EXPECT_NE(document.error->message.find("кодирането"), std::string::npos)
+            << document.error->message;
+#endif
     }
 }
 
