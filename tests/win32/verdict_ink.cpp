@@ -186,8 +186,8 @@ void verdict_words_whole(Driver& ui, HWND window, HWND lines, HWND verdict) {
     ui.check(right_line >= 0 && wrong_line >= 0, "review: a right and a wrong line to read");
     if (right_line < 0 || wrong_line < 0)
         return;
-    // At 1.5 times the DPI the window, where it stands, reaches past the
-    // screen's right edge, and what is off the screen cannot be read back.
+    // At 144 dpi the window, where it stands, reaches past the right edge of
+    // the screen, and what is off the screen cannot be read back.
     RECT placed{};
     GetWindowRect(window, &placed);
     MONITORINFO monitor{};
@@ -196,15 +196,18 @@ void verdict_words_whole(Driver& ui, HWND window, HWND lines, HWND verdict) {
     SetWindowPos(window, nullptr, monitor.rcWork.left, monitor.rcWork.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int dpi = ui.dpi(window);
-    for (const int shown : {dpi, dpi * 5 / 4, dpi * 3 / 2}) {
-        if (shown != dpi)
-            ui.change_dpi(window, shown);
+    int shown = dpi;
+    for (const int next : {96, 120, 144}) {
+        if (next != shown)
+            ui.change_dpi(window, next);
+        shown = next;
         for (const int row : {right_line, wrong_line}) {
             ui.click_row(lines, row);
             word_whole(ui, window, verdict, "verdict at " + std::to_string(shown) + " dpi");
         }
     }
-    ui.change_dpi(window, dpi);
+    if (shown != dpi)
+        ui.change_dpi(window, dpi);
     SetWindowPos(window, nullptr, placed.left, placed.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ui.pump();

@@ -10,8 +10,8 @@
 namespace kiv::e2e {
 
 // In review: a right line and a wrong line selected in turn, "ДА" and "НЕ"
-// read from the screen, at the window's DPI and at 1.25 and 1.5 times it.
-// The window is back at its DPI afterwards.
+// read from the screen, at 96, 120 and 144 dpi. The window is back at its
+// own DPI and place afterwards.
 void verdict_words_whole(Driver& ui, HWND window, HWND lines, HWND verdict);
 
 } // namespace kiv::e2e
