@@ -213,4 +213,49 @@ if [ -n "${KIV_SCREENSHOTS:-}" ]; then
     wineserver -k 2>/dev/null
 fi
 
+# The review after "Оцени", clicked as a learner does at 96 dpi: the first
+# left and first right phrase recorded 25 times, "Оцени", then Down through
+# the answer lines until the verdict box turns green, "ДА". Points are in the
+# X window, which holds the caption and the menu bar.
+if [ -n "${KIV_SCREENSHOTS:-}" ]; then
+    wine "$exe" >/dev/null 2>&1 &
+    kiv_pid=$!
+    window=""
+    for _ in $(seq 1 80); do
+        window=$(xwininfo -root -tree 2>/dev/null | grep -F "$title" | head -1 | awk '{print $1}')
+        [ -n "$window" ] && break
+        sleep 0.25
+    done
+    shot=1
+    if [ -n "$window" ]; then
+        sleep 1
+        for _ in $(seq 1 25); do
+            xdotool mousemove --window "$window" 60 84 click 1 # Slowo(0), first row
+            sleep 0.15
+            xdotool mousemove --window "$window" 300 84 click 1 # Slowo(1), first row
+            sleep 0.15
+            xdotool mousemove --window "$window" 122 333 click 1 # "Избрах"
+            sleep 0.25
+        done
+        xdotool mousemove --window "$window" 603 333 click 1 # "Оцени"
+        sleep 1
+        xdotool mousemove --window "$window" 200 228 click 1 # Slowo(2), line 0
+        xdotool mousemove 1 1
+        review="$logs/review.png"
+        for _ in $(seq 1 25); do
+            sleep 0.3
+            import -window "$window" "$review"
+            # Inside the verdict box Prowerka(1), above its word.
+            if [ "$(convert "$review" -format '%[hex:p{703,256}]' info:)" = 00FF00 ]; then
+                cp "$review" "$KIV_SCREENSHOTS/screenshot-windows-review.png" && shot=0
+                break
+            fi
+            xdotool key Down
+        done
+    fi
+    check $shot "screenshot of kiv.exe's review with \"ДА\""
+    kill "$kiv_pid" 2>/dev/null
+    wineserver -k 2>/dev/null
+fi
+
 finish

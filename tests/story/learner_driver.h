@@ -62,9 +62,9 @@ public:
     // The colour the front end hands the control to paint its background with.
     virtual toolkit::Colour background(const toolkit::Window& window,
                                        const std::string& control) = 0;
-    // A pixel as painted on the screen, in the control's client area (inside
-    // its frame) or, for an empty name, in the window's; negative x and y
-    // count from the right and bottom edge (-1 is the last pixel).
+    // A pixel as painted on the screen, in what the control shows inside its
+    // frame or, for an empty name, in the window's client area; negative x
+    // and y count from the right and bottom edge (-1 is the last pixel).
     virtual toolkit::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
                                   int y) = 0;
     // Whether the program was told to end since the last call.

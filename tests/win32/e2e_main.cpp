@@ -12,6 +12,7 @@
 #include "toolkit/collation.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/utf.h"
+#include "verdict_ink.h"
 #include "win32_learner_driver.h"
 
 #include <algorithm>
@@ -337,20 +338,12 @@ void after_zapis(Main& m) {
                "lists and explanation box in 14 points, the counter keeps its font");
 }
 
-// What Windows sends when the window moves to a screen of another DPI.
-void change_dpi(Driver& ui, HWND window, int dpi) {
-    RECT suggested{};
-    GetWindowRect(window, &suggested);
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    ui.pump();
-}
-
 void dpi_change(Main& m) {
     Driver& ui = m.ui;
     using kiv::toolkit::win32::twips_to_device;
     const int dpi = ui.dpi(m.window);
     const int high = dpi * 3 / 2;
-    change_dpi(ui, m.window, high);
+    ui.change_dpi(m.window, high);
     RECT outer{};
     GetWindowRect(m.window, &outer);
     RECT list{};
@@ -359,7 +352,7 @@ void dpi_change(Main& m) {
                  list.right - list.left == twips_to_device(3135, high) &&
                  font_is(m.remaining, "Times New Roman", 12, high),
              "on a screen of 1.5 times the DPI the window, its controls and fonts grow with it");
-    change_dpi(ui, m.window, dpi);
+    ui.change_dpi(m.window, dpi);
     GetWindowRect(m.window, &outer);
     ui.check(outer.right - outer.left == twips_to_device(11250, dpi), "and shrink back");
 }
@@ -408,6 +401,7 @@ int main() {
                 break;
             case Moment::Explained:
                 screen_reader_and_escape(m, hook != nullptr);
+                verdict_words_whole(ui, m.window, m.lines, m.verdict);
                 break;
             }
         });

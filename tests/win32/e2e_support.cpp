@@ -133,6 +133,26 @@ COLORREF pixel(HWND window, HWND control, int x, int y) {
     return c;
 }
 
+RECT face(HWND control) {
+    RECT outer{};
+    GetWindowRect(control, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    // Nothing but the frame lies left of the client area.
+    const LONG edge = origin.x - outer.left;
+    return {edge, edge, outer.right - outer.left - edge, outer.bottom - outer.top - edge};
+}
+
+COLORREF face_pixel(HWND window, HWND control, int x, int y) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const RECT inside = face(control);
+    const HDC dc = GetWindowDC(control);
+    const COLORREF c = GetPixel(dc, inside.left + x, inside.top + y);
+    ReleaseDC(control, dc);
+    return c;
+}
+
 int top_level_count(const std::string& title) {
     TitleCount search{widen(title), 0};
     EnumThreadWindows(GetCurrentThreadId(), count_title, reinterpret_cast<LPARAM>(&search));
@@ -242,6 +262,13 @@ void Driver::key(WPARAM virtual_key, bool shift) {
         state[VK_SHIFT] = old_shift;
         SetKeyboardState(state);
     }
+}
+
+void Driver::change_dpi(HWND window, int dpi) {
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    pump();
 }
 
 void Driver::check(bool ok, const std::string& what) {

@@ -24,6 +24,13 @@ COLORREF brush_colour(HWND control, UINT ctlcolor_message);
 // A pixel of the control (or of the window's client area when control is
 // null), after everything was painted.
 COLORREF pixel(HWND window, HWND control, int x, int y);
+// What a control without scroll bars shows inside its frame, in its window
+// coordinates: the client area and any strip the control paints between it
+// and the frame.
+RECT face(HWND control);
+// A pixel of that face, counted from its top-left corner, after everything
+// was painted.
+COLORREF face_pixel(HWND window, HWND control, int x, int y);
 int top_level_count(const std::string& title);
 
 // Sends the messages of a learner's clicks and keys, runs the message loop
@@ -53,6 +60,8 @@ public:
     // A key pressed and released on the focused control, through the same
     // keyboard handling as the program's message loop.
     void key(WPARAM virtual_key, bool shift = false);
+    // What Windows sends when the window moves to a screen of another DPI.
+    void change_dpi(HWND window, int dpi);
 
     void check(bool ok, const std::string& what);
     void skip(const std::string& what);

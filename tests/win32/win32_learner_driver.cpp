@@ -295,8 +295,17 @@ tk::Colour Win32LearnerDriver::pixel(const tk::Window& window, const std::string
     const HWND c = name.empty() ? nullptr : control(window, name);
     if (!w || (!name.empty() && !c))
         return story::unreadable_colour;
+    if (c) {
+        // Inside the frame: a centred text box paints part of its face
+        // outside its client area.
+        const RECT inside = face(c);
+        const int width = inside.right - inside.left;
+        const int height = inside.bottom - inside.top;
+        const COLORREF seen = face_pixel(w, c, x < 0 ? width + x : x, y < 0 ? height + y : y);
+        return seen == CLR_INVALID ? story::unreadable_colour : static_cast<tk::Colour>(seen);
+    }
     RECT area{};
-    GetClientRect(c ? c : w, &area);
+    GetClientRect(w, &area);
     const COLORREF seen = e2e::pixel(w, c, x < 0 ? area.right + x : x, y < 0 ? area.bottom + y : y);
     return seen == CLR_INVALID ? story::unreadable_colour : static_cast<tk::Colour>(seen);
 }

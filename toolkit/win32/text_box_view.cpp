@@ -41,6 +41,104 @@ LRESULT CALLBACK keep_escape_out(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+// An edit control takes its margins anew from every font it is given: half
+// an average character on each side, within the pixel it keeps inside its
+// sunken edge. Text wider than the rectangle that leaves is not centred but
+// drawn from the rectangle's left and cut off at its right, however much
+// room the box has: the 33-pixel verdict box drew "ДА" in 19 of its 29
+// pixels and lost the last stroke. Centred text keeps off the frame by
+// itself, so a centred box draws without margins.
+void drop_margins(HWND hwnd) {
+    SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+}
+
+int line_height(HWND hwnd) {
+    const HDC dc = GetDC(hwnd);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return static_cast<int>(metrics.tmHeight);
+}
+
+// The strip between the sunken edge and the client area, where the box
+// paints its own face.
+RECT band_above_client(HWND hwnd) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const LONG edge = origin.x - outer.left;
+    return {edge, edge, edge + client.right, origin.y - outer.top};
+}
+
+void paint_band(HWND hwnd) {
+    const RECT band = band_above_client(hwnd);
+    if (band.bottom <= band.top)
+        return;
+    const HDC dc = GetWindowDC(hwnd);
+    // A read-only edit box asks for its colours as a static control does.
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(hwnd)));
+    FillRect(dc, &band, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+    ReleaseDC(hwnd, dc);
+}
+
+// A single-line edit control writes its line at the top of its client area,
+// a pixel below the edge, and leaves the rest of a tall box empty; a centred
+// box shows its text in the middle both ways. The client area starts lower
+// by what centres the line, and the box paints the strip above it.
+LRESULT CALLBACK centre_in_box(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                               UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_SETFONT: {
+        const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+        drop_margins(hwnd);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return result;
+    }
+    case WM_NCCALCSIZE: {
+        const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+        RECT& client = wparam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0]
+                              : *reinterpret_cast<RECT*>(lparam);
+        const int lower = (client.bottom - client.top - line_height(hwnd)) / 2 - 1;
+        if (lower > 0)
+            client.top += lower;
+        return result;
+    }
+    case WM_NCHITTEST: {
+        // The strip is the box's face: a click there is a click in the box.
+        const LRESULT hit = DefSubclassProc(hwnd, message, wparam, lparam);
+        RECT outer{};
+        GetWindowRect(hwnd, &outer);
+        RECT band = band_above_client(hwnd);
+        OffsetRect(&band, outer.left, outer.top);
+        const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+        return PtInRect(&band, at) ? HTCLIENT : hit;
+    }
+    case WM_NCPAINT:
+    case WM_PAINT: {
+        // The strip repaints with the face, in the colour of the moment.
+        const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+        paint_band(hwnd);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &centre_in_box, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
 // A multi-line edit box breaks lines only at CR LF and shows a lone LF as
 // nothing at all; a teacher's file may well end its lines with LF alone.
 std::string with_crlf(const std::string& text) {
@@ -73,6 +171,12 @@ private:
     void initialise() override {
         if (box().multi_line())
             SetWindowSubclass(hwnd(), &keep_escape_out, 0, 0);
+        if (box().centred() && !box().multi_line()) {
+            SetWindowSubclass(hwnd(), &centre_in_box, 0, 0);
+            // The font came before the subclass; given again, the margins
+            // and the centring follow it.
+            SendMessageW(hwnd(), WM_SETFONT, SendMessageW(hwnd(), WM_GETFONT, 0, 0), TRUE);
+        }
         show_text();
         // A font is made in whole pixels, so its real size is the nearest
         // pixel height at the window's DPI, back in points.
