@@ -4,7 +4,6 @@
 
 #include "appearance/appearance_list.h"
 #include "content/numbers.h"
-#include "run/kiv.h"
 
 #include <cstdio>
 #include <string>
@@ -21,16 +20,12 @@ std::string upper_hex(std::int32_t value) {
 
 } // namespace
 
-toolkit::ListBox& Cwiat::appearance_list() {
-    return m_main.Cweta[0];
-}
-
 std::int32_t Cwiat::slider_colour() const {
     return Slider1[0].value() + 256 * Slider1[1].value() + 65536 * Slider1[2].value();
 }
 
 void Cwiat::Form_Load() {
-    toolkit::ListBox& cweta = appearance_list();
+    toolkit::ListBox& cweta = m_appearance;
 
     toolkit::Font own = font();
     own.name = cweta.text(font_name_entry);
@@ -66,7 +61,7 @@ void Cwiat::Fill_Font_List() {
 }
 
 void Cwiat::Opredeli_cwqt() {
-    toolkit::ListBox& cweta = appearance_list();
+    toolkit::ListBox& cweta = m_appearance;
 
     const auto window_colour = as_colour(read_colour(cweta, colour_entry(0)));
     picColor.set_background(window_colour);
@@ -129,7 +124,7 @@ void Cwiat::Option1_Click(Index16 Index) {
     if (Index < 0 || Index >= static_cast<Index16>(Option1.size()))
         return;
     Current_Target = static_cast<std::uint8_t>(Index);
-    toolkit::ListBox& cweta = appearance_list();
+    toolkit::ListBox& cweta = m_appearance;
     for (int part = 0; part < 3; ++part)
         Slider1[static_cast<std::size_t>(part)].set_value(
             read_colour(cweta, part_entry(Index, part)));
@@ -140,7 +135,7 @@ void Cwiat::Option1_Click(Index16 Index) {
 void Cwiat::Slider1_Scroll(Index16 Index) {
     if (Index < 0 || Index >= static_cast<Index16>(Slider1.size()))
         return;
-    toolkit::ListBox& cweta = appearance_list();
+    toolkit::ListBox& cweta = m_appearance;
     const int b = colour_entry(Current_Target);
     cweta.set_text(b + Index + 1, colour_text(Slider1[static_cast<std::size_t>(Index)].value()));
     Current_Colour = slider_colour();
@@ -149,7 +144,7 @@ void Cwiat::Slider1_Scroll(Index16 Index) {
 }
 
 void Cwiat::List_font_Click(Index16 Index) {
-    toolkit::ListBox& cweta = appearance_list();
+    toolkit::ListBox& cweta = m_appearance;
     if (Index == 0) {
         const toolkit::ListBox& names = List_font[0];
         if (names.selected() < 0)
@@ -167,6 +162,12 @@ void Cwiat::List_font_Click(Index16 Index) {
         cweta.set_text(font_size_entry,
                        content::decimal(content::to_int(Text_Cv[0].reported_font_size())));
     }
+}
+
+void Cwiat::mnu_zapis_Click() {
+    if (m_save)
+        m_save();
+    close();
 }
 
 void Cwiat::mnu_Otkaz_Click() {

@@ -12,10 +12,7 @@
 
 #include <array>
 #include <cstdint>
-
-namespace kiv::run {
-class Kiv;
-}
+#include <functional>
 
 namespace kiv::appearance {
 
@@ -23,13 +20,16 @@ using Index16 = std::int16_t;
 
 // The colour and font dialog "Формиране на цвят/избор на шрифт". It edits the
 // main window's appearance list in place and shows the result in its own
-// previews; only "Запис" carries the list over to the main window. Created
-// anew at every opening; its load step runs in the constructor, so a view made
-// afterwards reads the loaded state.
+// previews; only "Запис" carries the list over to the main window, by calling
+// `save` before the dialog closes. Created anew at every opening; its load
+// step runs in the constructor, so a view made afterwards reads the loaded
+// state.
 class Cwiat : public toolkit::Window {
 public:
-    // The screen fonts are read only by the load step.
-    Cwiat(run::Kiv& main_window, const toolkit::ScreenFonts& fonts);
+    // The list is the main window's Cweta(0) and must outlive the dialog. The
+    // screen fonts are read only by the load step.
+    Cwiat(toolkit::ListBox& appearance_list, std::function<void()> save,
+          const toolkit::ScreenFonts& fonts);
 
     toolkit::PictureBox picColor;                 // the mixed colour
     std::array<toolkit::Label, 8> Label_Cv;       // letters, code line, captions
@@ -62,11 +62,11 @@ public:
 private:
     void design();
     void wire_handlers();
-    // Cweta(0) of the main window.
-    [[nodiscard]] toolkit::ListBox& appearance_list();
     [[nodiscard]] std::int32_t slider_colour() const;
 
-    run::Kiv& m_main;
+    // Cweta(0) of the main window.
+    toolkit::ListBox& m_appearance;
+    std::function<void()> m_save;
     const toolkit::ScreenFonts& m_fonts;
 };
 

@@ -36,7 +36,8 @@ constexpr toolkit::Colour row_colours[3] = {192, 49152, 12582912};
 
 } // namespace
 
-Cwiat::Cwiat(run::Kiv& main_window, const toolkit::ScreenFonts& fonts)
+Cwiat::Cwiat(toolkit::ListBox& appearance_list, std::function<void()> save,
+             const toolkit::ScreenFonts& fonts)
     : Window("Cwiat"), picColor("picColor"),
       Label_Cv(numbered<toolkit::Label>("Label_Cv", std::make_index_sequence<8>{})),
       Slider1(numbered<toolkit::Slider>("Slider1", std::make_index_sequence<3>{})),
@@ -44,7 +45,8 @@ Cwiat::Cwiat(run::Kiv& main_window, const toolkit::ScreenFonts& fonts)
       Option1(numbered<toolkit::OptionButton>("Option1", std::make_index_sequence<3>{})),
       List_font{ListBox{"List_font(0)", true}, ListBox{"List_font(1)", false}},
       Text_Cv{toolkit::TextBox{"Text_Cv(0)"}}, mnu_zapis("mnu_zapis", "Запис"),
-      mnu_Otkaz("mnu_Otkaz", "Отказ"), m_main(main_window), m_fonts(fonts) {
+      mnu_Otkaz("mnu_Otkaz", "Отказ"), m_appearance(appearance_list), m_save(std::move(save)),
+      m_fonts(fonts) {
     design();
     wire_handlers();
     Form_Load();

@@ -8,7 +8,7 @@
 //        (default: 5 start-ups, each followed by 5 recordings and withdrawals,
 //        at 1000 4000 16000 32767 phrases)
 // The offscreen platform is used unless QT_QPA_PLATFORM says otherwise.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "generated_content.h"
 #include "toolkit/qt/window_view.h"
 

@@ -1,27 +1,27 @@
 // The picture area follows the current item; a click enlarges its picture.
 #include "content/numbers.h"
-#include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 
 namespace kiv::run {
 namespace {
 
 // The flag of an item, as a number; a text that does not begin with one, the
 // label entry and a position past the last flag all read as 0.
-double picture_flag(const content::Kiv_Graphika& pictures, int item) {
+double picture_flag(const Kiv_Graphika& pictures, int item) {
     return content::read_number(pictures.Spis_graf.text(item));
 }
 
 // A flag can name an item the store has no slot for; such an item has no
 // picture rather than someone else's.
-bool has_slot(const content::Kiv_Graphika& pictures, int item) {
+bool has_slot(const Kiv_Graphika& pictures, int item) {
     return item >= 1 && item <= pictures.slot_count();
 }
 
 } // namespace
 
 void Kiv::Show_Item_Picture(Index16 Item) {
-    content::Kiv_Graphika& window = pictures();
+    Kiv_Graphika& window = pictures();
     if (picture_flag(window, Item) != 0 && has_slot(window, Item))
         Grafika[0].set_picture(window.Graphika[static_cast<std::size_t>(Item)].picture());
     else
@@ -31,7 +31,7 @@ void Kiv::Show_Item_Picture(Index16 Item) {
 
 void Kiv::Grafika_Click(Index16 Index) {
     (void)Index; // both boxes enlarge the current item
-    content::Kiv_Graphika& window = pictures();
+    Kiv_Graphika& window = pictures();
     const int k = Current_Item;
     if (!(picture_flag(window, k) > 0) || !has_slot(window, k))
         return;
@@ -46,14 +46,14 @@ void Kiv::Grafika_Click(Index16 Index) {
     window.show();
 }
 
-content::Kiv_Graphika* Kiv::pictures_window() const {
+Kiv_Graphika* Kiv::pictures_window() const {
     return m_pictures && !m_pictures->closed() ? m_pictures.get() : nullptr;
 }
 
-content::Kiv_Graphika& Kiv::pictures() {
+Kiv_Graphika& Kiv::pictures() {
     // A window the learner closed is gone; the next use creates it afresh.
     if (!m_pictures || m_pictures->closed()) {
-        m_pictures = std::make_unique<content::Kiv_Graphika>(m_content);
+        m_pictures = std::make_unique<Kiv_Graphika>(m_content);
         window_created.emit(*m_pictures);
     }
     return *m_pictures;

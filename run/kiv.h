@@ -18,11 +18,9 @@
 namespace kiv::appearance {
 class Cwiat;
 }
-namespace kiv::content {
-class Kiv_Graphika;
-}
-
 namespace kiv::run {
+
+class Kiv_Graphika;
 
 using Index16 = std::int16_t;
 
@@ -92,9 +90,9 @@ public:
     // The colour and font dialog while it is open, else null.
     [[nodiscard]] appearance::Cwiat* dialog() const;
     // The pictures window once created and until the learner closes it.
-    [[nodiscard]] content::Kiv_Graphika* pictures_window() const;
+    [[nodiscard]] Kiv_Graphika* pictures_window() const;
     // Creates the pictures window, hidden, on first use.
-    content::Kiv_Graphika& pictures();
+    Kiv_Graphika& pictures();
 
     // The screen fonts the dialog offers; the front end sets the platform's.
     void set_screen_fonts(std::shared_ptr<const toolkit::ScreenFonts> fonts) {
@@ -115,7 +113,7 @@ private:
 
     const content::TestContent& m_content;
     std::unique_ptr<appearance::Cwiat> m_dialog;
-    std::unique_ptr<content::Kiv_Graphika> m_pictures;
+    std::unique_ptr<Kiv_Graphika> m_pictures;
     std::shared_ptr<const toolkit::ScreenFonts> m_screen_fonts;
 };
 

@@ -1,9 +1,9 @@
 // The main window as designed: every control with its place, captions,
 // colours and tooltips, before the load step fills it from the content.
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
 #include "run/colours.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 // The load step and the procedures it runs, the "Оцени" rule and the menu.
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
+#include "run/apply_appearance.h"
 #include "run/kiv.h"
 
 #include <deque>
@@ -115,7 +116,8 @@ void Kiv::Cwqt_Click() {
         return;
     }
     // A closed dialog is dropped here, never inside one of its own handlers.
-    m_dialog = std::make_unique<appearance::Cwiat>(*this, screen_fonts());
+    m_dialog = std::make_unique<appearance::Cwiat>(
+        Cweta[0], [this] { apply_appearance(*this); }, screen_fonts());
     window_created.emit(*m_dialog);
     m_dialog->show();
 }

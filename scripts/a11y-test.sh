@@ -13,7 +13,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-ci}
 build="$root/build/$preset"
-kiv="$build/app/kiv"
+kiv="$build/app/qt/kiv"
 test_program="$build/tests/accessibility/kiv_screen_reader_test"
 limit=${KIV_A11Y_TIMEOUT:-100}
 

@@ -32,7 +32,7 @@ fi
 echo "== build (release preset)"
 cmake --preset release -DKIV_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"$(nproc)" --target kiv kiv_minimal_window
-kiv=build/release/app/kiv
+kiv=build/release/app/qt/kiv
 minimal=build/release/bench/kiv_minimal_window
 
 # A display of our own, so that no other client shares the X server.

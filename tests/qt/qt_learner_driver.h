@@ -2,7 +2,7 @@
 
 // The learner of the story on the Qt front end: real widgets on the offscreen
 // platform, driven with QTest's mouse clicks and keys.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "story/learner_driver.h"
 
 #include <QStringList>

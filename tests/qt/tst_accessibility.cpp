@@ -3,7 +3,7 @@
 // action it selects a row with, and the colour dialog's keyboard order. The
 // events of each change need a running bridge: scripts/a11y-test.sh checks
 // them on the accessibility bus.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"

@@ -2,7 +2,7 @@
 // window's menu bar opens it, the learner steps sliders with the keyboard,
 // clicks an option button and a size, and "Запис" in the dialog's menu bar
 // repaints the real main window.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"

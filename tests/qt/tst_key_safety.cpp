@@ -4,10 +4,10 @@
 // means in that control. A twin of the models, without any view, is driven
 // to the same state and given the key's meaning through the learner's entry
 // points; after the key both must hold exactly the same.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
 #include "toolkit/collation.h"

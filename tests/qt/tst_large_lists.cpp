@@ -3,7 +3,7 @@
 // widgets one row at a time. Every row a widget's model reports inserted,
 // removed, reset or changed is counted; a rebuilt list would show as a reset or
 // as thousands of rows.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"

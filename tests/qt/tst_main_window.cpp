@@ -1,6 +1,6 @@
 // The main window's real widgets right after start-up with the built-in
 // content, and the learner's clicks and keys on them.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"

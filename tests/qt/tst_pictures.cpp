@@ -1,9 +1,9 @@
 // The picture area and the enlarged view on real widgets: a content whose
 // item 3 has a picture, the learner's clicks on the list row and on the area,
 // and the pixels that then show.
-#include "app/program.h"
-#include "content/pictures_window.h"
+#include "app/qt/program.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "support/picture_content.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/picture_box_view.h"

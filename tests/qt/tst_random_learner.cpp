@@ -7,10 +7,10 @@
 //
 // CI runs a bounded number of events; KIV_RANDOM_EVENTS=100000 makes a soak,
 // KIV_RANDOM_SEED replays a run.
-#include "app/program.h"
+#include "app/qt/program.h"
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "support/handler_spy.h"
 #include "support/kiv_fixture.h"
 #include "support/learner_reckoning.h"

@@ -2,8 +2,8 @@
 // of examples/ shown and graded on real widgets, and the built kiv program run
 // as a process on good and bad files for its exit status and what it prints.
 #include "app/common/start_plan.h"
-#include "app/error_box.h"
-#include "app/program.h"
+#include "app/qt/error_box.h"
+#include "app/qt/program.h"
 #include "content/files/test_loader.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"

@@ -2,11 +2,11 @@
 // here through the Qt learner driver; then what only the Qt front end shows
 // of the keyboard: a shorter test by keyboard alone, the Tab chain at each
 // stage, the explanation box, the picture area and the menu by keys.
-#include "app/program.h"
-#include "content/pictures_window.h"
+#include "app/qt/program.h"
 #include "content/test_content.h"
 #include "qt/qt_learner_driver.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "story/whole_test_story.h"
 #include "support/kiv_fixture.h"
 #include "support/picture_content.h"

@@ -1,7 +1,7 @@
 // The picture area of the main window and the enlarged view in the pictures
 // window, driven as the learner drives them.
-#include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "support/picture_content.h"
 
 #include <functional>
@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
-using kiv::content::Kiv_Graphika;
 using kiv::content::TestContent;
 using kiv::run::Kiv;
+using kiv::run::Kiv_Graphika;
 using kiv::run::LoadStep;
 using kiv::test_support::picture_content;
 using kiv::test_support::picture_item;

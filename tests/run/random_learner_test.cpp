@@ -3,8 +3,8 @@
 // exactly what a plain reckoning of the learner's actions says it must.
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
-#include "content/pictures_window.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "support/handler_spy.h"
 #include "support/kiv_fixture.h"
 #include "support/learner_reckoning.h"

@@ -3,9 +3,9 @@
 // than the built-in test has.
 #include "content/files/test_loader.h"
 #include "content/files/text_checks.h"
-#include "content/pictures_window.h"
 #include "run/kiv.h"
 #include "run/partners.h"
+#include "run/pictures_window.h"
 #include "support/kiv_fixture.h"
 #include "support/test_picture_decoder.h"
 #include "toolkit/collation.h"

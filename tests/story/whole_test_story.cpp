@@ -1,7 +1,7 @@
 #include "story/whole_test_story.h"
 
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
+#include "run/pictures_window.h"
 #include "support/kiv_fixture.h"
 #include "support/picture_content.h"
 #include "toolkit/collation.h"
@@ -200,7 +200,7 @@ private:
     }
 
     bool pictures_open() {
-        const content::Kiv_Graphika* pictures = m_kiv.pictures_window();
+        const run::Kiv_Graphika* pictures = m_kiv.pictures_window();
         return pictures != nullptr && m_ui.is_open(*pictures);
     }
 
@@ -218,7 +218,7 @@ private:
               "picture area: the item's picture unscaled from the top-left");
         m_ui.click(m_kiv, "Grafika(0)");
         check(pictures_open(), "a click on the picture area opens the pictures window");
-        const content::Kiv_Graphika* pictures = m_kiv.pictures_window();
+        const run::Kiv_Graphika* pictures = m_kiv.pictures_window();
         if (pictures == nullptr)
             return;
         check(shows_picture(*pictures, "Graphika(0)"),

@@ -1,7 +1,7 @@
 #include "support/key_table.h"
 
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
+#include "run/pictures_window.h"
 #include "support/phrase_rows.h"
 #include "support/picture_content.h"
 #include "toolkit/button.h"

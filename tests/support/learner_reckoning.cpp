@@ -1,6 +1,6 @@
 #include "support/learner_reckoning.h"
 
-#include "content/pictures_window.h"
+#include "run/pictures_window.h"
 #include "toolkit/collation.h"
 
 #include <algorithm>
@@ -508,7 +508,7 @@ std::string LearnerReckoning::differs(const run::Kiv& kiv) const {
     if (kiv.Grafika[0].picture() != m_area)
         return shows("picture area", kiv.Grafika[0].picture().get(), m_area.get()) + where;
 
-    const content::Kiv_Graphika* pictures = kiv.pictures_window();
+    const run::Kiv_Graphika* pictures = kiv.pictures_window();
     const PicturesWindow window = pictures == nullptr ? PicturesWindow::Absent
                                   : pictures->shown() ? PicturesWindow::Shown
                                                       : PicturesWindow::Hidden;

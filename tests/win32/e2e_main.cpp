@@ -5,8 +5,8 @@
 // names, native fonts and a change of DPI.
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
 #include "e2e_support.h"
+#include "run/pictures_window.h"
 #include "story/whole_test_story.h"
 #include "support/picture_content.h"
 #include "toolkit/collation.h"
@@ -96,7 +96,7 @@ void native_start_up(Main& m) {
                  pixel(m.window, m.evaluate, 4, 4) == RGB(192, 192, 255),
              "coloured buttons paint their own background");
 
-    const kiv::content::Kiv_Graphika* pictures = m.kiv.pictures_window();
+    const kiv::run::Kiv_Graphika* pictures = m.kiv.pictures_window();
     const HWND window = pictures ? ui.window(*pictures) : nullptr;
     ui.check(window && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 &&
                  !IsWindowVisible(window),
@@ -177,7 +177,7 @@ void pictures_window_frame(Main& m) {
     Driver& ui = m.ui;
     ui.check(shows_picture(m.window, m.picture),
              "picture area: the picture cut off at the edges, not scaled");
-    kiv::content::Kiv_Graphika* pictures = m.kiv.pictures_window();
+    kiv::run::Kiv_Graphika* pictures = m.kiv.pictures_window();
     const HWND enlarged = pictures ? ui.window(*pictures) : nullptr;
     RECT outer{};
     GetWindowRect(enlarged, &outer);

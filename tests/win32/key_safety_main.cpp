@@ -9,9 +9,9 @@
 // the same, and every native control must still show its model.
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
-#include "content/pictures_window.h"
 #include "e2e_support.h"
 #include "run/kiv.h"
+#include "run/pictures_window.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
 #include "toolkit/button.h"

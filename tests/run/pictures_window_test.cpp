@@ -1,12 +1,12 @@
 // The pictures window as it is created: the display slot, the picture store
 // taken from the content and the flag list.
-#include "content/pictures_window.h"
+#include "run/pictures_window.h"
 #include "support/picture_content.h"
 
 #include <gtest/gtest.h>
 
-using kiv::content::Kiv_Graphika;
 using kiv::content::TestContent;
+using kiv::run::Kiv_Graphika;
 using kiv::toolkit::Rect;
 
 namespace {

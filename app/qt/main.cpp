@@ -2,8 +2,8 @@
 // (app/common/start_plan.h), then, to run a test, the one start-up and the
 // event loop until "Exit" or the close box.
 #include "app/common/start_plan.h"
-#include "app/error_box.h"
-#include "app/program.h"
+#include "app/qt/error_box.h"
+#include "app/qt/program.h"
 #include "toolkit/qt/qt_picture_decoder.h"
 #include "toolkit/qt/quit_after_first_paint.h"
 

@@ -1,14 +1,20 @@
 // "Запис": the one way the appearance list reaches the main window.
-#include "appearance/apply_appearance.h"
+#include "run/apply_appearance.h"
 
 #include "appearance/appearance_list.h"
-#include "appearance/cwiat.h"
 #include "run/kiv.h"
 
-namespace kiv::appearance {
+namespace kiv::run {
 
-void apply_appearance(run::Kiv& main_window) {
-    run::Kiv& k = main_window;
+using appearance::as_colour;
+using appearance::colour_entry;
+using appearance::font_name_entry;
+using appearance::font_size_entry;
+using appearance::read_colour;
+using appearance::read_points;
+
+void apply_appearance(Kiv& main_window) {
+    Kiv& k = main_window;
     const toolkit::ListBox& list = k.Cweta[0];
     const toolkit::Colour window_colour = as_colour(read_colour(list, colour_entry(0)));
     const toolkit::Colour text_background = as_colour(read_colour(list, colour_entry(1)));
@@ -37,9 +43,4 @@ void apply_appearance(run::Kiv& main_window) {
     k.Prowerka[0].set_font_size(font_size);
 }
 
-void Cwiat::mnu_zapis_Click() {
-    apply_appearance(m_main);
-    close();
-}
-
-} // namespace kiv::appearance
+} // namespace kiv::run

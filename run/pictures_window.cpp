@@ -1,11 +1,11 @@
-#include "content/pictures_window.h"
+#include "run/pictures_window.h"
 
 #include <cstddef>
 #include <string>
 
-namespace kiv::content {
+namespace kiv::run {
 
-Kiv_Graphika::Kiv_Graphika(const TestContent& content)
+Kiv_Graphika::Kiv_Graphika(const content::TestContent& content)
     : Window("Kiv_Graphika"), Spis_graf("Spis_graf") {
     // A test without a web address names only the window.
     set_title(content.address.empty() ? std::string("Kiv picture")
@@ -15,13 +15,15 @@ Kiv_Graphika::Kiv_Graphika(const TestContent& content)
 
     // Until the first enlargement sizes the window, its frame wraps the
     // display slot as designed.
-    const PictureSlot& display = content.Graphika.empty() ? PictureSlot{} : content.Graphika[0];
+    const content::PictureSlot& display =
+        content.Graphika.empty() ? content::PictureSlot{} : content.Graphika[0];
     set_client_size(display.width, display.height);
 
     const std::size_t slots = content.Graphika.size() < 31 ? 31 : content.Graphika.size();
     for (std::size_t k = 0; k < slots; ++k) {
         Graphika.emplace_back("Graphika(" + std::to_string(k) + ")");
-        const PictureSlot slot = k < content.Graphika.size() ? content.Graphika[k] : PictureSlot{};
+        const content::PictureSlot slot =
+            k < content.Graphika.size() ? content.Graphika[k] : content::PictureSlot{};
         // The store is never on screen, so where its boxes stand is of no
         // account; only their sizes are, as the size of the enlarged view.
         Graphika[k].set_geometry({0, 0, slot.width, slot.height});
@@ -42,4 +44,4 @@ Kiv_Graphika::Kiv_Graphika(const TestContent& content)
     add_control(Spis_graf);
 }
 
-} // namespace kiv::content
+} // namespace kiv::run

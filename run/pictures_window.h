@@ -7,14 +7,14 @@
 
 #include <deque>
 
-namespace kiv::content {
+namespace kiv::run {
 
 // The pictures window: the picture store of the test and the enlarged view of
 // one item's picture. Graphika(0) is the display slot, Graphika(k) holds the
 // picture of left item k, and Spis_graf says which items have one.
 class Kiv_Graphika : public toolkit::Window {
 public:
-    explicit Kiv_Graphika(const TestContent& content);
+    explicit Kiv_Graphika(const content::TestContent& content);
 
     // The number of store slots, Graphika(1) to Graphika(slot_count()): one
     // per slot of the content, at least 30.
@@ -25,4 +25,4 @@ public:
     toolkit::ListBox Spis_graf;
 };
 
-} // namespace kiv::content
+} // namespace kiv::run

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/common/basic_program.h"
+#include "toolkit/qt/desktop.h"
+#include "toolkit/qt/window_view.h"
+
+namespace kiv::app {
+
+// The program on the Qt front end, started the one way main() and every test
+// start it: Kiv on the content, the platform's screen fonts, "Exit" ending
+// the event loop, a view for every window Kiv creates later, the load step,
+// the main window's view, and the main window shown. The content must live as
+// long as the program. Needs a QApplication.
+class Program : public BasicProgram<toolkit::qt::Desktop> {
+public:
+    explicit Program(const content::TestContent& content, const StartUpWatch& watch = {});
+};
+
+} // namespace kiv::app
