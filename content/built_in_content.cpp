@@ -1,4 +1,4 @@
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "content/test_content.h"
 

@@ -1,8 +1,8 @@
 #include "app/common/start_plan.h"
 
+#include "content/files/check_report.h"
 #include "content/files/file_access.h"
-#include "content/files/import.h"
-#include "content/files/kiv_file.h"
+#include "content/files/kiv/kiv_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +31,7 @@ bool is_option(const std::string& arg) {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
-                          const content::files::PictureDecoder& decoder);
+                          const toolkit::PictureDecoder& decoder);
 
 } // namespace
 
@@ -46,23 +46,6 @@ std::string usage_text() {
            "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
            "                      GIFT или Moodle XML (по име или по номер от 1)\n"
            "  kiv --help          този текст\n";
-}
-
-content::files::LoadResult load_any_test_file(const std::string& path,
-                                              const content::files::PictureDecoder& decoder,
-                                              const content::files::QuestionSelector& selector) {
-    namespace files = content::files;
-    const files::TomlTestReader read_toml = [](const std::string& name, std::string_view bytes) {
-        files::ReadResult read = files::read_kiv_file(bytes, name);
-        return files::ImportResult{std::move(read.test), std::move(read.errors)};
-    };
-    return files::load_test_file_with(
-        path,
-        [&](const std::string& name, std::string_view bytes) {
-            files::ImportResult read = files::read_authored_test(name, bytes, selector, read_toml);
-            return files::ReadResult{std::move(read.test), std::move(read.errors)};
-        },
-        decoder);
 }
 
 namespace {
@@ -103,7 +86,7 @@ std::string write_whole_file(const std::filesystem::path& target, const std::str
 }
 
 StartPlan convert(const std::string& in, const std::string& out,
-                  const content::files::PictureDecoder& decoder,
+                  const toolkit::PictureDecoder& decoder,
                   const content::files::QuestionSelector& selector) {
     namespace fs = std::filesystem;
     StartPlan plan;
@@ -122,7 +105,7 @@ StartPlan convert(const std::string& in, const std::string& out,
                    "изхода, за да не се загуби входът.\n";
         return plan;
     }
-    content::files::LoadResult loaded = load_any_test_file(in, decoder, selector);
+    content::files::LoadResult loaded = content::files::load_test_file(in, decoder, selector);
     if (!loaded.content || !loaded.authored) {
         plan.err = content::files::check_report(in, loaded).text;
         return plan;
@@ -140,8 +123,7 @@ StartPlan convert(const std::string& in, const std::string& out,
 
 } // namespace
 
-StartPlan plan_start(const std::vector<std::string>& args,
-                     const content::files::PictureDecoder& decoder) {
+StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder) {
     if (args.empty()) {
         StartPlan plan;
         plan.run = true;
@@ -172,7 +154,7 @@ namespace {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
-                          const content::files::PictureDecoder& decoder) {
+                          const toolkit::PictureDecoder& decoder) {
     const std::string& first = args.front();
     if (first == "--help" && args.size() == 1 && selector.empty()) {
         StartPlan plan;
@@ -188,7 +170,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         if (args.size() != 2 || is_option(args[1]))
             return usage_error("след --check се очаква точно един файл.");
         const content::files::CheckReport report =
-            content::files::check_report(args[1], load_any_test_file(args[1], decoder, selector));
+            content::files::check_test_file(args[1], decoder, selector);
         StartPlan plan;
         (report.exit_code == 0 ? plan.out : plan.err) = report.text;
         plan.exit_code = report.exit_code;
@@ -200,7 +182,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         return usage_error("един тест се отваря наведнъж; дадени са " +
                            std::to_string(args.size()) + " аргумента.");
 
-    content::files::LoadResult loaded = load_any_test_file(first, decoder, selector);
+    content::files::LoadResult loaded = content::files::load_test_file(first, decoder, selector);
     if (!loaded.content) {
         // Nothing of the file is shown: every error, then the status.
         StartPlan plan;

@@ -1,7 +1,7 @@
 #include "content/files/file_kind.h"
 
 #include "content/files/import_text.h"
-#include "content/files/qti_reader.h"
+#include "content/files/qti/qti_reader.h"
 
 #include <cctype>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/files/xml_reader.h"
+#include "content/files/xml/xml_reader.h"
 
 #include <string_view>
 

@@ -1,10 +1,11 @@
 #include "content/files/import.h"
 
-#include "content/files/csv_reader.h"
-#include "content/files/gift_reader.h"
+#include "content/files/csv/csv_reader.h"
+#include "content/files/gift/gift_reader.h"
 #include "content/files/import_text.h"
-#include "content/files/moodle_reader.h"
-#include "content/files/qti_reader.h"
+#include "content/files/kiv/kiv_file.h"
+#include "content/files/moodle/moodle_reader.h"
+#include "content/files/qti/qti_reader.h"
 
 #include <string>
 
@@ -12,14 +13,13 @@ namespace kiv::content::files {
 
 namespace {
 
-ImportResult unknown_kind(const std::string& file_name, SourcePosition where,
-                          std::string_view what) {
+ReadResult unknown_kind(const std::string& file_name, SourcePosition where, std::string_view what) {
     return import_error(file_name, where,
                         std::string(what) + " " + std::string(kKindsKivReads) +
                             " Запишете теста в един от тези видове.");
 }
 
-ImportResult one_test_only(const std::string& file_name, FileKind kind) {
+ReadResult one_test_only(const std::string& file_name, FileKind kind) {
     return import_error(file_name, {},
                         "Файлът е " + std::string(file_kind_name(kind)) +
                             " и съдържа един тест; избор на въпрос (--question) има само за "
@@ -28,8 +28,8 @@ ImportResult one_test_only(const std::string& file_name, FileKind kind) {
 
 } // namespace
 
-ImportResult read_authored_test(const std::string& file_name, std::string_view bytes,
-                                const QuestionSelector& selector, const TomlTestReader& read_toml) {
+ReadResult read_authored_test(const std::string& file_name, std::string_view bytes,
+                              const QuestionSelector& selector) {
     if (file_too_large(bytes)) {
         return import_error(file_name, {}, file_too_large_message(bytes));
     }
@@ -39,12 +39,7 @@ ImportResult read_authored_test(const std::string& file_name, std::string_view b
         if (!selector.empty()) {
             return one_test_only(file_name, kind);
         }
-        if (!read_toml) {
-            return import_error(file_name, {},
-                                "Този вход на Kiv не чете тестове на Kiv (TOML). Отворете файла "
-                                "направо с kiv.");
-        }
-        return read_toml(file_name, bytes);
+        return read_kiv_file(bytes, file_name);
     case FileKind::Csv:
         if (!selector.empty()) {
             return one_test_only(file_name, kind);

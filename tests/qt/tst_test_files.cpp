@@ -4,7 +4,7 @@
 #include "app/common/start_plan.h"
 #include "app/error_box.h"
 #include "app/program.h"
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"

@@ -1,6 +1,7 @@
 #include "content/files/file_kind.h"
 #include "content/files/import.h"
 #include "content/files/import_text.h"
+#include "content/files/kiv/kiv_file.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
@@ -100,20 +101,21 @@ TEST(ReadAuthoredTest, Utf16FilesAreReadOrAskedForInUtf8) {
     EXPECT_EQ(text.errors[0].where.column, 1);
 }
 
-TEST(ReadAuthoredTest, KivFilesGoToTheTomlReaderItIsGiven) {
-    const std::string bytes = "title = \"T\"\n";
-    ASSERT_FALSE(read_authored_test("t.toml", bytes, {}).ok());
-    std::string seen;
-    const auto result = read_authored_test("t.toml", bytes, {},
-                                           [&](const std::string& file, std::string_view text) {
-                                               seen = file + "|" + std::string(text);
-                                               ImportResult given;
-                                               given.test.emplace().title = "from toml";
-                                               return given;
-                                           });
-    ASSERT_TRUE(result.ok()) << describe(result);
-    EXPECT_EQ(result.test->title, "from toml");
-    EXPECT_EQ(seen, "t.toml|" + bytes);
+TEST(ReadAuthoredTest, KivFilesGoToTheTomlReader) {
+    for (const std::string bytes :
+         {"title = \"T\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n", "title = \"T\"\nleft = 3\n"}) {
+        const ReadResult direct = read_kiv_file(bytes, "t.toml");
+        const ReadResult result = read_authored_test("t.toml", bytes, {});
+        ASSERT_EQ(result.ok(), direct.ok()) << describe(result);
+        ASSERT_EQ(result.errors.size(), direct.errors.size());
+        for (std::size_t i = 0; i < result.errors.size(); ++i) {
+            EXPECT_EQ(result.errors[i].message, direct.errors[i].message);
+        }
+        if (result.ok()) {
+            EXPECT_EQ(result.test->title, "T");
+            EXPECT_EQ(lefts(*result.test), lefts(*direct.test));
+        }
+    }
 }
 
 TEST(ReadAuthoredTest, QuestionSelectorOnlyForFilesWithSeveralQuestions) {

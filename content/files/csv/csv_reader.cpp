@@ -1,7 +1,7 @@
-#include "content/files/csv_reader.h"
+#include "content/files/csv/csv_reader.h"
 
-#include "content/files/import_limits.h"
 #include "content/files/import_select.h"
+#include "content/files/limits.h"
 
 #include <array>
 #include <string>
@@ -44,9 +44,9 @@ std::optional<CsvRecord> CsvRecordReader::next() {
     }
     CsvRecord record;
     for (;;) {
-        if (record.size() >= kMaxCsvColumns) {
+        if (record.size() >= limits::csv_columns) {
             m_error.emplace(m_positions.at(m_offset),
-                            "Редът има повече от " + std::to_string(kMaxCsvColumns) +
+                            "Редът има повече от " + std::to_string(limits::csv_columns) +
                                 " клетки, а тестът чете четири колони: ляво, дясно, "
                                 "обяснение и картина. Изтрийте излишните колони.");
             return std::nullopt;
@@ -230,7 +230,7 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
 
 } // namespace
 
-ImportResult read_csv_test(const std::string& file_name, std::string_view bytes) {
+ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
     if (auto refused =
             refuse_unreadable_text(file_name, bytes, "Запишете го отново като „CSV UTF-8“.")) {
         return std::move(*refused);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/files/authored_test.h"
-#include "content/files/import_result.h"
 #include "content/files/import_text.h"
+#include "content/files/read_result.h"
 
 #include <optional>
 #include <string>
@@ -54,6 +54,6 @@ private:
     std::optional<std::pair<SourcePosition, std::string>> m_error;
 };
 
-ImportResult read_csv_test(const std::string& file_name, std::string_view bytes);
+ReadResult read_csv_test(const std::string& file_name, std::string_view bytes);
 
 } // namespace kiv::content::files

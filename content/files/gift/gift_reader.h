@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/files/import_result.h"
+#include "content/files/read_result.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@
 // selector chooses among the matching ones.
 namespace kiv::content::files {
 
-ImportResult read_gift_test(const std::string& file_name, std::string_view bytes,
-                            const QuestionSelector& selector);
+ReadResult read_gift_test(const std::string& file_name, std::string_view bytes,
+                          const QuestionSelector& selector);
 
 } // namespace kiv::content::files

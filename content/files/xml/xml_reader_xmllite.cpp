@@ -4,8 +4,8 @@
 // time; kiv.exe keeps importing system DLLs only. Document type declarations
 // are prohibited (the reader fails on one instead of reading it), and the
 // element depth is capped by the reader as well as by the tree built above it.
-#include "content/files/import_limits.h"
-#include "content/files/xml_reader.h"
+#include "content/files/limits.h"
+#include "content/files/xml/xml_reader.h"
 
 #include <cstdio>
 #include <objbase.h>
@@ -133,7 +133,7 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
                                       static_cast<UINT>(bytes.size()));
     if (stream.get() == nullptr ||
         FAILED(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit)) ||
-        FAILED(reader->SetProperty(XmlReaderProperty_MaxElementDepth, kMaxXmlDepth + 1)) ||
+        FAILED(reader->SetProperty(XmlReaderProperty_MaxElementDepth, limits::xml_depth + 1)) ||
         FAILED(reader->SetInput(stream.get()))) {
         return XmlError{{}, "XmlLite не можа да започне четенето на XML."};
     }

@@ -1,7 +1,7 @@
 // Kiv's test file, read with toml++ into an AuthoredTest: which keys exist,
 // of which type, and where; what the values mean is checked afterwards, for
 // every kind of file alike (test_loader.cpp).
-#include "content/files/kiv_file.h"
+#include "content/files/kiv/kiv_file.h"
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
 

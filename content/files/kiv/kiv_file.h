@@ -1,20 +1,12 @@
 #pragma once
 
 #include "content/files/authored_test.h"
+#include "content/files/read_result.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kiv::content::files {
-
-// What reading a file gives: the test, or every error found, in the order of
-// their places in the file. Never both, never half a test.
-struct ReadResult {
-    std::optional<AuthoredTest> test;
-    std::vector<LoadError> errors;
-};
 
 // Kiv's own test file: UTF-8 TOML, described in examples/README.md. The file
 // name is only for the errors. Reads no other file; pictures are names here.

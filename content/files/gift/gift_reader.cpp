@@ -1,9 +1,9 @@
-#include "content/files/gift_reader.h"
+#include "content/files/gift/gift_reader.h"
 
-#include "content/files/import_limits.h"
 #include "content/files/import_select.h"
 #include "content/files/import_text.h"
-#include "content/files/moodle_html.h"
+#include "content/files/limits.h"
+#include "content/files/moodle/moodle_html.h"
 
 #include <optional>
 #include <string>
@@ -111,7 +111,7 @@ std::vector<Question> split_questions(std::string& text, std::optional<std::size
             }
         } else {
             if (open == kNone) {
-                if (questions.size() >= kMaxQuestionsPerFile) {
+                if (questions.size() >= limits::questions_per_file) {
                     too_many = line_start;
                     return questions;
                 }
@@ -156,12 +156,13 @@ public:
     GiftReader(const std::string& file_name, std::string text)
         : m_file(file_name), m_text(std::move(text)), m_positions(m_text), m_builder(file_name) {}
 
-    ImportResult read(const QuestionSelector& selector) {
+    ReadResult read(const QuestionSelector& selector) {
         std::optional<std::size_t> too_many;
         const auto questions = split_questions(m_text, too_many);
         if (too_many) {
             return import_error(m_file, m_positions.at(*too_many),
-                                "Файлът има повече от " + std::to_string(kMaxQuestionsPerFile) +
+                                "Файлът има повече от " +
+                                    std::to_string(limits::questions_per_file) +
                                     " въпроса. Разделете го на няколко файла.");
         }
         std::vector<MatchingQuestion> matching;
@@ -299,8 +300,8 @@ private:
 
 } // namespace
 
-ImportResult read_gift_test(const std::string& file_name, std::string_view bytes,
-                            const QuestionSelector& selector) {
+ReadResult read_gift_test(const std::string& file_name, std::string_view bytes,
+                          const QuestionSelector& selector) {
     if (auto refused =
             refuse_unreadable_text(file_name, bytes, "Запишете го отново с кодиране UTF-8.")) {
         return std::move(*refused);
