@@ -2,8 +2,10 @@
 
 #include "content/files/check_report.h"
 #include "content/files/file_access.h"
+#include "content/files/file_kind.h"
 #include "content/files/kiv/kiv_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -36,16 +38,26 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
 } // namespace
 
 std::string usage_text() {
-    return "Употреба:\n"
-           "  kiv                 вграденият тест\n"
-           "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
-           "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
-           "  kiv --convert ВХОД ИЗХОД\n"
-           "                      тестът от ВХОД (CSV, GIFT, Moodle XML, QTI или TOML)\n"
-           "                      се записва като файл на Kiv (TOML) в ИЗХОД\n"
-           "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
-           "                      GIFT или Moodle XML (по име или по номер от 1)\n"
-           "  kiv --help          този текст\n";
+    namespace files = content::files;
+    std::string text =
+        "Употреба:\n"
+        "  kiv                 вграденият тест\n"
+        "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
+        "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
+        "  kiv --convert ВХОД ИЗХОД\n"
+        "                      тестът от ВХОД се записва като файл на Kiv (TOML) в ИЗХОД\n"
+        "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
+        "                      " +
+        files::kinds_with_questions("или") +
+        " (по име или по номер от 1)\n"
+        "  kiv --help          този текст\n"
+        "ФАЙЛ и ВХОД са от един от тези видове, познати по съдържанието:\n";
+    for (const files::FileKindEntry& kind : files::file_kinds()) {
+        std::string name(kind.usage_name);
+        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
+        text += "  " + name + std::string(kind.usage_text) + "\n";
+    }
+    return text;
 }
 
 namespace {

@@ -119,6 +119,22 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string_view first_line(std::string_view text, std::string_view comment) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = trim(text.substr(start, end - start));
+        if (!line.empty() && (comment.empty() || line.substr(0, comment.size()) != comment)) {
+            return line;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
 void AuthoredTestBuilder::error(SourcePosition where, std::string message) {
     if (m_errors.size() < limits::reported_errors) {
         m_errors.push_back({m_file, where, std::move(message)});

@@ -48,6 +48,10 @@ std::string lower_case(std::string_view utf8);
 // Spaces, tabs and line breaks removed at both ends.
 std::string_view trim(std::string_view text);
 
+// The first line, trimmed, that is neither blank nor, when `comment` is
+// given, a comment starting with it.
+std::string_view first_line(std::string_view text, std::string_view comment);
+
 // The instruction of a test whose file gives none.
 inline constexpr std::string_view kDefaultInstruction =
     "Свържете всяка фраза отляво с нейната двойка отдясно.\r\n";

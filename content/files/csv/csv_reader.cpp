@@ -9,10 +9,17 @@
 
 namespace kiv::content::files {
 
-char detect_csv_separator(std::string_view text) {
+namespace {
+
+// The separators of the first record, those inside quotes aside.
+struct SeparatorCount {
     std::size_t tabs = 0;
     std::size_t semicolons = 0;
     std::size_t commas = 0;
+};
+
+SeparatorCount first_record_separators(std::string_view text) {
+    SeparatorCount count;
     bool quoted = false;
     for (const char c : text) {
         if (c == '"') {
@@ -21,11 +28,23 @@ char detect_csv_separator(std::string_view text) {
             if (c == '\r' || c == '\n') {
                 break;
             }
-            tabs += c == '\t';
-            semicolons += c == ';';
-            commas += c == ',';
+            count.tabs += c == '\t';
+            count.semicolons += c == ';';
+            count.commas += c == ',';
         }
     }
+    return count;
+}
+
+} // namespace
+
+bool looks_like_csv(std::string_view text) {
+    const SeparatorCount count = first_record_separators(text);
+    return count.tabs + count.semicolons + count.commas > 0;
+}
+
+char detect_csv_separator(std::string_view text) {
+    const auto [tabs, semicolons, commas] = first_record_separators(text);
     if (tabs > 0 && tabs >= semicolons && tabs >= commas) {
         return '\t';
     }

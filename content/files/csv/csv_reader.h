@@ -33,6 +33,10 @@ using CsvRecord = std::vector<CsvCell>;
 // that order); a comma when there is none.
 char detect_csv_separator(std::string_view text);
 
+// Whether a text reads as CSV: its first record has a tab, semicolon or
+// comma outside quotes.
+bool looks_like_csv(std::string_view text);
+
 // Reads the records of a CSV text one by one (RFC 4180: quoted cells with
 // doubled quotes, separators and line breaks inside them; records end at CR
 // LF, LF or CR). The text is UTF-8 without its byte order mark.

@@ -300,6 +300,40 @@ private:
 
 } // namespace
 
+bool looks_like_gift(std::string_view text) {
+    const std::string_view line = first_line(text, "");
+    if (line.substr(0, 2) == "//" || line.substr(0, 2) == "::" ||
+        line.substr(0, 10) == "$CATEGORY:") {
+        return true;
+    }
+    for (const std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
+        if (line.substr(0, marker.size()) == marker) {
+            return true;
+        }
+    }
+    // An answer block: '{' then, after blanks, one of = ~ # T F or a "->".
+    for (std::size_t at = text.find('{'); at != std::string_view::npos;) {
+        if (at > 0 && text[at - 1] == '\\') {
+            at = text.find('{', at + 1);
+            continue;
+        }
+        const auto close = text.find('}', at);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view block = trim(text.substr(at + 1, close - at - 1));
+        if (!block.empty() && (block.front() == '=' || block.front() == '~') &&
+            block.find("->") != std::string_view::npos) {
+            return true;
+        }
+        if (!block.empty() && block.front() == '~') {
+            return true;
+        }
+        at = text.find('{', close);
+    }
+    return false;
+}
+
 ReadResult read_gift_test(const std::string& file_name, std::string_view bytes,
                           const QuestionSelector& selector) {
     if (auto refused =

@@ -22,6 +22,11 @@
 // selector chooses among the matching ones.
 namespace kiv::content::files {
 
+// Whether a text reads as GIFT: its first line starts a comment ("//"), a
+// name ("::"), a category ("$CATEGORY:") or a format marker, or an answer
+// block holds "~", or "=" and "->".
+bool looks_like_gift(std::string_view text);
+
 ReadResult read_gift_test(const std::string& file_name, std::string_view bytes,
                           const QuestionSelector& selector);
 

@@ -65,6 +65,10 @@ void build(const XmlNode& question, const std::string& name, AuthoredTestBuilder
 
 } // namespace
 
+bool is_moodle_root(const XmlNode& root) {
+    return root.name == "quiz";
+}
+
 ReadResult moodle_test_from_xml(const std::string& file_name, const XmlNode& quiz,
                                 const QuestionSelector& selector) {
     if (quiz.name != "quiz") {

@@ -18,6 +18,9 @@ namespace kiv::content::files {
 ReadResult read_moodle_test(const std::string& file_name, std::string_view bytes,
                             const QuestionSelector& selector);
 
+// Whether the root element is Moodle's question bank, <quiz>.
+bool is_moodle_root(const XmlNode& root);
+
 // The same from an already parsed document, whose root is <quiz>.
 ReadResult moodle_test_from_xml(const std::string& file_name, const XmlNode& quiz,
                                 const QuestionSelector& selector);

@@ -291,6 +291,11 @@ private:
 
 } // namespace
 
+bool is_qti_root(const XmlNode& root) {
+    return root.name == "assessmentItem" &&
+           (root.namespace_uri == kQti21Namespace || root.namespace_uri == kQti22Namespace);
+}
+
 ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) {
     return QtiReader(file_name, item).read();
 }

@@ -19,6 +19,9 @@ inline constexpr std::string_view kQti22Namespace = "http://www.imsglobal.org/xs
 
 ReadResult read_qti_test(const std::string& file_name, std::string_view bytes);
 
+// Whether the root element is a QTI 2.1 or 2.2 <assessmentItem>.
+bool is_qti_root(const XmlNode& root);
+
 // The same from an already parsed document, whose root is <assessmentItem>.
 ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item);
 

@@ -4,6 +4,7 @@
 #include "content/files/kiv/kiv_file.h"
 #include "import_test_support.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -204,6 +205,39 @@ INSTANTIATE_TEST_SUITE_P(Examples, Samples,
                              }
                              return name;
                          });
+
+// The table of kinds is the one place a kind is added: each kind is told
+// from a sample of examples/, read by its reader, and has its fuzz target.
+TEST(KindsTable, EveryKindIsToldReadAndFuzzed) {
+    const std::vector<std::string> samples = {
+        "capitals.toml", "capitals.csv", "chasti-na-rechta.gift", "chasti-na-rechta.moodle.xml",
+        "chasti-na-rechta.qti.xml"};
+    std::vector<std::string> names;
+    for (const FileKindEntry& kind : file_kinds()) {
+        names.emplace_back(kind.name);
+        EXPECT_EQ(file_kind_entry(kind.kind), &kind);
+        EXPECT_NE(kinds_kiv_reads().find(kind.listed_as), std::string::npos) << kind.name;
+        EXPECT_FALSE(kind.usage_name.empty() || kind.usage_text.empty()) << kind.name;
+        EXPECT_NE(kind.read_text == nullptr, kind.read_xml == nullptr) << kind.name;
+        EXPECT_NE(kind.looks_like == nullptr, kind.has_root == nullptr) << kind.name;
+        const std::string fuzz_source = std::string(KIV_SOURCE_DIR) + "/tests/fuzz/fuzz_" +
+                                        std::string(kind.fuzz_target) + ".cpp";
+        EXPECT_TRUE(std::ifstream(fuzz_source).good()) << fuzz_source;
+        bool told = false;
+        for (const auto& sample : samples) {
+            const std::string bytes = example_file(sample);
+            if (detect_file_kind(sample, bytes) != kind.kind) {
+                continue;
+            }
+            told = true;
+            const auto result = read_authored_test(sample, bytes, {});
+            EXPECT_TRUE(result.ok()) << sample << ": " << describe(result);
+        }
+        EXPECT_TRUE(told) << "no sample of " << kind.name;
+    }
+    EXPECT_EQ(names.size(), samples.size());
+    EXPECT_EQ(kinds_with_questions("или"), "GIFT или Moodle XML");
+}
 
 } // namespace
 } // namespace kiv::content::files
