@@ -33,7 +33,7 @@ bool is_option(const std::string& arg) {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
-                          const toolkit::PictureDecoder& decoder);
+                          const content::files::PictureDecoder& decoder);
 
 } // namespace
 
@@ -98,7 +98,7 @@ std::string write_whole_file(const std::filesystem::path& target, const std::str
 }
 
 StartPlan convert(const std::string& in, const std::string& out,
-                  const toolkit::PictureDecoder& decoder,
+                  const content::files::PictureDecoder& decoder,
                   const content::files::QuestionSelector& selector) {
     namespace fs = std::filesystem;
     StartPlan plan;
@@ -135,7 +135,8 @@ StartPlan convert(const std::string& in, const std::string& out,
 
 } // namespace
 
-StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder) {
+StartPlan plan_start(const std::vector<std::string>& args,
+                     const content::files::PictureDecoder& decoder) {
     if (args.empty()) {
         StartPlan plan;
         plan.run = true;
@@ -166,7 +167,7 @@ namespace {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
-                          const toolkit::PictureDecoder& decoder) {
+                          const content::files::PictureDecoder& decoder) {
     const std::string& first = args.front();
     if (first == "--help" && args.size() == 1 && selector.empty()) {
         StartPlan plan;

@@ -36,7 +36,7 @@ std::string usage_text();
 // A file opened as a start opens it, for the front ends' tests: the one
 // entry of content/files.
 inline content::files::LoadResult
-load_any_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+load_any_test_file(const std::string& path, const content::files::PictureDecoder& decoder,
                    const content::files::QuestionSelector& selector = {}) {
     return content::files::load_test_file(path, decoder, selector);
 }
@@ -53,6 +53,7 @@ load_any_test_file(const std::string& path, const toolkit::PictureDecoder& decod
 //   --help           how kiv is called
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.
-StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder);
+StartPlan plan_start(const std::vector<std::string>& args,
+                     const content::files::PictureDecoder& decoder);
 
 } // namespace kiv::app
