@@ -1,4 +1,4 @@
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "content/test_content.h"
 
@@ -21,7 +21,7 @@ namespace {
 TestContent load_built_in() {
     // The built-in test names no picture; nothing is read beside it.
     const files::MemoryFiles no_files;
-    const files::NoPictureDecoder no_decoder;
+    const toolkit::NoPictureDecoder no_decoder;
     files::LoadResult loaded =
         files::load_kiv_test(built_in_test_file(), "built_in_test.toml", no_files, no_decoder);
     if (!loaded.content) {

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, each for a bounded time, starting from the
 # sample tests. Any crash, leak, sanitizer report or broken promise of a
 # reader stops the run with a non-zero status; the input that caused it is
-# saved in build/fuzz/findings/TARGET/ (replay: build/fuzz/tests/fuzz/TARGET FILE).
+# saved in build/fuzz/findings/TARGET/ (replay: build/fuzz/tests/fuzz/fuzz_TARGET FILE).
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
@@ -12,6 +12,8 @@
 #                one importer each
 #   import       the dispatcher that tells the kind of any bytes
 #
+# The targets are those the table of kinds names (content/files/file_kind.cpp),
+# as list_fuzz_targets prints them, each built from tests/fuzz/fuzz_TARGET.cpp.
 # 60 seconds per target and every target by default. The corpus each run
 # grows stays in build/fuzz/corpus/TARGET/ for the next run.
 set -euo pipefail
@@ -19,21 +21,11 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ "${#targets[@]}" -eq 0 ]; then
-    targets=(kiv_file csv gift moodle qti import)
-fi
 build=build/fuzz
 
-binary_of() {
-    case "$1" in
-        kiv_file) echo kiv_file_fuzz ;;
-        csv | gift | moodle | qti | import) echo "fuzz_$1" ;;
-        *) echo "fuzz.sh: no target '$1' (kiv_file, csv, gift, moodle, qti, import)" >&2; return 1 ;;
-    esac
-}
-
 # Seeds: the samples of the target's kind (GIFT's reader is also given CSV,
-# a near kind it must refuse cleanly), and for the dispatcher every sample.
+# a near kind it must refuse cleanly), and for the dispatcher, or a kind
+# without seeds of its own here, every sample.
 seeds_of() {
     case "$1" in
         kiv_file) find examples -maxdepth 1 -type f -name '*.toml'
@@ -43,7 +35,7 @@ seeds_of() {
         gift) find examples -maxdepth 1 -type f \( -name '*.gift' -o -name '*.csv' \) ;;
         moodle) find examples -maxdepth 1 -type f -name '*.moodle.xml' ;;
         qti) find examples -maxdepth 1 -type f -name '*.qti.xml' ;;
-        import) find examples -maxdepth 1 -type f ;;
+        *) find examples -maxdepth 1 -type f ;;
     esac
 }
 
@@ -52,22 +44,31 @@ dict_of() {
         kiv_file) echo tests/fuzz/kiv_file.dict ;;
         csv | gift) echo tests/fuzz/gift.dict ;;
         moodle | qti | import) echo tests/fuzz/xml.dict ;;
+        *) ;; # none: libFuzzer finds the words itself
     esac
 }
-
-binaries=()
-for target in "${targets[@]}"; do
-    binaries+=("$(binary_of "$target")")
-done
 
 mkdir -p build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DKIV_FUZZ=ON -DKIV_BUILD_QT=OFF -DKIV_BUILD_TESTS=OFF \
     >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+nice -n 10 cmake --build "$build" -j"$(nproc)" --target list_fuzz_targets
+mapfile -t known < <("$build/tests/fuzz/list_fuzz_targets")
+if [ "${#targets[@]}" -eq 0 ]; then
+    targets=("${known[@]}")
+fi
+binaries=()
+for target in "${targets[@]}"; do
+    if [[ " ${known[*]} " != *" $target "* ]]; then
+        echo "fuzz.sh: no target '$target' (${known[*]})" >&2
+        exit 1
+    fi
+    binaries+=("fuzz_$target")
+done
 nice -n 10 cmake --build "$build" -j"$(nproc)" --target "${binaries[@]}"
 
 for target in "${targets[@]}"; do
-    binary="$build/tests/fuzz/$(binary_of "$target")"
+    binary="$build/tests/fuzz/fuzz_$target"
     corpus="$build/corpus/$target"
     findings="$build/findings/$target/"
     mkdir -p "$corpus" "$findings"
@@ -77,10 +78,14 @@ for target in "${targets[@]}"; do
     done < <(seeds_of "$target")
     echo "== $target for ${seconds}s"
     # One job, forking nothing: the run uses one core.
+    dict=()
+    if [ -n "$(dict_of "$target")" ]; then
+        dict=(-dict="$(dict_of "$target")")
+    fi
     set +e
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        nice -n 10 "$binary" "$corpus" -dict="$(dict_of "$target")" \
+        nice -n 10 "$binary" "$corpus" "${dict[@]}" \
         -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$findings" -print_final_stats=1 >"$build/$target.log" 2>&1
     status=$?

@@ -6,7 +6,7 @@
 // drifts from this contract stops compiling.
 
 #include "app/common/start_up.h"
-#include "content/files/xml_reader.h"
+#include "content/files/xml/xml_reader.h"
 #include "content/test_content.h"
 #include "run/kiv.h"
 #include "toolkit/button.h"
@@ -15,6 +15,7 @@
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
+#include "toolkit/picture_decoder.h"
 #include "toolkit/screen_fonts.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
@@ -94,12 +95,13 @@ concept ProgramFor =
 // checked against a pixel limit before any pixel is read.
 template <typename Decoder>
 concept PictureDecoderLike = std::default_initializable<Decoder> &&
+    std::derived_from<Decoder, toolkit::PictureDecoder> &&
     requires(const Decoder& decoder, std::span<const std::uint8_t> bytes, std::int64_t limit) {
     decoder.decode(bytes, limit);
 };
 
 // The platform's side of the core. Collation and the XML reader are one
-// declaration each (toolkit/collation.h, content/files/xml_reader.h) with an
+// declaration each (toolkit/collation.h, content/files/xml/xml_reader.h) with an
 // implementation per platform that the build picks (ICU or Windows'
 // CompareStringEx; libxml2 or XmlLite), not a type of the front end: a
 // description takes them from here and adds its screen fonts.

@@ -1,9 +1,11 @@
 #include "app/common/start_plan.h"
 
+#include "content/files/check_report.h"
 #include "content/files/file_access.h"
-#include "content/files/import.h"
-#include "content/files/kiv_file.h"
+#include "content/files/file_kind.h"
+#include "content/files/kiv/kiv_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -31,38 +33,31 @@ bool is_option(const std::string& arg) {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
-                          const content::files::PictureDecoder& decoder);
+                          const toolkit::PictureDecoder& decoder);
 
 } // namespace
 
 std::string usage_text() {
-    return "Употреба:\n"
-           "  kiv                 вграденият тест\n"
-           "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
-           "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
-           "  kiv --convert ВХОД ИЗХОД\n"
-           "                      тестът от ВХОД (CSV, GIFT, Moodle XML, QTI или TOML)\n"
-           "                      се записва като файл на Kiv (TOML) в ИЗХОД\n"
-           "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
-           "                      GIFT или Moodle XML (по име или по номер от 1)\n"
-           "  kiv --help          този текст\n";
-}
-
-content::files::LoadResult load_any_test_file(const std::string& path,
-                                              const content::files::PictureDecoder& decoder,
-                                              const content::files::QuestionSelector& selector) {
     namespace files = content::files;
-    const files::TomlTestReader read_toml = [](const std::string& name, std::string_view bytes) {
-        files::ReadResult read = files::read_kiv_file(bytes, name);
-        return files::ImportResult{std::move(read.test), std::move(read.errors)};
-    };
-    return files::load_test_file_with(
-        path,
-        [&](const std::string& name, std::string_view bytes) {
-            files::ImportResult read = files::read_authored_test(name, bytes, selector, read_toml);
-            return files::ReadResult{std::move(read.test), std::move(read.errors)};
-        },
-        decoder);
+    std::string text =
+        "Употреба:\n"
+        "  kiv                 вграденият тест\n"
+        "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
+        "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
+        "  kiv --convert ВХОД ИЗХОД\n"
+        "                      тестът от ВХОД се записва като файл на Kiv (TOML) в ИЗХОД\n"
+        "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
+        "                      " +
+        files::kinds_with_questions("или") +
+        " (по име или по номер от 1)\n"
+        "  kiv --help          този текст\n"
+        "ФАЙЛ и ВХОД са от един от тези видове, познати по съдържанието:\n";
+    for (const files::FileKindEntry& kind : files::file_kinds()) {
+        std::string name(kind.usage_name);
+        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
+        text += "  " + name + std::string(kind.usage_text) + "\n";
+    }
+    return text;
 }
 
 namespace {
@@ -103,7 +98,7 @@ std::string write_whole_file(const std::filesystem::path& target, const std::str
 }
 
 StartPlan convert(const std::string& in, const std::string& out,
-                  const content::files::PictureDecoder& decoder,
+                  const toolkit::PictureDecoder& decoder,
                   const content::files::QuestionSelector& selector) {
     namespace fs = std::filesystem;
     StartPlan plan;
@@ -122,7 +117,7 @@ StartPlan convert(const std::string& in, const std::string& out,
                    "изхода, за да не се загуби входът.\n";
         return plan;
     }
-    content::files::LoadResult loaded = load_any_test_file(in, decoder, selector);
+    content::files::LoadResult loaded = content::files::load_test_file(in, decoder, selector);
     if (!loaded.content || !loaded.authored) {
         plan.err = content::files::check_report(in, loaded).text;
         return plan;
@@ -141,7 +136,7 @@ StartPlan convert(const std::string& in, const std::string& out,
 } // namespace
 
 StartPlan plan_start(const std::vector<std::string>& args,
-                     const content::files::PictureDecoder& decoder) {
+                     const toolkit::PictureDecoder& decoder) {
     if (args.empty()) {
         StartPlan plan;
         plan.run = true;
@@ -172,7 +167,7 @@ namespace {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
-                          const content::files::PictureDecoder& decoder) {
+                          const toolkit::PictureDecoder& decoder) {
     const std::string& first = args.front();
     if (first == "--help" && args.size() == 1 && selector.empty()) {
         StartPlan plan;
@@ -188,7 +183,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         if (args.size() != 2 || is_option(args[1]))
             return usage_error("след --check се очаква точно един файл.");
         const content::files::CheckReport report =
-            content::files::check_report(args[1], load_any_test_file(args[1], decoder, selector));
+            content::files::check_test_file(args[1], decoder, selector);
         StartPlan plan;
         (report.exit_code == 0 ? plan.out : plan.err) = report.text;
         plan.exit_code = report.exit_code;
@@ -200,7 +195,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         return usage_error("един тест се отваря наведнъж; дадени са " +
                            std::to_string(args.size()) + " аргумента.");
 
-    content::files::LoadResult loaded = load_any_test_file(first, decoder, selector);
+    content::files::LoadResult loaded = content::files::load_test_file(first, decoder, selector);
     if (!loaded.content) {
         // Nothing of the file is shown: every error, then the status.
         StartPlan plan;

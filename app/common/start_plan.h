@@ -5,10 +5,10 @@
 // is wrong. Each front end only decodes pictures, writes the texts where its
 // platform shows them and runs its windows.
 
-#include "content/files/import_result.h"
-#include "content/files/picture_decoder.h"
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
+#include "content/files/read_result.h"
 #include "content/test_content.h"
+#include "toolkit/picture_decoder.h"
 
 #include <optional>
 #include <string>
@@ -33,13 +33,6 @@ struct StartPlan {
 // How kiv is called; the first line of what "kiv --help" prints.
 std::string usage_text();
 
-// Every kind of file Kiv opens goes through here, so that a new reader is
-// added in one place. The path is UTF-8.
-// `selector` chooses the question of a GIFT or Moodle XML file.
-content::files::LoadResult
-load_any_test_file(const std::string& path, const content::files::PictureDecoder& decoder,
-                   const content::files::QuestionSelector& selector = {});
-
 // The command line without the program's name, each argument UTF-8:
 //   (nothing)        the built-in test
 //   FILE             the test in FILE
@@ -53,6 +46,6 @@ load_any_test_file(const std::string& path, const content::files::PictureDecoder
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.
 StartPlan plan_start(const std::vector<std::string>& args,
-                     const content::files::PictureDecoder& decoder);
+                     const toolkit::PictureDecoder& decoder);
 
 } // namespace kiv::app

@@ -85,6 +85,10 @@ struct AuthoredTest {
     AuthoredLayout layout;
     // Line ends are kept as written; the built-in test uses CR LF.
     std::string instruction;
+    // Where the title and the instruction are written, for errors found
+    // after reading; Kiv's own file names them at its start.
+    SourcePosition title_where{1, 1};
+    SourcePosition instruction_where{1, 1};
     std::vector<AuthoredPair> pairs;
     std::vector<AuthoredPhrase> left_only;
     std::vector<AuthoredPhrase> right_only;

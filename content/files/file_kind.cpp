@@ -1,138 +1,115 @@
 #include "content/files/file_kind.h"
 
+#include "content/files/csv/csv_reader.h"
+#include "content/files/gift/gift_reader.h"
 #include "content/files/import_text.h"
-#include "content/files/qti_reader.h"
+#include "content/files/kiv/kiv_file.h"
+#include "content/files/moodle/moodle_reader.h"
+#include "content/files/qti/qti_reader.h"
 
-#include <cctype>
-#include <string>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace kiv::content::files {
 
-const std::string_view kKindsKivReads =
-    "Kiv чете: свой тест (TOML, .toml), таблица CSV (колони ляво, дясно, обяснение, картина), "
-    "въпрос за свързване в GIFT, банка въпроси Moodle XML (<quiz>) и въпрос на QTI 2.1 или 2.2 "
-    "(<assessmentItem> с matchInteraction).";
-
 namespace {
 
-bool is_bare_key_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-}
-
-// The first line that is neither blank nor, when `comment` is given, a
-// comment.
-std::string_view first_line(std::string_view text, std::string_view comment) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = trim(text.substr(start, end - start));
-        if (!line.empty() && (comment.empty() || line.substr(0, comment.size()) != comment)) {
-            return line;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-// "[table]", "[[array]]" or "key = value" with a bare or dotted key, the way
-// every Kiv test file starts.
-bool looks_like_toml(std::string_view line) {
-    if (line.substr(0, 1) == "[") {
-        for (const std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
-            if (line.substr(0, marker.size()) == marker) {
-                return false;
-            }
-        }
-        const auto close = line.find(']');
-        if (close == std::string_view::npos) {
-            return false;
-        }
-        std::string_view rest = line.substr(close + 1);
-        if (rest.substr(0, 1) == "]") {
-            rest.remove_prefix(1);
-        }
-        rest = trim(rest);
-        return rest.empty() || rest.front() == '#';
-    }
-    std::size_t i = 0;
-    while (i < line.size() && (is_bare_key_char(line[i]) || line[i] == '.')) {
-        ++i;
-    }
-    if (i == 0) {
-        return false;
-    }
-    const std::string_view rest = trim(line.substr(i));
-    if (rest.size() < 2 || rest.front() != '=') {
-        return false;
-    }
-    const char value = trim(rest.substr(1)).empty() ? '\0' : trim(rest.substr(1)).front();
-    return value == '"' || value == '\'' || value == '[' || value == '{' || value == '-' ||
-           value == '+' || std::isdigit(static_cast<unsigned char>(value)) || value == 't' ||
-           value == 'f' || value == 'i' || value == 'n';
-}
-
-bool looks_like_gift(std::string_view text) {
-    const std::string_view line = first_line(text, "");
-    if (line.substr(0, 2) == "//" || line.substr(0, 2) == "::" ||
-        line.substr(0, 10) == "$CATEGORY:") {
-        return true;
-    }
-    for (const std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
-        if (line.substr(0, marker.size()) == marker) {
-            return true;
-        }
-    }
-    // An answer block: '{' then, after blanks, one of = ~ # T F or a "->".
-    for (std::size_t at = text.find('{'); at != std::string_view::npos;) {
-        if (at > 0 && text[at - 1] == '\\') {
-            at = text.find('{', at + 1);
-            continue;
-        }
-        const auto close = text.find('}', at);
-        if (close == std::string_view::npos) {
-            return false;
-        }
-        const std::string_view block = trim(text.substr(at + 1, close - at - 1));
-        if (!block.empty() && (block.front() == '=' || block.front() == '~') &&
-            block.find("->") != std::string_view::npos) {
-            return true;
-        }
-        if (!block.empty() && block.front() == '~') {
-            return true;
-        }
-        at = text.find('{', close);
-    }
-    return false;
-}
-
-bool has_separator_in_first_row(std::string_view text) {
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (c == '\r' || c == '\n') {
-                return false;
-            }
-            if (c == ',' || c == ';' || c == '\t') {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+// The table of kinds.
+const std::array<FileKindEntry, 5> kinds{{
+    {
+        .kind = FileKind::KivToml,
+        .name = "тест на Kiv (TOML)",
+        .listed_as = "свой тест (TOML, .toml)",
+        .usage_name = "TOML",
+        .usage_text = "тест на Kiv (.toml); --convert пише такъв",
+        .fuzz_target = "kiv_file",
+        .looks_like = looks_like_kiv_file,
+        .content_rank = 1,
+        .extension = ".toml",
+        .read_text = [](const std::string& file_name, std::string_view bytes,
+                        const QuestionSelector&) { return read_kiv_file(bytes, file_name); },
+    },
+    {
+        .kind = FileKind::Csv,
+        .name = "таблица CSV",
+        .listed_as = "таблица CSV (колони ляво, дясно, обяснение, картина)",
+        .usage_name = "CSV",
+        .usage_text = "таблица: ляво, дясно, обяснение, картина (.csv)",
+        .fuzz_target = "csv",
+        .looks_like = looks_like_csv,
+        .content_rank = 3,
+        .extension = ".csv",
+        .read_text = [](const std::string& file_name, std::string_view bytes,
+                        const QuestionSelector&) { return read_csv_test(file_name, bytes); },
+    },
+    {
+        .kind = FileKind::Gift,
+        .name = "GIFT",
+        .listed_as = "въпрос за свързване в GIFT",
+        .usage_name = "GIFT",
+        .usage_text = "въпроси на Moodle в текст (.gift)",
+        .fuzz_target = "gift",
+        .has_questions = true,
+        .looks_like = looks_like_gift,
+        .content_rank = 2,
+        .extension = ".gift",
+        .read_text = read_gift_test,
+    },
+    {
+        .kind = FileKind::MoodleXml,
+        .name = "Moodle XML",
+        .listed_as = "банка въпроси Moodle XML (<quiz>)",
+        .usage_name = "Moodle XML",
+        .usage_text = "банка въпроси на Moodle (<quiz>)",
+        .fuzz_target = "moodle",
+        .has_questions = true,
+        .has_root = is_moodle_root,
+        .read_xml = moodle_test_from_xml,
+    },
+    {
+        .kind = FileKind::Qti,
+        .name = "QTI 2.x",
+        .listed_as = "въпрос на QTI 2.1 или 2.2 (<assessmentItem> с matchInteraction)",
+        .usage_name = "QTI",
+        .usage_text = "въпрос на QTI 2.1 или 2.2 (<assessmentItem>)",
+        .fuzz_target = "qti",
+        .has_root = is_qti_root,
+        .read_xml = [](const std::string& file_name, const XmlNode& root,
+                       const QuestionSelector&) { return qti_test_from_xml(file_name, root); },
+    },
+}};
 
 bool has_extension(std::string_view file_name, std::string_view extension) {
-    if (file_name.size() < extension.size()) {
+    if (extension.empty() || file_name.size() < extension.size()) {
         return false;
     }
     return lower_case(file_name.substr(file_name.size() - extension.size())) == extension;
 }
 
+// The names joined by ", ", the last by the joint: "a, b и c".
+std::string joined(const std::vector<std::string_view>& names, std::string_view last_joint) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " " + std::string(last_joint) + " " : ", ";
+        }
+        text += names[i];
+    }
+    return text;
+}
+
 } // namespace
+
+std::span<const FileKindEntry> file_kinds() {
+    return kinds;
+}
+
+const FileKindEntry* file_kind_entry(FileKind kind) {
+    const auto it = std::find_if(kinds.begin(), kinds.end(),
+                                 [kind](const FileKindEntry& entry) { return entry.kind == kind; });
+    return it == kinds.end() ? nullptr : &*it;
+}
 
 FileKind detect_text_kind(std::string_view file_name, std::string_view bytes) {
     // UTF-16: XML says its encoding itself; anything else is most likely a
@@ -148,31 +125,33 @@ FileKind detect_text_kind(std::string_view file_name, std::string_view bytes) {
     if (start.substr(0, 1) == "<") {
         return FileKind::Xml;
     }
-    if (looks_like_toml(first_line(text, "#"))) {
-        return FileKind::KivToml;
+    std::vector<const FileKindEntry*> by_rank;
+    for (const FileKindEntry& entry : kinds) {
+        if (entry.looks_like != nullptr) {
+            by_rank.push_back(&entry);
+        }
     }
-    if (looks_like_gift(text)) {
-        return FileKind::Gift;
+    std::stable_sort(by_rank.begin(), by_rank.end(), [](const auto* a, const auto* b) {
+        return a->content_rank < b->content_rank;
+    });
+    for (const FileKindEntry* entry : by_rank) {
+        if (entry->looks_like(text)) {
+            return entry->kind;
+        }
     }
-    if (has_separator_in_first_row(text) || has_extension(file_name, ".csv")) {
-        return FileKind::Csv;
-    }
-    if (has_extension(file_name, ".gift")) {
-        return FileKind::Gift;
-    }
-    if (has_extension(file_name, ".toml")) {
-        return FileKind::KivToml;
+    for (const FileKindEntry& entry : kinds) {
+        if (has_extension(file_name, entry.extension)) {
+            return entry.kind;
+        }
     }
     return FileKind::Unknown;
 }
 
 FileKind xml_file_kind(const XmlNode& root) {
-    if (root.name == "quiz") {
-        return FileKind::MoodleXml;
-    }
-    if (root.name == "assessmentItem" &&
-        (root.namespace_uri == kQti21Namespace || root.namespace_uri == kQti22Namespace)) {
-        return FileKind::Qti;
+    for (const FileKindEntry& entry : kinds) {
+        if (entry.has_root != nullptr && entry.has_root(root)) {
+            return entry.kind;
+        }
     }
     return FileKind::Unknown;
 }
@@ -187,23 +166,31 @@ FileKind detect_file_kind(std::string_view file_name, std::string_view bytes) {
 }
 
 std::string_view file_kind_name(FileKind kind) {
-    switch (kind) {
-    case FileKind::KivToml:
-        return "тест на Kiv (TOML)";
-    case FileKind::Csv:
-        return "таблица CSV";
-    case FileKind::Gift:
-        return "GIFT";
-    case FileKind::MoodleXml:
-        return "Moodle XML";
-    case FileKind::Qti:
-        return "QTI 2.x";
-    case FileKind::Xml:
-        return "XML";
-    case FileKind::Unknown:
-        break;
+    if (const FileKindEntry* entry = file_kind_entry(kind)) {
+        return entry->name;
     }
-    return "неизвестен";
+    return kind == FileKind::Xml ? "XML" : "неизвестен";
+}
+
+const std::string& kinds_kiv_reads() {
+    static const std::string sentence = [] {
+        std::vector<std::string_view> listed;
+        for (const FileKindEntry& entry : kinds) {
+            listed.push_back(entry.listed_as);
+        }
+        return "Kiv чете: " + joined(listed, "и") + ".";
+    }();
+    return sentence;
+}
+
+std::string kinds_with_questions(std::string_view last_joint) {
+    std::vector<std::string_view> names;
+    for (const FileKindEntry& entry : kinds) {
+        if (entry.has_questions) {
+            names.push_back(entry.name);
+        }
+    }
+    return joined(names, last_joint);
 }
 
 } // namespace kiv::content::files

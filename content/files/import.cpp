@@ -1,10 +1,6 @@
 #include "content/files/import.h"
 
-#include "content/files/csv_reader.h"
-#include "content/files/gift_reader.h"
 #include "content/files/import_text.h"
-#include "content/files/moodle_reader.h"
-#include "content/files/qti_reader.h"
 
 #include <string>
 
@@ -12,72 +8,53 @@ namespace kiv::content::files {
 
 namespace {
 
-ImportResult unknown_kind(const std::string& file_name, SourcePosition where,
-                          std::string_view what) {
+ReadResult unknown_kind(const std::string& file_name, SourcePosition where, std::string_view what) {
     return import_error(file_name, where,
-                        std::string(what) + " " + std::string(kKindsKivReads) +
+                        std::string(what) + " " + kinds_kiv_reads() +
                             " Запишете теста в един от тези видове.");
 }
 
-ImportResult one_test_only(const std::string& file_name, FileKind kind) {
+ReadResult one_test_only(const std::string& file_name, const FileKindEntry& kind) {
     return import_error(file_name, {},
-                        "Файлът е " + std::string(file_kind_name(kind)) +
+                        "Файлът е " + std::string(kind.name) +
                             " и съдържа един тест; избор на въпрос (--question) има само за "
-                            "файлове GIFT и Moodle XML. Махнете избора.");
+                            "файлове " +
+                            kinds_with_questions("и") + ". Махнете избора.");
 }
 
 } // namespace
 
-ImportResult read_authored_test(const std::string& file_name, std::string_view bytes,
-                                const QuestionSelector& selector, const TomlTestReader& read_toml) {
+ReadResult read_authored_test(const std::string& file_name, std::string_view bytes,
+                              const QuestionSelector& selector) {
     if (file_too_large(bytes)) {
         return import_error(file_name, {}, file_too_large_message(bytes));
     }
-    const FileKind kind = detect_text_kind(file_name, bytes);
-    switch (kind) {
-    case FileKind::KivToml:
-        if (!selector.empty()) {
-            return one_test_only(file_name, kind);
+    FileKind kind = detect_text_kind(file_name, bytes);
+    if (kind == FileKind::Unknown) {
+        return unknown_kind(file_name, {}, "Kiv не разпознава вида на този файл.");
+    }
+    if (kind != FileKind::Xml) {
+        const FileKindEntry& entry = *file_kind_entry(kind);
+        if (!entry.has_questions && !selector.empty()) {
+            return one_test_only(file_name, entry);
         }
-        if (!read_toml) {
-            return import_error(file_name, {},
-                                "Този вход на Kiv не чете тестове на Kiv (TOML). Отворете файла "
-                                "направо с kiv.");
-        }
-        return read_toml(file_name, bytes);
-    case FileKind::Csv:
-        if (!selector.empty()) {
-            return one_test_only(file_name, kind);
-        }
-        return read_csv_test(file_name, bytes);
-    case FileKind::Gift:
-        return read_gift_test(file_name, bytes, selector);
-    case FileKind::Xml: {
-        const XmlDocument document = parse_xml(bytes);
-        if (document.error) {
-            return import_error(file_name, document.error->where, document.error->message);
-        }
-        const XmlNode& root = *document.root;
-        switch (xml_file_kind(root)) {
-        case FileKind::MoodleXml:
-            return moodle_test_from_xml(file_name, root, selector);
-        case FileKind::Qti:
-            if (!selector.empty()) {
-                return one_test_only(file_name, FileKind::Qti);
-            }
-            return qti_test_from_xml(file_name, root);
-        default:
-            break;
-        }
+        return entry.read_text(file_name, bytes, selector);
+    }
+    const XmlDocument document = parse_xml(bytes);
+    if (document.error) {
+        return import_error(file_name, document.error->where, document.error->message);
+    }
+    const XmlNode& root = *document.root;
+    kind = xml_file_kind(root);
+    if (kind == FileKind::Unknown) {
         return unknown_kind(file_name, root.where,
                             "Файлът е XML с корен <" + root.name + ">, а Kiv не чете такъв вид.");
     }
-    case FileKind::MoodleXml:
-    case FileKind::Qti:
-    case FileKind::Unknown:
-        break;
+    const FileKindEntry& entry = *file_kind_entry(kind);
+    if (!entry.has_questions && !selector.empty()) {
+        return one_test_only(file_name, entry);
     }
-    return unknown_kind(file_name, {}, "Kiv не разпознава вида на този файл.");
+    return entry.read_xml(file_name, root, selector);
 }
 
 } // namespace kiv::content::files

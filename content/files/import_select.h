@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/files/import_result.h"
+#include "content/files/read_result.h"
 
 #include <optional>
 #include <string>

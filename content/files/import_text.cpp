@@ -1,6 +1,7 @@
 #include "content/files/import_text.h"
 
-#include "content/files/import_limits.h"
+#include "content/files/limits.h"
+#include "content/files/test_checks.h"
 
 #include <string>
 #include <utility>
@@ -20,16 +21,6 @@ std::string valid_utf8(std::string_view text) {
         text.remove_prefix(bad + 1);
     }
     return valid;
-}
-
-std::size_t utf8_length(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 std::string_view without_bom(std::string_view text) {
@@ -128,54 +119,47 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string_view first_line(std::string_view text, std::string_view comment) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = trim(text.substr(start, end - start));
+        if (!line.empty() && (comment.empty() || line.substr(0, comment.size()) != comment)) {
+            return line;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
 void AuthoredTestBuilder::error(SourcePosition where, std::string message) {
-    if (m_errors.size() < kMaxReportedErrors) {
+    if (m_errors.size() < limits::reported_errors) {
         m_errors.push_back({m_file, where, std::move(message)});
     }
 }
 
 bool AuthoredTestBuilder::too_many_errors() const {
-    return m_errors.size() >= kMaxReportedErrors;
+    return m_errors.size() >= limits::reported_errors;
 }
 
 void AuthoredTestBuilder::set_title(std::string title, SourcePosition where) {
-    if (utf8_length(title) > kMaxTitleChars) {
-        error(where, "Заглавието е по-дълго от " + std::to_string(kMaxTitleChars) +
-                         " знака. Съкратете го.");
-        return;
-    }
     m_test.title = std::move(title);
+    m_test.title_where = where;
 }
 
 void AuthoredTestBuilder::set_instruction(std::string instruction, SourcePosition where) {
-    if (utf8_length(instruction) > kMaxInstructionChars) {
-        error(where, "Указанието е по-дълго от " + std::to_string(kMaxInstructionChars) +
-                         " знака. Съкратете го.");
-        return;
-    }
     m_test.instruction = std::move(instruction);
-}
-
-bool AuthoredTestBuilder::check_phrase(const std::string& text, SourcePosition where,
-                                       const char* side) {
-    if (utf8_length(text) > kMaxPhraseChars) {
-        error(where, std::string(side) + " фраза е по-дълга от " + std::to_string(kMaxPhraseChars) +
-                         " знака. Съкратете я.");
-        return false;
-    }
-    if (text.find_first_of("\r\n") != std::string::npos) {
-        error(where, std::string(side) +
-                         " фраза съдържа нов ред, а в списъка всяка фраза е на един ред. "
-                         "Напишете я на един ред.");
-        return false;
-    }
-    return true;
+    m_test.instruction_where = where;
 }
 
 bool AuthoredTestBuilder::check_room(bool left, bool right, SourcePosition where) {
-    if ((left && left_count() >= kMaxPhrasesPerSide) ||
-        (right && right_count() >= kMaxPhrasesPerSide)) {
-        error(where, "Тестът има повече от " + std::to_string(kMaxPhrasesPerSide) +
+    if ((left && left_count() >= static_cast<std::size_t>(limits::phrases_per_side)) ||
+        (right && right_count() >= static_cast<std::size_t>(limits::phrases_per_side))) {
+        error(where, "Тестът има повече от " +
+                         std::to_string(static_cast<std::size_t>(limits::phrases_per_side)) +
                          " фрази от едната страна. Разделете го на няколко теста.");
         return false;
     }
@@ -183,55 +167,37 @@ bool AuthoredTestBuilder::check_room(bool left, bool right, SourcePosition where
 }
 
 void AuthoredTestBuilder::add_pair(AuthoredPair pair) {
-    if (!check_room(true, true, pair.where)) {
-        return;
+    if (check_room(true, true, pair.where)) {
+        m_test.pairs.push_back(std::move(pair));
     }
-    const bool left_ok = check_phrase(pair.left, pair.where, "Лявата");
-    const bool right_ok = check_phrase(pair.right, pair.where, "Дясната");
-    if (!left_ok || !right_ok) {
-        return;
-    }
-    if (pair.explanation.size() > kMaxExplanationLines) {
-        error(pair.where, "Обяснението има повече от " + std::to_string(kMaxExplanationLines) +
-                              " реда. Съкратете го.");
-        return;
-    }
-    for (const auto& line : pair.explanation) {
-        if (utf8_length(line) > kMaxExplanationLineChars) {
-            error(pair.where, "Ред от обяснението е по-дълъг от " +
-                                  std::to_string(kMaxExplanationLineChars) +
-                                  " знака. Разделете го на няколко реда.");
-            return;
-        }
-    }
-    if (utf8_length(pair.picture) > kMaxPicturePathChars) {
-        error(pair.where, "Пътят на картината е по-дълъг от " +
-                              std::to_string(kMaxPicturePathChars) + " знака. Съкратете го.");
-        return;
-    }
-    m_test.pairs.push_back(std::move(pair));
 }
 
 void AuthoredTestBuilder::add_left_only(AuthoredPhrase phrase) {
-    if (check_room(true, false, phrase.where) &&
-        check_phrase(phrase.text, phrase.where, "Лявата")) {
+    if (check_room(true, false, phrase.where)) {
         m_test.left_only.push_back(std::move(phrase));
     }
 }
 
 void AuthoredTestBuilder::add_right_only(AuthoredPhrase phrase) {
-    if (check_room(false, true, phrase.where) &&
-        check_phrase(phrase.text, phrase.where, "Дясната")) {
+    if (check_room(false, true, phrase.where)) {
         m_test.right_only.push_back(std::move(phrase));
     }
 }
 
-ImportResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
+ReadResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
     if (m_errors.empty() && m_test.pairs.empty()) {
         error(end_of_file, "Във файла няма нито една двойка от лява и дясна фраза. "
                            "Добавете поне една двойка.");
     }
-    ImportResult result;
+    if (m_errors.empty()) {
+        for (auto& error : check_test(m_test, m_file)) {
+            if (m_errors.size() >= limits::reported_errors) {
+                break;
+            }
+            m_errors.push_back(std::move(error));
+        }
+    }
+    ReadResult result;
     if (m_errors.empty()) {
         result.test = std::move(m_test);
     } else {
@@ -240,24 +206,24 @@ ImportResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
     return result;
 }
 
-ImportResult import_error(const std::string& file, SourcePosition where, std::string message) {
-    ImportResult result;
+ReadResult import_error(const std::string& file, SourcePosition where, std::string message) {
+    ReadResult result;
     result.errors.push_back({file, where, std::move(message)});
     return result;
 }
 
 bool file_too_large(std::string_view bytes) {
-    return bytes.size() > kMaxImportFileBytes;
+    return bytes.size() > limits::file_bytes;
 }
 
 std::string file_too_large_message(std::string_view bytes) {
     return "Файлът има " + std::to_string(bytes.size()) + " байта, а Kiv чете тестове до " +
-           std::to_string(kMaxImportFileBytes / (1024 * 1024)) +
+           std::to_string(limits::file_bytes / (1024 * 1024)) +
            " MiB. Разделете теста на няколко файла.";
 }
 
-std::optional<ImportResult> refuse_unreadable_text(const std::string& file, std::string_view bytes,
-                                                   std::string_view how_to_save) {
+std::optional<ReadResult> refuse_unreadable_text(const std::string& file, std::string_view bytes,
+                                                 std::string_view how_to_save) {
     if (file_too_large(bytes)) {
         return import_error(file, {}, file_too_large_message(bytes));
     }

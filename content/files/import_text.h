@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/files/authored_test.h"
-#include "content/files/import_result.h"
+#include "content/files/read_result.h"
 #include "content/files/text_checks.h"
 
 #include <cstddef>
@@ -16,9 +16,6 @@ namespace kiv::content::files {
 // The text with every byte that is not part of well-formed UTF-8 replaced by
 // U+FFFD, for echoing text from outside (a command line) in a message.
 std::string valid_utf8(std::string_view text);
-
-// Code points in well-formed UTF-8.
-std::size_t utf8_length(std::string_view text);
 
 // The text without a leading UTF-8 byte order mark.
 std::string_view without_bom(std::string_view text);
@@ -51,6 +48,10 @@ std::string lower_case(std::string_view utf8);
 // Spaces, tabs and line breaks removed at both ends.
 std::string_view trim(std::string_view text);
 
+// The first line, trimmed, that is neither blank nor, when `comment` is
+// given, a comment starting with it.
+std::string_view first_line(std::string_view text, std::string_view comment);
+
 // The instruction of a test whose file gives none.
 inline constexpr std::string_view kDefaultInstruction =
     "Свържете всяка фраза отляво с нейната двойка отдясно.\r\n";
@@ -59,8 +60,10 @@ inline constexpr std::string_view kDefaultInstruction =
 // when the text is empty.
 std::string instruction_text(std::string_view text);
 
-// Collects a test piece by piece, checking every limit before a piece is
-// stored, and the errors in the order they are found.
+// Collects a test piece by piece, and the errors in the order they are found.
+// A side is refused more phrases than the limit as it grows; the whole test is
+// then checked as every test is (check_test), so that an imported test is
+// judged exactly as Kiv's own file.
 class AuthoredTestBuilder {
 public:
     explicit AuthoredTestBuilder(std::string file_name) : m_file(std::move(file_name)) {}
@@ -80,11 +83,11 @@ public:
     std::size_t left_count() const { return m_test.pairs.size() + m_test.left_only.size(); }
     std::size_t right_count() const { return m_test.pairs.size() + m_test.right_only.size(); }
 
-    // The test, or every error; a test without a single pair is an error too.
-    ImportResult finish(SourcePosition end_of_file);
+    // The test, or every error (the first few dozen); a test without a single
+    // pair is an error at the end of the file.
+    ReadResult finish(SourcePosition end_of_file);
 
 private:
-    bool check_phrase(const std::string& text, SourcePosition where, const char* side);
     bool check_room(bool left, bool right, SourcePosition where);
 
     std::string m_file;
@@ -92,12 +95,8 @@ private:
     std::vector<LoadError> m_errors;
 };
 
-// Errors a reader reports before it stops, so that a file wrong on every line
-// does not give thousands of messages.
-inline constexpr std::size_t kMaxReportedErrors = 50;
-
 // One error as the whole result.
-ImportResult import_error(const std::string& file, SourcePosition where, std::string message);
+ReadResult import_error(const std::string& file, SourcePosition where, std::string message);
 
 // The size check every importer makes before it reads a byte.
 bool file_too_large(std::string_view bytes);
@@ -106,7 +105,7 @@ std::string file_too_large_message(std::string_view bytes);
 // A file of a plain text kind is read only when it is within the size limit
 // and UTF-8 throughout: otherwise the error, at the first byte that is not
 // UTF-8, with `how_to_save` telling the teacher how to save it again.
-std::optional<ImportResult> refuse_unreadable_text(const std::string& file, std::string_view bytes,
-                                                   std::string_view how_to_save);
+std::optional<ReadResult> refuse_unreadable_text(const std::string& file, std::string_view bytes,
+                                                 std::string_view how_to_save);
 
 } // namespace kiv::content::files

@@ -3,14 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// What a test file may hold at most. Each limit is checked before the work it
-// bounds: a file's size before it is read, a picture's size before it is
-// read, its pixel count (from its header) before it is decoded.
+// What a test file of any kind may hold at most: Kiv's own file and every
+// importer read against these same numbers, so that a test one kind accepts
+// is accepted in every other. Each limit is checked before the work it
+// bounds: a file's size before it is read, a count before the piece it counts
+// is stored, a picture's size before it is read, its pixel count (from its
+// header) before it is decoded. The numbers are far above any test a learner
+// can take in one sitting and low enough that a hostile file cannot exhaust
+// memory or time.
 namespace kiv::content::files::limits {
 
 // A test file, in bytes. 32 767 pairs of long phrases with explanations fit.
 inline constexpr std::size_t file_bytes = 16 * 1024 * 1024;
-// Phrases per side: positions in a list are signed 16-bit numbers.
+// Phrases per side, a pair counting once on each: positions in a list are
+// signed 16-bit numbers.
 inline constexpr int phrases_per_side = 32767;
 // Characters (Unicode code points) of one phrase.
 inline constexpr std::size_t phrase_characters = 500;
@@ -30,5 +36,18 @@ inline constexpr std::size_t picture_bytes = 8 * 1024 * 1024;
 inline constexpr std::int64_t picture_pixels = 4096 * 4096;
 // Pixels of all pictures of one test together: at four bytes a pixel, 256 MiB.
 inline constexpr std::int64_t test_picture_pixels = 64 * 1024 * 1024;
+
+// What only the importers' containers have. Questions in one GIFT or Moodle
+// XML file, of every type, matching or not.
+inline constexpr std::size_t questions_per_file = 10000;
+// Cells in one CSV record; a test uses four columns.
+inline constexpr std::size_t csv_columns = 64;
+// Nesting of XML elements, and elements plus text pieces in one document.
+inline constexpr std::size_t xml_depth = 64;
+inline constexpr std::size_t xml_nodes = 1'000'000;
+
+// Errors an importer reports before it stops, so that a file wrong on every
+// line does not give thousands of messages.
+inline constexpr std::size_t reported_errors = 50;
 
 } // namespace kiv::content::files::limits

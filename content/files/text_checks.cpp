@@ -78,6 +78,15 @@ std::size_t code_points(std::string_view utf8) {
     return count;
 }
 
+bool has_control(std::string_view text, bool line_ends_allowed) {
+    return std::any_of(text.begin(), text.end(), [&](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        if (line_ends_allowed && (c == '\n' || c == '\r' || c == '\t'))
+            return false;
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
 int name_distance(std::string_view a, std::string_view b, int limit) {
     const auto diff = static_cast<int>(a.size()) - static_cast<int>(b.size());
     if (diff > limit || -diff > limit || a.size() > 64 || b.size() > 64)

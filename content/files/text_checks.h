@@ -21,6 +21,10 @@ std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes);
 // Unicode code points of valid UTF-8 text.
 std::size_t code_points(std::string_view utf8);
 
+// Whether the text holds a control character (C0 or DEL); tabs and line ends
+// are let through when they are allowed.
+bool has_control(std::string_view text, bool line_ends_allowed);
+
 // Edit distance (insertions, deletions, substitutions, and swaps of two
 // neighbours) between two short ASCII names, capped at limit + 1.
 int name_distance(std::string_view a, std::string_view b, int limit);

@@ -1,6 +1,6 @@
 // Pictures are read from the test's folder and nowhere else, links included.
 #include "content/files/file_access.h"
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "support/test_picture_decoder.h"
 

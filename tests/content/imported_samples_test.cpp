@@ -1,8 +1,7 @@
 // Each importer sample of examples/ opened the way both programs open it
 // gives the same test as its Kiv twin: the same lists, pairs and
 // explanations, and the same grade for the same answers.
-#include "app/common/start_plan.h"
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/test_picture_decoder.h"
@@ -39,7 +38,8 @@ std::string example(const char* name) {
 
 TestContent load(const char* name) {
     const kiv::test_support::TestPictureDecoder decoder;
-    kiv::content::files::LoadResult loaded = kiv::app::load_any_test_file(example(name), decoder);
+    kiv::content::files::LoadResult loaded =
+        kiv::content::files::load_test_file(example(name), decoder);
     std::string errors;
     for (const auto& e : loaded.errors)
         errors += e.message + "\n";

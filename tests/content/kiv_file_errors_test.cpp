@@ -1,7 +1,7 @@
 // Every kind of bad test file gives its error, in Bulgarian, at its place,
 // and no test at all.
 #include "content/files/limits.h"
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "support/test_picture_decoder.h"
 

@@ -1,7 +1,7 @@
 // Writing a test as Kiv's file and reading it again gives the same test: the
 // built-in one, the samples, and texts full of what TOML must escape.
-#include "content/files/kiv_file.h"
-#include "content/files/test_loader.h"
+#include "content/files/check_report.h"
+#include "content/files/kiv/kiv_file.h"
 #include "content/files/text_checks.h"
 #include "content/test_content.h"
 #include "support/test_picture_decoder.h"
@@ -81,7 +81,7 @@ TEST(KivFileRoundTrip, BuiltInTestComesBackWithItsStore) {
     EXPECT_EQ(write_kiv_file(again), written);
 
     const MemoryFiles none;
-    const NoPictureDecoder decoder;
+    const kiv::toolkit::NoPictureDecoder decoder;
     const LoadResult loaded = load_kiv_test(written, "written", none, decoder);
     ASSERT_TRUE(loaded.content);
     expect_same(kiv::content::built_in_content(), *loaded.content);

@@ -1,6 +1,6 @@
 // libFuzzer target: the CSV importer, and the record reader with each
 // separator.
-#include "content/files/csv_reader.h"
+#include "content/files/csv/csv_reader.h"
 #include "import_fuzz_check.h"
 
 #include <cstddef>

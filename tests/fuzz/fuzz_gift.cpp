@@ -1,6 +1,6 @@
 // libFuzzer target: the GIFT importer, with the first matching question and
 // with a selector taken from the input's first line.
-#include "content/files/gift_reader.h"
+#include "content/files/gift/gift_reader.h"
 #include "import_fuzz_check.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // libFuzzer target: the Moodle XML importer, over libxml2 as in the Linux
 // program, and the HTML-to-text conversion of its texts.
-#include "content/files/moodle_html.h"
-#include "content/files/moodle_reader.h"
+#include "content/files/moodle/moodle_html.h"
+#include "content/files/moodle/moodle_reader.h"
 #include "import_fuzz_check.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // libFuzzer target: the QTI importer, over libxml2 as in the Linux program.
-#include "content/files/qti_reader.h"
+#include "content/files/qti/qti_reader.h"
 #include "import_fuzz_check.h"
 
 #include <cstddef>

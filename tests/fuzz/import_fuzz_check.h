@@ -2,12 +2,15 @@
 
 // What every importer promises whatever bytes it is given, checked after each
 // run of a fuzz target: a whole test or errors, never both or neither; every
-// error names the file and a place that exists; a test keeps every limit, and
-// every text in it is well-formed UTF-8 (a list box shows nothing else).
+// error names the file and a place that exists; a test keeps every limit of
+// limits.h, and every text in it is well-formed UTF-8 (a list box shows
+// nothing else). The limits are checked here by hand, not by check_test, so
+// that a fault in the one checker is caught too.
 
-#include "content/files/import_limits.h"
-#include "content/files/import_result.h"
 #include "content/files/import_text.h"
+#include "content/files/limits.h"
+#include "content/files/read_result.h"
+#include "content/files/text_checks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,18 +28,18 @@ inline void require(bool condition, const char* what) {
 
 inline void require_text(const std::string& text, std::size_t max_chars, const char* what) {
     require(invalid_utf8_offset(text) == std::string_view::npos, what);
-    require(utf8_length(text) <= max_chars, what);
+    require(code_points(text) <= max_chars, what);
 }
 
 inline void require_phrase(const std::string& text) {
-    require_text(text, kMaxPhraseChars, "phrase: UTF-8 and length");
+    require_text(text, limits::phrase_characters, "phrase: UTF-8 and length");
     require(!text.empty(), "phrase not empty");
     require(text.find_first_of("\r\n") == std::string::npos, "phrase on one line");
 }
 
-inline void check(const ImportResult& result, const std::string& file) {
+inline void check(const ReadResult& result, const std::string& file) {
     require(result.test.has_value() != !result.errors.empty(), "a test or errors");
-    require(result.errors.size() <= kMaxReportedErrors, "errors capped");
+    require(result.errors.size() <= limits::reported_errors, "errors capped");
     for (const auto& error : result.errors) {
         require(error.file == file, "error names the file");
         require(error.where.line >= 0 && error.where.column >= 0, "error place");
@@ -48,18 +51,22 @@ inline void check(const ImportResult& result, const std::string& file) {
     }
     const AuthoredTest& test = *result.test;
     require(!test.pairs.empty(), "at least one pair");
-    require(test.pairs.size() + test.left_only.size() <= kMaxPhrasesPerSide, "left count");
-    require(test.pairs.size() + test.right_only.size() <= kMaxPhrasesPerSide, "right count");
-    require_text(test.title, kMaxTitleChars, "title");
-    require_text(test.instruction, kMaxInstructionChars, "instruction");
+    require(test.pairs.size() + test.left_only.size() <=
+                static_cast<std::size_t>(limits::phrases_per_side),
+            "left count");
+    require(test.pairs.size() + test.right_only.size() <=
+                static_cast<std::size_t>(limits::phrases_per_side),
+            "right count");
+    require_text(test.title, limits::line_characters, "title");
+    require_text(test.instruction, limits::instruction_characters, "instruction");
     for (const auto& pair : test.pairs) {
         require_phrase(pair.left);
         require_phrase(pair.right);
-        require(pair.explanation.size() <= kMaxExplanationLines, "explanation lines");
+        require(pair.explanation.size() <= limits::explanation_lines, "explanation lines");
         for (const auto& line : pair.explanation) {
-            require_text(line, kMaxExplanationLineChars, "explanation line");
+            require_text(line, limits::line_characters, "explanation line");
         }
-        require_text(pair.picture, kMaxPicturePathChars, "picture path");
+        require(invalid_utf8_offset(pair.picture) == std::string_view::npos, "picture path");
     }
     for (const auto& phrase : test.left_only) {
         require_phrase(phrase.text);

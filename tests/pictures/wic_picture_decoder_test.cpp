@@ -1,6 +1,6 @@
 // The Windows Imaging Component as the decoder of a test's pictures (run
 // under Wine by scripts/test-windows.sh).
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "support/sample_pictures.h"
 #include "toolkit/win32/wic_picture_decoder.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using kiv::content::files::PictureDecoder;
+using kiv::toolkit::PictureDecoder;
 using kiv::toolkit::win32::WicPictureDecoder;
 namespace pictures = kiv::test_support::pictures;
 

@@ -1,6 +1,6 @@
 // Qt's decoder of a test's pictures: the four kinds, exact pixels, the pixel
 // count refused from the header, and the picture sample loaded for real.
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "support/sample_pictures.h"
 #include "toolkit/qt/qt_picture_decoder.h"
@@ -9,7 +9,7 @@
 #include <QTest>
 #include <string>
 
-using kiv::content::files::PictureDecoder;
+using kiv::toolkit::PictureDecoder;
 using kiv::toolkit::qt::QtPictureDecoder;
 namespace pictures = kiv::test_support::pictures;
 

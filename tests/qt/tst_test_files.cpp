@@ -4,7 +4,7 @@
 #include "app/common/start_plan.h"
 #include "app/qt/error_box.h"
 #include "app/qt/program.h"
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "toolkit/collation.h"
@@ -396,8 +396,8 @@ void TestTestFiles::convert_writes_a_kiv_file() {
     kiv::content::files::QuestionSelector selector;
     if (!question.isEmpty())
         selector.text = question.last().toStdString();
-    const auto from = kiv::app::load_any_test_file(in.toStdString(), decoder, selector);
-    const auto written = kiv::app::load_any_test_file(out.toStdString(), decoder);
+    const auto from = kiv::content::files::load_test_file(in.toStdString(), decoder, selector);
+    const auto written = kiv::content::files::load_test_file(out.toStdString(), decoder);
     QVERIFY(from.content && written.content);
     for (int list = 0; list < 4; ++list)
         QCOMPARE(written.content->Danni[list].entries(), from.content->Danni[list].entries());

@@ -1,7 +1,7 @@
 // A test read from a file runs as the built-in one does; one answer offered
 // to several phrases, phrases without partner on both sides, and more items
 // than the built-in test has.
-#include "content/files/test_loader.h"
+#include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "run/kiv.h"
 #include "run/partners.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "content/files/picture_decoder.h"
+#include "toolkit/picture_decoder.h"
 
 namespace kiv::toolkit::qt {
 
 // Pictures of a test file decoded by Qt's image readers: PNG, JPEG, BMP and
 // GIF only, the size read from the header and checked before any pixel is.
-class QtPictureDecoder : public content::files::PictureDecoder {
+class QtPictureDecoder : public PictureDecoder {
 public:
     [[nodiscard]] Result decode(std::span<const std::uint8_t> bytes,
                                 std::int64_t max_pixels) const override;

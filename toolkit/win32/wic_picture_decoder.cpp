@@ -1,5 +1,7 @@
 #include "toolkit/win32/wic_picture_decoder.h"
 
+#include "toolkit/win32/com_ptr.h"
+
 #include <windows.h>
 // The GUIDs of the decoders and pixel formats are defined here rather than
 // taken from an import library.
@@ -9,24 +11,6 @@
 
 namespace kiv::toolkit::win32 {
 namespace {
-
-// Releases a COM interface when it goes out of scope.
-template <typename T> class Com {
-public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (m_p != nullptr)
-            m_p->Release();
-    }
-    T** put() { return &m_p; }
-    T* get() const { return m_p; }
-    T* operator->() const { return m_p; }
-
-private:
-    T* m_p = nullptr;
-};
 
 // COM on this thread for the length of one decoding.
 class ComScope {
@@ -60,20 +44,20 @@ WicPictureDecoder::Result WicPictureDecoder::decode(std::span<const std::uint8_t
     if (bytes.empty() || bytes.size() > 0xFFFFFFFFu)
         return r;
     const ComScope com;
-    Com<IWICImagingFactory> factory;
+    ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put())))) {
+                                IID_IWICImagingFactory, factory.put_void()))) {
         r.outcome = Outcome::Damaged; // no decoder at all: nothing can be shown
         return r;
     }
-    Com<IWICStream> stream;
+    ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.put())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
                                             static_cast<DWORD>(bytes.size())))) {
         r.outcome = Outcome::Damaged;
         return r;
     }
-    Com<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
                                                 WICDecodeMetadataCacheOnDemand, decoder.put())))
         return r; // no decoder knows these bytes
@@ -81,7 +65,7 @@ WicPictureDecoder::Result WicPictureDecoder::decode(std::span<const std::uint8_t
     if (FAILED(decoder->GetContainerFormat(&format)) || !allowed_kind(format))
         return r;
 
-    Com<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICBitmapFrameDecode> frame;
     UINT width = 0;
     UINT height = 0;
     if (FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
@@ -96,7 +80,7 @@ WicPictureDecoder::Result WicPictureDecoder::decode(std::span<const std::uint8_t
         return r;
     }
 
-    Com<IWICFormatConverter> converter;
+    ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.put())) ||
         FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,

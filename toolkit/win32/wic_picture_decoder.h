@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/files/picture_decoder.h"
+#include "toolkit/picture_decoder.h"
 
 namespace kiv::toolkit::win32 {
 
@@ -8,7 +8,7 @@ namespace kiv::toolkit::win32 {
 // JPEG, BMP and GIF only, the size read from the frame and checked before any
 // pixel is copied, the pixels converted to 32-bit BGRA. Needs only ole32,
 // which every Windows has; no <windows.h> in this header.
-class WicPictureDecoder : public content::files::PictureDecoder {
+class WicPictureDecoder : public PictureDecoder {
 public:
     [[nodiscard]] Result decode(std::span<const std::uint8_t> bytes,
                                 std::int64_t max_pixels) const override;

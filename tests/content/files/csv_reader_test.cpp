@@ -1,6 +1,6 @@
-#include "content/files/csv_reader.h"
-#include "content/files/import_limits.h"
+#include "content/files/csv/csv_reader.h"
 #include "content/files/import_text.h"
+#include "content/files/limits.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
@@ -138,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"cell_beyond_the_columns", "a,b,,,x\n", 1, 7, "извън колоните"},
         BadInput{"explanation_without_a_pair", "a,b\n,c,why\n", 2, 1, "само на двойка"},
         BadInput{"line_break_in_a_phrase", "\"a\nb\",c\n", 1, 1, "нов ред"},
-        BadInput{"phrase_too_long", "a," + std::string(kMaxPhraseChars + 1, 'x') + "\n", 1, 1,
-                 "по-дълга от"},
-        BadInput{"too_many_cells", std::string(kMaxCsvColumns + 5, ','), 1, kMaxCsvColumns + 1,
-                 "повече от"},
+        BadInput{"phrase_too_long", "a," + std::string(limits::phrase_characters + 1, 'x') + "\n",
+                 1, 1, "има 501 знака, а най-много са 500"},
+        BadInput{"too_many_cells", std::string(limits::csv_columns + 5, ','), 1,
+                 limits::csv_columns + 1, "повече от"},
         BadInput{"only_phrases_without_partner", "a,\n,b\n", 3, 1, "нито една двойка"},
         BadInput{"empty_file", "", 1, 1, "нито една двойка"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -153,7 +153,7 @@ TEST(CsvTest, AWrongHeaderIsTheOnlyError) {
 }
 
 TEST(CsvTest, FileLargerThanTheLimitIsRefusedBeforeReading) {
-    const std::string bytes(kMaxImportFileBytes + 1, 'a');
+    const std::string bytes(limits::file_bytes + 1, 'a');
     const auto result = read_csv_test("big.csv", bytes);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.errors[0].message.find("MiB"), std::string::npos);
@@ -161,12 +161,13 @@ TEST(CsvTest, FileLargerThanTheLimitIsRefusedBeforeReading) {
 
 TEST(CsvTest, PhrasesPerSideAreLimited) {
     std::string bytes;
-    for (std::size_t i = 0; i <= kMaxPhrasesPerSide; ++i) {
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(limits::phrases_per_side); ++i) {
         bytes += ",r" + std::to_string(i) + "\n";
     }
     const auto result = read_csv_test("many.csv", bytes);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.errors[0].where.line, static_cast<int>(kMaxPhrasesPerSide) + 1);
+    EXPECT_EQ(result.errors[0].where.line,
+              static_cast<int>(static_cast<std::size_t>(limits::phrases_per_side)) + 1);
     EXPECT_NE(result.errors[0].message.find("32767"), std::string::npos) << describe(result);
 }
 
@@ -177,8 +178,8 @@ TEST(CsvTest, ErrorsStopAfterAFewDozen) {
     }
     const auto result = read_csv_test("bad.csv", bytes);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.errors.size(), kMaxReportedErrors);
-    EXPECT_EQ(result.errors.back().where.line, static_cast<int>(kMaxReportedErrors));
+    EXPECT_EQ(result.errors.size(), limits::reported_errors);
+    EXPECT_EQ(result.errors.back().where.line, static_cast<int>(limits::reported_errors));
 }
 
 } // namespace

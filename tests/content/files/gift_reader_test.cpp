@@ -1,6 +1,6 @@
-#include "content/files/gift_reader.h"
-#include "content/files/import_limits.h"
+#include "content/files/gift/gift_reader.h"
 #include "content/files/import_text.h"
+#include "content/files/limits.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GiftTest, QuestionsPerFileAreLimited) {
     std::string bytes;
-    for (std::size_t i = 0; i <= kMaxQuestionsPerFile; ++i) {
+    for (std::size_t i = 0; i <= limits::questions_per_file; ++i) {
         bytes += "Q {=a -> b}\n\n";
     }
     const auto result = read_gift_test("many.gift", bytes, {});
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.errors[0].where.line, 2 * static_cast<int>(kMaxQuestionsPerFile) + 1);
+    EXPECT_EQ(result.errors[0].where.line, 2 * static_cast<int>(limits::questions_per_file) + 1);
     EXPECT_NE(result.errors[0].message.find("въпроса"), std::string::npos) << describe(result);
 }
 

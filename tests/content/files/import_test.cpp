@@ -1,8 +1,10 @@
 #include "content/files/file_kind.h"
 #include "content/files/import.h"
 #include "content/files/import_text.h"
+#include "content/files/kiv/kiv_file.h"
 #include "import_test_support.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -100,20 +102,21 @@ TEST(ReadAuthoredTest, Utf16FilesAreReadOrAskedForInUtf8) {
     EXPECT_EQ(text.errors[0].where.column, 1);
 }
 
-TEST(ReadAuthoredTest, KivFilesGoToTheTomlReaderItIsGiven) {
-    const std::string bytes = "title = \"T\"\n";
-    ASSERT_FALSE(read_authored_test("t.toml", bytes, {}).ok());
-    std::string seen;
-    const auto result = read_authored_test("t.toml", bytes, {},
-                                           [&](const std::string& file, std::string_view text) {
-                                               seen = file + "|" + std::string(text);
-                                               ImportResult given;
-                                               given.test.emplace().title = "from toml";
-                                               return given;
-                                           });
-    ASSERT_TRUE(result.ok()) << describe(result);
-    EXPECT_EQ(result.test->title, "from toml");
-    EXPECT_EQ(seen, "t.toml|" + bytes);
+TEST(ReadAuthoredTest, KivFilesGoToTheTomlReader) {
+    for (const std::string bytes :
+         {"title = \"T\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n", "title = \"T\"\nleft = 3\n"}) {
+        const ReadResult direct = read_kiv_file(bytes, "t.toml");
+        const ReadResult result = read_authored_test("t.toml", bytes, {});
+        ASSERT_EQ(result.ok(), direct.ok()) << describe(result);
+        ASSERT_EQ(result.errors.size(), direct.errors.size());
+        for (std::size_t i = 0; i < result.errors.size(); ++i) {
+            EXPECT_EQ(result.errors[i].message, direct.errors[i].message);
+        }
+        if (result.ok()) {
+            EXPECT_EQ(result.test->title, "T");
+            EXPECT_EQ(lefts(*result.test), lefts(*direct.test));
+        }
+    }
 }
 
 TEST(ReadAuthoredTest, QuestionSelectorOnlyForFilesWithSeveralQuestions) {
@@ -202,6 +205,39 @@ INSTANTIATE_TEST_SUITE_P(Examples, Samples,
                              }
                              return name;
                          });
+
+// The table of kinds is the one place a kind is added: each kind is told
+// from a sample of examples/, read by its reader, and has its fuzz target.
+TEST(KindsTable, EveryKindIsToldReadAndFuzzed) {
+    const std::vector<std::string> samples = {
+        "capitals.toml", "capitals.csv", "chasti-na-rechta.gift", "chasti-na-rechta.moodle.xml",
+        "chasti-na-rechta.qti.xml"};
+    std::vector<std::string> names;
+    for (const FileKindEntry& kind : file_kinds()) {
+        names.emplace_back(kind.name);
+        EXPECT_EQ(file_kind_entry(kind.kind), &kind);
+        EXPECT_NE(kinds_kiv_reads().find(kind.listed_as), std::string::npos) << kind.name;
+        EXPECT_FALSE(kind.usage_name.empty() || kind.usage_text.empty()) << kind.name;
+        EXPECT_NE(kind.read_text == nullptr, kind.read_xml == nullptr) << kind.name;
+        EXPECT_NE(kind.looks_like == nullptr, kind.has_root == nullptr) << kind.name;
+        const std::string fuzz_source = std::string(KIV_SOURCE_DIR) + "/tests/fuzz/fuzz_" +
+                                        std::string(kind.fuzz_target) + ".cpp";
+        EXPECT_TRUE(std::ifstream(fuzz_source).good()) << fuzz_source;
+        bool told = false;
+        for (const auto& sample : samples) {
+            const std::string bytes = example_file(sample);
+            if (detect_file_kind(sample, bytes) != kind.kind) {
+                continue;
+            }
+            told = true;
+            const auto result = read_authored_test(sample, bytes, {});
+            EXPECT_TRUE(result.ok()) << sample << ": " << describe(result);
+        }
+        EXPECT_TRUE(told) << "no sample of " << kind.name;
+    }
+    EXPECT_EQ(names.size(), samples.size());
+    EXPECT_EQ(kinds_with_questions("или"), "GIFT или Moodle XML");
+}
 
 } // namespace
 } // namespace kiv::content::files

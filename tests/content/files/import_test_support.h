@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/files/import_result.h"
+#include "content/files/read_result.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace kiv::content::files::testing {
 
 // Every error of a result, one a line, for a failing assertion's message.
-inline std::string describe(const ImportResult& result) {
+inline std::string describe(const ReadResult& result) {
     std::string text;
     for (const auto& error : result.errors) {
         text += error.file + ":" + std::to_string(error.where.line) + ":" +
@@ -65,8 +65,7 @@ inline void PrintTo(const BadInput& input, std::ostream* out) {
 }
 
 // The first error is the expected one, and no test came with it.
-inline void expect_error(const ImportResult& result, const BadInput& input,
-                         const std::string& file) {
+inline void expect_error(const ReadResult& result, const BadInput& input, const std::string& file) {
     ASSERT_FALSE(result.ok()) << "a test was read from " << input.name;
     ASSERT_FALSE(result.errors.empty());
     const LoadError& error = result.errors.front();

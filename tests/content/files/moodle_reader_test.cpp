@@ -1,6 +1,6 @@
 #include "content/files/import_text.h"
-#include "content/files/moodle_html.h"
-#include "content/files/moodle_reader.h"
+#include "content/files/moodle/moodle_html.h"
+#include "content/files/moodle/moodle_reader.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

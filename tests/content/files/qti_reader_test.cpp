@@ -1,5 +1,5 @@
 #include "content/files/import_text.h"
-#include "content/files/qti_reader.h"
+#include "content/files/qti/qti_reader.h"
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>

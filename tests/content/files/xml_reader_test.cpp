@@ -1,6 +1,6 @@
-#include "content/files/import_limits.h"
 #include "content/files/import_text.h"
-#include "content/files/xml_reader.h"
+#include "content/files/limits.h"
+#include "content/files/xml/xml_reader.h"
 
 #include <cstdio>
 #include <fstream>
@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "DOCTYPE", 1},
         RefusedXml{"unclosed_element", "<quiz>\n<question>\n</quiz>", "не е правилен XML", 3},
         RefusedXml{"empty", "\n", "празен", 0},
-        RefusedXml{"too_deep", nested(kMaxXmlDepth + 1), "нива", 1},
-        RefusedXml{"too_large", std::string(kMaxImportFileBytes + 1, ' '), "MiB", 0}),
+        RefusedXml{"too_deep", nested(limits::xml_depth + 1), "нива", 1},
+        RefusedXml{"too_large", std::string(limits::file_bytes + 1, ' '), "MiB", 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // libxml2 quotes the file in its messages, cut after some bytes, perhaps
@@ -156,7 +156,7 @@ TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
 }
 
 TEST(XmlReader, DepthUpToTheLimitIsRead) {
-    const auto document = parse_xml(nested(kMaxXmlDepth));
+    const auto document = parse_xml(nested(limits::xml_depth));
     EXPECT_TRUE(document.root.has_value()) << document.error->message;
 }
 

@@ -1,6 +1,6 @@
-#include "content/files/xml_reader.h"
+#include "content/files/xml/xml_reader.h"
 
-#include "content/files/import_limits.h"
+#include "content/files/limits.h"
 
 #include <string>
 #include <utility>
@@ -52,9 +52,9 @@ class TreeBuilder final : public XmlEventSink {
 public:
     bool start_element(std::string_view local_name, std::string_view namespace_uri,
                        std::vector<XmlAttribute> attributes, SourcePosition where) override {
-        if (m_open.size() >= kMaxXmlDepth) {
+        if (m_open.size() >= limits::xml_depth) {
             return fail(where, "Елементите са вложени на повече от " +
-                                   std::to_string(kMaxXmlDepth) +
+                                   std::to_string(limits::xml_depth) +
                                    " нива. Тестът няма нужда от толкова; опростете файла.");
         }
         if (!count_node(where)) {
@@ -123,8 +123,8 @@ public:
 
 private:
     bool count_node(SourcePosition where) {
-        if (++m_nodes > kMaxXmlNodes) {
-            return fail(where, "Файлът има повече от " + std::to_string(kMaxXmlNodes) +
+        if (++m_nodes > limits::xml_nodes) {
+            return fail(where, "Файлът има повече от " + std::to_string(limits::xml_nodes) +
                                    " елемента и текста. Разделете теста на няколко файла.");
         }
         return true;
@@ -150,12 +150,12 @@ std::string XmlNode::text_content() const {
 }
 
 XmlDocument parse_xml(std::string_view bytes) {
-    if (bytes.size() > kMaxImportFileBytes) {
+    if (bytes.size() > limits::file_bytes) {
         XmlDocument document;
         document.error = XmlError{{},
                                   "Файлът има " + std::to_string(bytes.size()) +
                                       " байта, а Kiv чете тестове до " +
-                                      std::to_string(kMaxImportFileBytes / (1024 * 1024)) +
+                                      std::to_string(limits::file_bytes / (1024 * 1024)) +
                                       " MiB. Разделете теста на няколко файла."};
         return document;
     }

@@ -1,9 +1,9 @@
-#include "content/files/moodle_reader.h"
+#include "content/files/moodle/moodle_reader.h"
 
-#include "content/files/import_limits.h"
 #include "content/files/import_select.h"
 #include "content/files/import_text.h"
-#include "content/files/moodle_html.h"
+#include "content/files/limits.h"
+#include "content/files/moodle/moodle_html.h"
 
 #include <string>
 #include <utility>
@@ -65,8 +65,12 @@ void build(const XmlNode& question, const std::string& name, AuthoredTestBuilder
 
 } // namespace
 
-ImportResult moodle_test_from_xml(const std::string& file_name, const XmlNode& quiz,
-                                  const QuestionSelector& selector) {
+bool is_moodle_root(const XmlNode& root) {
+    return root.name == "quiz";
+}
+
+ReadResult moodle_test_from_xml(const std::string& file_name, const XmlNode& quiz,
+                                const QuestionSelector& selector) {
     if (quiz.name != "quiz") {
         return import_error(file_name, quiz.where,
                             "Файлът не е банка въпроси на Moodle: коренът му е <" + quiz.name +
@@ -74,9 +78,9 @@ ImportResult moodle_test_from_xml(const std::string& file_name, const XmlNode& q
                                 "„Moodle XML“.");
     }
     const auto questions = quiz.children_named("question");
-    if (questions.size() > kMaxQuestionsPerFile) {
-        return import_error(file_name, questions[kMaxQuestionsPerFile]->where,
-                            "Файлът има повече от " + std::to_string(kMaxQuestionsPerFile) +
+    if (questions.size() > limits::questions_per_file) {
+        return import_error(file_name, questions[limits::questions_per_file]->where,
+                            "Файлът има повече от " + std::to_string(limits::questions_per_file) +
                                 " въпроса. Разделете го на няколко файла.");
     }
     std::vector<const XmlNode*> matching;
@@ -109,8 +113,8 @@ ImportResult moodle_test_from_xml(const std::string& file_name, const XmlNode& q
     return builder.finish(matching[*chosen]->where);
 }
 
-ImportResult read_moodle_test(const std::string& file_name, std::string_view bytes,
-                              const QuestionSelector& selector) {
+ReadResult read_moodle_test(const std::string& file_name, std::string_view bytes,
+                            const QuestionSelector& selector) {
     XmlDocument document = parse_xml(bytes);
     if (document.error) {
         return import_error(file_name, document.error->where, document.error->message);

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "content/files/authored_test.h"
+#include "content/files/read_result.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kiv::content::files {
-
-// What reading a file gives: the test, or every error found, in the order of
-// their places in the file. Never both, never half a test.
-struct ReadResult {
-    std::optional<AuthoredTest> test;
-    std::vector<LoadError> errors;
-};
 
 // Kiv's own test file: UTF-8 TOML, described in examples/README.md. The file
 // name is only for the errors. Reads no other file; pictures are names here.
 ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name);
+
+// Whether a text reads as Kiv's own file: its first line that is not a
+// comment is "[table]", "[[array]]" or "key = value" with a bare or dotted
+// key, the way every Kiv test file starts.
+bool looks_like_kiv_file(std::string_view text);
 
 // The same test as Kiv's own file: reading what this writes gives the test
 // back (the places in the file aside), the store included.

@@ -49,7 +49,7 @@ struct XmlDocument {
 };
 
 // The tree of a document, or the first error. Size, depth and node count
-// are limited (kMaxImportFileBytes, kMaxXmlDepth, kMaxXmlNodes).
+// are limited (limits::file_bytes, limits::xml_depth, limits::xml_nodes).
 XmlDocument parse_xml(std::string_view bytes);
 
 // What a platform parser reports, in document order. A false return stops

@@ -1,8 +1,8 @@
 // libFuzzer target for Kiv's test file: any bytes give a whole test or
 // errors, never a crash, a hang or a read outside the folder given; a test
 // that loads is written and read back to the same lists.
-#include "content/files/kiv_file.h"
-#include "content/files/test_loader.h"
+#include "content/files/kiv/kiv_file.h"
+#include "content/files/load_test_file.h"
 #include "support/test_picture_decoder.h"
 
 #include <cstdint>

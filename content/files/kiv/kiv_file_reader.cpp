@@ -1,12 +1,14 @@
 // Kiv's test file, read with toml++ into an AuthoredTest: which keys exist,
 // of which type, and where; what the values mean is checked afterwards, for
 // every kind of file alike (test_loader.cpp).
-#include "content/files/kiv_file.h"
+#include "content/files/import_text.h"
+#include "content/files/kiv/kiv_file.h"
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <toml++/toml.h>
 
 namespace kiv::content::files {
@@ -246,7 +248,52 @@ private:
     std::vector<std::string> m_guessed;
 };
 
+bool is_bare_key_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+// A table header (not one of GIFT's format markers) or a key with an equals
+// sign and the start of a TOML value.
+bool looks_like_toml(std::string_view line) {
+    if (line.substr(0, 1) == "[") {
+        for (const std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
+            if (line.substr(0, marker.size()) == marker) {
+                return false;
+            }
+        }
+        const auto close = line.find(']');
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        std::string_view rest = line.substr(close + 1);
+        if (rest.substr(0, 1) == "]") {
+            rest.remove_prefix(1);
+        }
+        rest = trim(rest);
+        return rest.empty() || rest.front() == '#';
+    }
+    std::size_t i = 0;
+    while (i < line.size() && (is_bare_key_char(line[i]) || line[i] == '.')) {
+        ++i;
+    }
+    if (i == 0) {
+        return false;
+    }
+    const std::string_view rest = trim(line.substr(i));
+    if (rest.size() < 2 || rest.front() != '=') {
+        return false;
+    }
+    const char value = trim(rest.substr(1)).empty() ? '\0' : trim(rest.substr(1)).front();
+    return value == '"' || value == '\'' || value == '[' || value == '{' || value == '-' ||
+           value == '+' || std::isdigit(static_cast<unsigned char>(value)) || value == 't' ||
+           value == 'f' || value == 'i' || value == 'n';
+}
+
 } // namespace
+
+bool looks_like_kiv_file(std::string_view text) {
+    return looks_like_toml(first_line(text, "#"));
+}
 
 ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     Reader reader(file_name);

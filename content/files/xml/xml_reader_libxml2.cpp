@@ -3,7 +3,7 @@
 // XML_PARSE_DTDLOAD), the network is off, and the parser is stopped at a
 // document type declaration before its internal subset is even read.
 #include "content/files/import_text.h"
-#include "content/files/xml_reader.h"
+#include "content/files/xml/xml_reader.h"
 
 #include <climits>
 #include <cstring>

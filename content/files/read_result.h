@@ -8,9 +8,10 @@
 
 namespace kiv::content::files {
 
-// What an importer gives: a whole test, or the problems that kept it from
-// being one, in the order they stand in the file. Never both, never neither.
-struct ImportResult {
+// What every reader of a test file gives, whatever the kind: a whole test, or
+// the problems that kept it from being one, in the order they stand in the
+// file. Never both, never neither, never half a test.
+struct ReadResult {
     std::optional<AuthoredTest> test;
     std::vector<LoadError> errors;
 

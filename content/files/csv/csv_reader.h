@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/files/authored_test.h"
-#include "content/files/import_result.h"
 #include "content/files/import_text.h"
+#include "content/files/read_result.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +33,10 @@ using CsvRecord = std::vector<CsvCell>;
 // that order); a comma when there is none.
 char detect_csv_separator(std::string_view text);
 
+// Whether a text reads as CSV: its first record has a tab, semicolon or
+// comma outside quotes.
+bool looks_like_csv(std::string_view text);
+
 // Reads the records of a CSV text one by one (RFC 4180: quoted cells with
 // doubled quotes, separators and line breaks inside them; records end at CR
 // LF, LF or CR). The text is UTF-8 without its byte order mark.
@@ -54,6 +58,6 @@ private:
     std::optional<std::pair<SourcePosition, std::string>> m_error;
 };
 
-ImportResult read_csv_test(const std::string& file_name, std::string_view bytes);
+ReadResult read_csv_test(const std::string& file_name, std::string_view bytes);
 
 } // namespace kiv::content::files

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kiv::content::files {
+namespace kiv::toolkit {
 
 // Turns the bytes of a PNG, JPEG, BMP or GIF file into a picture. Each front
 // end has its own (QImageReader; the Windows Imaging Component), so that the
@@ -41,4 +41,4 @@ public:
     }
 };
 
-} // namespace kiv::content::files
+} // namespace kiv::toolkit

@@ -1,9 +1,9 @@
-#include "content/files/gift_reader.h"
+#include "content/files/gift/gift_reader.h"
 
-#include "content/files/import_limits.h"
 #include "content/files/import_select.h"
 #include "content/files/import_text.h"
-#include "content/files/moodle_html.h"
+#include "content/files/limits.h"
+#include "content/files/moodle/moodle_html.h"
 
 #include <optional>
 #include <string>
@@ -111,7 +111,7 @@ std::vector<Question> split_questions(std::string& text, std::optional<std::size
             }
         } else {
             if (open == kNone) {
-                if (questions.size() >= kMaxQuestionsPerFile) {
+                if (questions.size() >= limits::questions_per_file) {
                     too_many = line_start;
                     return questions;
                 }
@@ -156,12 +156,13 @@ public:
     GiftReader(const std::string& file_name, std::string text)
         : m_file(file_name), m_text(std::move(text)), m_positions(m_text), m_builder(file_name) {}
 
-    ImportResult read(const QuestionSelector& selector) {
+    ReadResult read(const QuestionSelector& selector) {
         std::optional<std::size_t> too_many;
         const auto questions = split_questions(m_text, too_many);
         if (too_many) {
             return import_error(m_file, m_positions.at(*too_many),
-                                "Файлът има повече от " + std::to_string(kMaxQuestionsPerFile) +
+                                "Файлът има повече от " +
+                                    std::to_string(limits::questions_per_file) +
                                     " въпроса. Разделете го на няколко файла.");
         }
         std::vector<MatchingQuestion> matching;
@@ -299,8 +300,42 @@ private:
 
 } // namespace
 
-ImportResult read_gift_test(const std::string& file_name, std::string_view bytes,
-                            const QuestionSelector& selector) {
+bool looks_like_gift(std::string_view text) {
+    const std::string_view line = first_line(text, "");
+    if (line.substr(0, 2) == "//" || line.substr(0, 2) == "::" ||
+        line.substr(0, 10) == "$CATEGORY:") {
+        return true;
+    }
+    for (const std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"}) {
+        if (line.substr(0, marker.size()) == marker) {
+            return true;
+        }
+    }
+    // An answer block: '{' then, after blanks, one of = ~ # T F or a "->".
+    for (std::size_t at = text.find('{'); at != std::string_view::npos;) {
+        if (at > 0 && text[at - 1] == '\\') {
+            at = text.find('{', at + 1);
+            continue;
+        }
+        const auto close = text.find('}', at);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view block = trim(text.substr(at + 1, close - at - 1));
+        if (!block.empty() && (block.front() == '=' || block.front() == '~') &&
+            block.find("->") != std::string_view::npos) {
+            return true;
+        }
+        if (!block.empty() && block.front() == '~') {
+            return true;
+        }
+        at = text.find('{', close);
+    }
+    return false;
+}
+
+ReadResult read_gift_test(const std::string& file_name, std::string_view bytes,
+                          const QuestionSelector& selector) {
     if (auto refused =
             refuse_unreadable_text(file_name, bytes, "Запишете го отново с кодиране UTF-8.")) {
         return std::move(*refused);

@@ -1,7 +1,7 @@
-#include "content/files/csv_reader.h"
+#include "content/files/csv/csv_reader.h"
 
-#include "content/files/import_limits.h"
 #include "content/files/import_select.h"
+#include "content/files/limits.h"
 
 #include <array>
 #include <string>
@@ -9,10 +9,17 @@
 
 namespace kiv::content::files {
 
-char detect_csv_separator(std::string_view text) {
+namespace {
+
+// The separators of the first record, those inside quotes aside.
+struct SeparatorCount {
     std::size_t tabs = 0;
     std::size_t semicolons = 0;
     std::size_t commas = 0;
+};
+
+SeparatorCount first_record_separators(std::string_view text) {
+    SeparatorCount count;
     bool quoted = false;
     for (const char c : text) {
         if (c == '"') {
@@ -21,11 +28,23 @@ char detect_csv_separator(std::string_view text) {
             if (c == '\r' || c == '\n') {
                 break;
             }
-            tabs += c == '\t';
-            semicolons += c == ';';
-            commas += c == ',';
+            count.tabs += c == '\t';
+            count.semicolons += c == ';';
+            count.commas += c == ',';
         }
     }
+    return count;
+}
+
+} // namespace
+
+bool looks_like_csv(std::string_view text) {
+    const SeparatorCount count = first_record_separators(text);
+    return count.tabs + count.semicolons + count.commas > 0;
+}
+
+char detect_csv_separator(std::string_view text) {
+    const auto [tabs, semicolons, commas] = first_record_separators(text);
     if (tabs > 0 && tabs >= semicolons && tabs >= commas) {
         return '\t';
     }
@@ -44,9 +63,9 @@ std::optional<CsvRecord> CsvRecordReader::next() {
     }
     CsvRecord record;
     for (;;) {
-        if (record.size() >= kMaxCsvColumns) {
+        if (record.size() >= limits::csv_columns) {
             m_error.emplace(m_positions.at(m_offset),
-                            "Редът има повече от " + std::to_string(kMaxCsvColumns) +
+                            "Редът има повече от " + std::to_string(limits::csv_columns) +
                                 " клетки, а тестът чете четири колони: ляво, дясно, "
                                 "обяснение и картина. Изтрийте излишните колони.");
             return std::nullopt;
@@ -230,7 +249,7 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
 
 } // namespace
 
-ImportResult read_csv_test(const std::string& file_name, std::string_view bytes) {
+ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
     if (auto refused =
             refuse_unreadable_text(file_name, bytes, "Запишете го отново като „CSV UTF-8“.")) {
         return std::move(*refused);

@@ -4,8 +4,9 @@
 // time; kiv.exe keeps importing system DLLs only. Document type declarations
 // are prohibited (the reader fails on one instead of reading it), and the
 // element depth is capped by the reader as well as by the tree built above it.
-#include "content/files/import_limits.h"
-#include "content/files/xml_reader.h"
+#include "content/files/limits.h"
+#include "content/files/xml/xml_reader.h"
+#include "toolkit/win32/com_ptr.h"
 
 #include <cstdio>
 #include <objbase.h>
@@ -32,25 +33,6 @@ CreateXmlReaderFunction create_xml_reader() {
     }();
     return function;
 }
-
-template <typename T> class ComPointer {
-public:
-    ComPointer() = default;
-    ComPointer(const ComPointer&) = delete;
-    ComPointer& operator=(const ComPointer&) = delete;
-    ~ComPointer() {
-        if (m_pointer != nullptr) {
-            m_pointer->Release();
-        }
-    }
-    T* get() const { return m_pointer; }
-    T* operator->() const { return m_pointer; }
-    T** put() { return &m_pointer; }
-    void** put_void() { return reinterpret_cast<void**>(&m_pointer); }
-
-private:
-    T* m_pointer = nullptr;
-};
 
 std::string narrow(const WCHAR* text, UINT length) {
     if (text == nullptr || length == 0) {
@@ -124,16 +106,16 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     if (create == nullptr) {
         return XmlError{{}, "Windows няма XmlLite (xmllite.dll), а без него Kiv не чете XML."};
     }
-    ComPointer<IXmlReader> reader;
+    toolkit::win32::ComPtr<IXmlReader> reader;
     if (FAILED(create(__uuidof(IXmlReader), reader.put_void(), nullptr))) {
         return XmlError{{}, "XmlLite не можа да започне четенето на XML."};
     }
-    ComPointer<IStream> stream;
+    toolkit::win32::ComPtr<IStream> stream;
     *stream.put() = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
                                       static_cast<UINT>(bytes.size()));
     if (stream.get() == nullptr ||
         FAILED(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit)) ||
-        FAILED(reader->SetProperty(XmlReaderProperty_MaxElementDepth, kMaxXmlDepth + 1)) ||
+        FAILED(reader->SetProperty(XmlReaderProperty_MaxElementDepth, limits::xml_depth + 1)) ||
         FAILED(reader->SetInput(stream.get()))) {
         return XmlError{{}, "XmlLite не можа да започне четенето на XML."};
     }

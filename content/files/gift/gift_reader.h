@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/files/import_result.h"
+#include "content/files/read_result.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +22,12 @@
 // selector chooses among the matching ones.
 namespace kiv::content::files {
 
-ImportResult read_gift_test(const std::string& file_name, std::string_view bytes,
-                            const QuestionSelector& selector);
+// Whether a text reads as GIFT: its first line starts a comment ("//"), a
+// name ("::"), a category ("$CATEGORY:") or a format marker, or an answer
+// block holds "~", or "=" and "->".
+bool looks_like_gift(std::string_view text);
+
+ReadResult read_gift_test(const std::string& file_name, std::string_view bytes,
+                          const QuestionSelector& selector);
 
 } // namespace kiv::content::files

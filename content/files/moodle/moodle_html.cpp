@@ -1,4 +1,4 @@
-#include "content/files/moodle_html.h"
+#include "content/files/moodle/moodle_html.h"
 
 #include "content/files/import_text.h"
 

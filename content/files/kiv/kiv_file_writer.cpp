@@ -1,5 +1,5 @@
 // A test as Kiv's own file: what a teacher would write, the store last.
-#include "content/files/kiv_file.h"
+#include "content/files/kiv/kiv_file.h"
 
 #include <cstdio>
 #include <string>

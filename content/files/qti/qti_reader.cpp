@@ -1,8 +1,8 @@
-#include "content/files/qti_reader.h"
+#include "content/files/qti/qti_reader.h"
 
 #include "content/files/import_select.h"
 #include "content/files/import_text.h"
-#include "content/files/moodle_html.h"
+#include "content/files/moodle/moodle_html.h"
 
 #include <optional>
 #include <string>
@@ -81,7 +81,7 @@ public:
     QtiReader(const std::string& file_name, const XmlNode& item)
         : m_file(file_name), m_item(item), m_builder(file_name) {}
 
-    ImportResult read() {
+    ReadResult read() {
         if (m_item.name != "assessmentItem" ||
             (m_item.namespace_uri != kQti21Namespace && m_item.namespace_uri != kQti22Namespace)) {
             return import_error(m_file, m_item.where,
@@ -291,11 +291,16 @@ private:
 
 } // namespace
 
-ImportResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) {
+bool is_qti_root(const XmlNode& root) {
+    return root.name == "assessmentItem" &&
+           (root.namespace_uri == kQti21Namespace || root.namespace_uri == kQti22Namespace);
+}
+
+ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) {
     return QtiReader(file_name, item).read();
 }
 
-ImportResult read_qti_test(const std::string& file_name, std::string_view bytes) {
+ReadResult read_qti_test(const std::string& file_name, std::string_view bytes) {
     XmlDocument document = parse_xml(bytes);
     if (document.error) {
         return import_error(file_name, document.error->where, document.error->message);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/files/import_result.h"
-#include "content/files/xml_reader.h"
+#include "content/files/read_result.h"
+#include "content/files/xml/xml_reader.h"
 
 #include <string>
 #include <string_view>
@@ -15,11 +15,14 @@
 // types are skipped; the selector chooses among the matching questions.
 namespace kiv::content::files {
 
-ImportResult read_moodle_test(const std::string& file_name, std::string_view bytes,
-                              const QuestionSelector& selector);
+ReadResult read_moodle_test(const std::string& file_name, std::string_view bytes,
+                            const QuestionSelector& selector);
+
+// Whether the root element is Moodle's question bank, <quiz>.
+bool is_moodle_root(const XmlNode& root);
 
 // The same from an already parsed document, whose root is <quiz>.
-ImportResult moodle_test_from_xml(const std::string& file_name, const XmlNode& quiz,
-                                  const QuestionSelector& selector);
+ReadResult moodle_test_from_xml(const std::string& file_name, const XmlNode& quiz,
+                                const QuestionSelector& selector);
 
 } // namespace kiv::content::files

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/files/import_result.h"
-#include "content/files/xml_reader.h"
+#include "content/files/read_result.h"
+#include "content/files/xml/xml_reader.h"
 
 #include <string>
 #include <string_view>
@@ -17,9 +17,12 @@ namespace kiv::content::files {
 inline constexpr std::string_view kQti21Namespace = "http://www.imsglobal.org/xsd/imsqti_v2p1";
 inline constexpr std::string_view kQti22Namespace = "http://www.imsglobal.org/xsd/imsqti_v2p2";
 
-ImportResult read_qti_test(const std::string& file_name, std::string_view bytes);
+ReadResult read_qti_test(const std::string& file_name, std::string_view bytes);
+
+// Whether the root element is a QTI 2.1 or 2.2 <assessmentItem>.
+bool is_qti_root(const XmlNode& root);
 
 // The same from an already parsed document, whose root is <assessmentItem>.
-ImportResult qti_test_from_xml(const std::string& file_name, const XmlNode& item);
+ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item);
 
 } // namespace kiv::content::files

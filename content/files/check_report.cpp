@@ -1,0 +1,40 @@
+#include "content/files/check_report.h"
+
+#include "content/files/text_checks.h"
+#include "content/numbers.h"
+
+namespace kiv::content::files {
+
+CheckReport check_report(const std::string& file_name, const LoadResult& result) {
+    if (!result.content) {
+        std::string text;
+        for (const auto& e : result.errors)
+            text += describe(e) + "\n";
+        return {text, 1};
+    }
+    const TestContent& c = *result.content;
+    const int pairs = c.correct_combinations();
+    int explanations = 0;
+    for (int k = 1; k < static_cast<int>(c.Otgowor.size()); ++k)
+        if (read_number(c.Otgowor[0].text(k)) > 0 &&
+            c.Otgowor[static_cast<std::size_t>(k)].count() > 0)
+            ++explanations;
+    int pictures = 0;
+    for (int k = 1; k < static_cast<int>(c.Graphika.size()); ++k)
+        if (read_number(c.Spis_graf.text(k)) != 0 &&
+            c.Graphika[static_cast<std::size_t>(k)].picture)
+            ++pictures;
+    const std::string text = file_name + ": наред: " + std::to_string(pairs) + " двойки, " +
+                             "фрази без двойка: " + std::to_string(c.Danni[0].count() - pairs) +
+                             " вляво и " + std::to_string(c.Danni[1].count() - pairs) +
+                             " вдясно, обяснения: " + std::to_string(explanations) +
+                             ", картини: " + std::to_string(pictures) + "\n";
+    return {text, 0};
+}
+
+CheckReport check_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+                            const QuestionSelector& selector) {
+    return check_report(path, load_test_file(path, decoder, selector));
+}
+
+} // namespace kiv::content::files

@@ -1,0 +1,91 @@
+#include "content/files/load_test_file.h"
+
+#include "content/files/import.h"
+#include "content/files/kiv/kiv_file.h"
+#include "content/files/limits.h"
+#include "content/files/test_checks.h"
+#include "content/files/test_layout.h"
+#include "content/files/test_pictures.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+namespace kiv::content::files {
+namespace {
+
+LoadResult failed(std::vector<LoadError> errors) {
+    return {std::nullopt, std::nullopt, std::move(errors)};
+}
+
+// The bytes of a test file, or the error that says why they cannot be read;
+// the size is checked before a byte is.
+std::optional<LoadError> read_bytes(const std::filesystem::path& file, const std::string& name,
+                                    std::string& bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto fail = [&](std::string message) { return LoadError{name, {}, std::move(message)}; };
+    if (!fs::exists(file, ec))
+        return fail("Няма такъв файл. Проверете името и папката.");
+    if (!fs::is_regular_file(file, ec))
+        return fail("Това не е файл с тест. Посочете файл, например capitals.toml.");
+    const auto size = fs::file_size(file, ec);
+    if (ec)
+        return fail("Файлът не може да се прочете. Проверете правата за достъп до него.");
+    if (size > limits::file_bytes)
+        return fail("Файлът е " + std::to_string(size) + " байта, а най-много са " +
+                    std::to_string(limits::file_bytes) + ". Разделете теста на няколко файла.");
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size))
+        return fail("Файлът не може да се прочете. Проверете правата за достъп до него.");
+    return std::nullopt;
+}
+
+} // namespace
+
+LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
+                             const FileAccess& files, const toolkit::PictureDecoder& decoder) {
+    std::vector<LoadError> errors = check_test(test, file_name);
+    if (!errors.empty())
+        return failed(std::move(errors));
+    LaidOutTest laid_out = lay_out_test(test);
+    errors = load_test_pictures(test, laid_out, file_name, files, decoder);
+    if (!errors.empty()) {
+        std::stable_sort(errors.begin(), errors.end(), [](const LoadError& a, const LoadError& b) {
+            return std::pair(a.where.line, a.where.column) <
+                   std::pair(b.where.line, b.where.column);
+        });
+        return failed(std::move(errors));
+    }
+    laid_out.picture_names.clear(); // they point into the test, which moves
+    return {std::move(laid_out.content), std::move(test), {}};
+}
+
+LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
+                         const FileAccess& files, const toolkit::PictureDecoder& decoder) {
+    ReadResult read = read_kiv_file(bytes, file_name);
+    if (!read.test)
+        return failed(std::move(read.errors));
+    return make_test_content(std::move(*read.test), file_name, files, decoder);
+}
+
+LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+                          const QuestionSelector& selector) {
+    const std::filesystem::path file = path_from_utf8(path);
+    std::string bytes;
+    if (auto error = read_bytes(file, path, bytes))
+        return failed({std::move(*error)});
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    ReadResult read = read_authored_test(path, bytes, selector);
+    if (!read.test)
+        return failed(std::move(read.errors));
+    return make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder);
+}
+
+} // namespace kiv::content::files

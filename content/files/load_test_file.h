@@ -1,0 +1,44 @@
+#pragma once
+
+#include "content/files/authored_test.h"
+#include "content/files/file_access.h"
+#include "content/files/read_result.h"
+#include "content/test_content.h"
+#include "toolkit/picture_decoder.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading a test of any kind: from the file on disk to the lists the main
+// window reads.
+namespace kiv::content::files {
+
+// A whole test, or every error and no test.
+struct LoadResult {
+    std::optional<TestContent> content;
+    // What the file said, for a writer that converts it.
+    std::optional<AuthoredTest> authored;
+    std::vector<LoadError> errors;
+};
+
+// The one way in for every kind of test file: a file on disk by its path in
+// UTF-8, its kind told by its content, read by that kind's reader, checked
+// as every test is, laid out, with the pictures of its folder decoded by
+// `decoder`. `selector` chooses the question of a GIFT or Moodle XML file.
+// Errors name the file as given.
+LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+                          const QuestionSelector& selector = {});
+
+// A test from any reader, checked (check_test), laid out (lay_out_test) and
+// with its pictures read through files and decoder (load_test_pictures).
+LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
+                             const FileAccess& files, const toolkit::PictureDecoder& decoder);
+
+// Kiv's own file from bytes already in memory, with the pictures from
+// `files`: what tests, benchmarks and the fuzz target hand the loader.
+LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
+                         const FileAccess& files, const toolkit::PictureDecoder& decoder);
+
+} // namespace kiv::content::files

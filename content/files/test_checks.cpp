@@ -1,0 +1,168 @@
+#include "content/files/test_checks.h"
+
+#include "content/files/limits.h"
+#include "content/files/text_checks.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace kiv::content::files {
+namespace {
+
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+class Checker {
+public:
+    Checker(const AuthoredTest& test, const std::string& file) : m_test(test), m_file(file) {}
+
+    std::vector<LoadError> check() {
+        check_counts();
+        check_texts();
+        check_repeats();
+        std::stable_sort(m_errors.begin(), m_errors.end(),
+                         [](const LoadError& a, const LoadError& b) {
+                             return std::pair(a.where.line, a.where.column) <
+                                    std::pair(b.where.line, b.where.column);
+                         });
+        return std::move(m_errors);
+    }
+
+private:
+    void error(SourcePosition where, std::string message) {
+        m_errors.push_back({m_file, where, std::move(message)});
+    }
+
+    void check_counts() {
+        const std::size_t left = m_test.pairs.size() + m_test.left_only.size();
+        const std::size_t right = m_test.pairs.size() + m_test.right_only.size();
+        const auto most = static_cast<std::size_t>(limits::phrases_per_side);
+        if (m_test.pairs.empty())
+            error({1, 1}, "Тестът няма нито една двойка. Добавете поне една: ред [[pair]], а "
+                          "под него left = \"...\" и right = \"...\".");
+        if (left > most)
+            error({1, 1}, "Лявата страна има " + std::to_string(left) + " фрази, а най-много са " +
+                              std::to_string(most) + ". Разделете теста на няколко.");
+        if (right > most)
+            error({1, 1}, "Дясната страна има " + std::to_string(right) +
+                              " фрази, а най-много са " + std::to_string(most) +
+                              ". Разделете теста на няколко.");
+        const AuthoredStore& s = m_test.store;
+        const std::size_t stored =
+            std::max({s.explanation_flags ? s.explanation_flags->size() : 0,
+                      s.picture_flags ? s.picture_flags->size() : 0,
+                      s.explanations_after_pairs.size(), s.pictures_after_pairs.size()});
+        if (stored > limits::stored_entries)
+            error(s.where, "Списък в [store] има " + std::to_string(stored) +
+                               " елемента, а най-много са " +
+                               std::to_string(limits::stored_entries) + ". Съкратете го.");
+    }
+
+    // A phrase: not empty, within the limit, on one line.
+    void check_phrase(const std::string& text, SourcePosition where, const std::string& what) {
+        if (is_blank(text)) {
+            error(where, what + " е празна. Напишете текста ѝ.");
+            return;
+        }
+        check_text(text, where, what, limits::phrase_characters, false);
+    }
+
+    void check_text(const std::string& text, SourcePosition where, const std::string& what,
+                    std::size_t most, bool line_ends_allowed) {
+        if (first_invalid_utf8(text)) {
+            error(where, what + " не е текст в UTF-8. Запишете файла в UTF-8.");
+            return;
+        }
+        if (code_points(text) > most)
+            error(where, what + " има " + std::to_string(code_points(text)) +
+                             " знака, а най-много са " + std::to_string(most) + ". Съкратете я.");
+        if (has_control(text, line_ends_allowed))
+            error(where, what + " съдържа управляващ знак" +
+                             (line_ends_allowed ? "" : " или нов ред") +
+                             ". Махнете го; всеки ред на обяснение е отделен текст в списъка.");
+    }
+
+    void check_texts() {
+        check_text(m_test.title, m_test.title_where, "Заглавието", limits::line_characters, false);
+        check_text(m_test.instruction, m_test.instruction_where, "Указанието",
+                   limits::instruction_characters, true);
+        for (std::size_t k = 0; k < m_test.pairs.size(); ++k) {
+            const AuthoredPair& pair = m_test.pairs[k];
+            const std::string n = std::to_string(k + 1);
+            check_phrase(pair.left, pair.where, "Лявата фраза на двойка №" + n);
+            check_phrase(pair.right, pair.where, "Дясната фраза на двойка №" + n);
+            check_lines(pair.explanation, pair.where, "Обяснението на двойка №" + n);
+        }
+        for (const auto& phrase : m_test.left_only)
+            check_phrase(phrase.text, phrase.where, "Лявата фраза без двойка");
+        for (const auto& phrase : m_test.right_only)
+            check_phrase(phrase.text, phrase.where, "Дясната фраза без двойка");
+        const AuthoredStore& s = m_test.store;
+        for (const auto& lines : s.explanations_after_pairs)
+            check_lines(lines, s.where, "Обяснение в [store]");
+        for (const auto* flags : {s.explanation_flags ? &*s.explanation_flags : nullptr,
+                                  s.picture_flags ? &*s.picture_flags : nullptr})
+            if (flags != nullptr)
+                for (const auto& flag : *flags)
+                    check_text(flag, s.where, "Отметка в [store]", limits::line_characters, false);
+        for (const auto* header : {&s.address, &s.explanation_header, &s.picture_header})
+            if (*header)
+                check_text(**header, s.where, "Текст в [store]", limits::line_characters, false);
+    }
+
+    void check_lines(const std::vector<std::string>& lines, SourcePosition where,
+                     const std::string& what) {
+        if (lines.size() > limits::explanation_lines)
+            error(where, what + " има " + std::to_string(lines.size()) + " реда, а най-много са " +
+                             std::to_string(limits::explanation_lines) + ". Съкратете го.");
+        for (const auto& line : lines)
+            check_text(line, where, what, limits::line_characters, false);
+    }
+
+    // Left phrases must differ: the learner could not tell which is asked.
+    // A right phrase without partner must differ from every other right
+    // phrase: reading like an answer, it would be that answer offered once
+    // more, for no left phrase.
+    void check_repeats() {
+        std::unordered_map<std::string_view, SourcePosition> left;
+        auto add_left = [&](const std::string& text, SourcePosition where) {
+            const auto [it, fresh] = left.emplace(text, where);
+            if (!fresh)
+                error(where, "Лявата фраза „" + text + "“ се повтаря (вече е на ред " +
+                                 std::to_string(it->second.line) +
+                                 "). Ученикът не би разбрал коя се пита: направете ги различни.");
+        };
+        for (const auto& pair : m_test.pairs)
+            add_left(pair.left, pair.where);
+        for (const auto& phrase : m_test.left_only)
+            add_left(phrase.text, phrase.where);
+
+        std::unordered_map<std::string_view, SourcePosition> right;
+        for (const auto& pair : m_test.pairs)
+            right.emplace(pair.right, pair.where);
+        for (const auto& phrase : m_test.right_only) {
+            const auto [it, fresh] = right.emplace(phrase.text, phrase.where);
+            if (!fresh)
+                error(phrase.where,
+                      "Дясната фраза без двойка „" + phrase.text +
+                          "“ е същата като дясна фраза на ред " + std::to_string(it->second.line) +
+                          ". Един отговор за няколко леви фрази се пише във всяка от "
+                          "двойките им; махнете я от right_only или я направете различна.");
+        }
+    }
+
+    const AuthoredTest& m_test;
+    const std::string& m_file;
+    std::vector<LoadError> m_errors;
+};
+
+} // namespace
+
+std::vector<LoadError> check_test(const AuthoredTest& test, const std::string& file_name) {
+    return Checker(test, file_name).check();
+}
+
+} // namespace kiv::content::files

@@ -1,0 +1,182 @@
+#include "content/files/test_pictures.h"
+
+#include "content/files/limits.h"
+#include "content/files/text_checks.h"
+#include "toolkit/twips.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace kiv::content::files {
+namespace {
+
+const char* const default_picture_header = "Utochnenie dali ima grafika - 30 br";
+
+class PictureLoader {
+public:
+    PictureLoader(const std::string& file, const FileAccess& files,
+                  const toolkit::PictureDecoder& decoder)
+        : m_file(file), m_files(files), m_decoder(decoder) {}
+
+    void load(const AuthoredTest& test, LaidOutTest& laid_out) {
+        std::map<std::string, toolkit::Picture> decoded;
+        std::int64_t pixels_left = limits::test_picture_pixels;
+        TestContent& content = laid_out.content;
+        const std::size_t items = laid_out.picture_names.size() - 1;
+        for (std::size_t k = 1; k <= items; ++k) {
+            const auto [name, where] = laid_out.picture_names[k];
+            if (name == nullptr || name->empty())
+                continue;
+            const auto path = picture_path(*name, where);
+            if (!path)
+                continue;
+            toolkit::Picture picture;
+            if (const auto it = decoded.find(*path); it != decoded.end()) {
+                picture = it->second;
+            } else {
+                picture = load_picture(*name, *path, where, pixels_left);
+                if (!picture)
+                    continue;
+                decoded.emplace(*path, picture);
+            }
+            PictureSlot& slot = content.Graphika[k];
+            slot.picture = picture;
+            slot.width = toolkit::pixels_to_twips(picture->width);
+            slot.height = toolkit::pixels_to_twips(picture->height);
+        }
+        // Flags: as stored, or one per item that has a picture.
+        std::vector<std::string> flags{test.store.picture_header.value_or(default_picture_header)};
+        if (test.store.picture_flags) {
+            flags.insert(flags.end(), test.store.picture_flags->begin(),
+                         test.store.picture_flags->end());
+        } else {
+            for (std::size_t k = 1; k <= items; ++k)
+                flags.emplace_back(content.Graphika[k].picture ? "1" : "0");
+        }
+        content.Spis_graf = TextList(std::move(flags));
+    }
+
+    std::vector<LoadError> errors() { return std::move(m_errors); }
+
+private:
+    void error(SourcePosition where, std::string message) {
+        m_errors.push_back({m_file, where, std::move(message)});
+    }
+
+    // A picture's name: relative to the test's folder and staying inside it.
+    // Gives the path with '/' between its parts, or nothing after an error.
+    std::optional<std::string> picture_path(const std::string& name, SourcePosition where) {
+        std::string path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const bool absolute = path.front() == '/' || path.find(':') != std::string::npos;
+        if (absolute) {
+            error(where, "Пътят до картината „" + name +
+                             "“ е абсолютен. Сложете картината в папката на теста (или в "
+                             "папка под нея) и напишете пътя спрямо теста, например "
+                             "picture = \"картини/връх.png\".");
+            return std::nullopt;
+        }
+        std::string clean;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::string part = path.substr(start, end - start);
+            if (part == "..") {
+                error(where, "Пътят до картината „" + name +
+                                 "“ излиза от папката на теста. Сложете картината в папката "
+                                 "на теста или в папка под нея.");
+                return std::nullopt;
+            }
+            if (!part.empty() && part != ".")
+                clean += (clean.empty() ? "" : "/") + part;
+            start = end + 1;
+        }
+        if (clean.empty() || has_control(clean, false)) {
+            error(where, "Пътят до картината „" + name +
+                             "“ не е име на файл. Напишете името на файла с картината.");
+            return std::nullopt;
+        }
+        return clean;
+    }
+
+    toolkit::Picture load_picture(const std::string& name, const std::string& path,
+                                  SourcePosition where, std::int64_t& pixels_left) {
+        const FileAccess::Result file = m_files.read(path, limits::picture_bytes);
+        switch (file.status) {
+        case FileAccess::Status::Read:
+            break;
+        case FileAccess::Status::Missing:
+            error(where, "Картината „" + name +
+                             "“ липсва. Сложете файла до теста или поправете името му "
+                             "(главните и малките букви имат значение).");
+            return nullptr;
+        case FileAccess::Status::TooLarge:
+            error(where, "Картината „" + name + "“ е по-голяма от " +
+                             std::to_string(limits::picture_bytes / (1024 * 1024)) +
+                             " MiB. Запишете я по-малка.");
+            return nullptr;
+        case FileAccess::Status::Outside:
+            error(where, "Картината „" + name +
+                             "“ е връзка към файл извън папката на теста. Копирайте самата "
+                             "картина в папката на теста.");
+            return nullptr;
+        case FileAccess::Status::Unreadable:
+            error(where, "Картината „" + name +
+                             "“ не може да се прочете. Проверете правата "
+                             "за достъп до файла.");
+            return nullptr;
+        }
+        const std::int64_t most = std::min(limits::picture_pixels, pixels_left);
+        const toolkit::PictureDecoder::Result r = m_decoder.decode(file.bytes, most);
+        switch (r.outcome) {
+        case toolkit::PictureDecoder::Outcome::Decoded:
+            if (r.picture && r.picture->width > 0 && r.picture->height > 0 &&
+                static_cast<std::int64_t>(r.picture->width) * r.picture->height <= most &&
+                r.picture->pixels.size() == static_cast<std::size_t>(r.picture->width) *
+                                                static_cast<std::size_t>(r.picture->height)) {
+                pixels_left -= static_cast<std::int64_t>(r.picture->width) * r.picture->height;
+                return r.picture;
+            }
+            break;
+        case toolkit::PictureDecoder::Outcome::NotAPicture:
+            error(where, "„" + name +
+                             "“ не е картина в PNG, JPEG, BMP или GIF. Запишете я "
+                             "в един от тези формати.");
+            return nullptr;
+        case toolkit::PictureDecoder::Outcome::TooManyPixels:
+            error(where, "Картината „" + name + "“ е " + std::to_string(r.width) + " × " +
+                             std::to_string(r.height) + " точки, а " +
+                             (most < limits::picture_pixels
+                                  ? "всички картини на теста заедно може да имат най-много " +
+                                        std::to_string(limits::test_picture_pixels) + " точки"
+                                  : "една картина може да има най-много " +
+                                        std::to_string(limits::picture_pixels) + " точки") +
+                             ". Намалете размера ѝ.");
+            return nullptr;
+        case toolkit::PictureDecoder::Outcome::Damaged:
+            break;
+        }
+        error(where, "Картината „" + name +
+                         "“ е повредена и не може да се покаже. Запишете "
+                         "я отново с програма за картини.");
+        return nullptr;
+    }
+
+    const std::string& m_file;
+    const FileAccess& m_files;
+    const toolkit::PictureDecoder& m_decoder;
+    std::vector<LoadError> m_errors;
+};
+
+} // namespace
+
+std::vector<LoadError> load_test_pictures(const AuthoredTest& test, LaidOutTest& laid_out,
+                                          const std::string& file_name, const FileAccess& files,
+                                          const toolkit::PictureDecoder& decoder) {
+    PictureLoader loader(file_name, files, decoder);
+    loader.load(test, laid_out);
+    return loader.errors();
+}
+
+} // namespace kiv::content::files
