@@ -59,7 +59,7 @@ void install_accessibility_hooks() {
 
 void announce(QWidget& part, const QString& text) {
     QWidget* window = part.window();
-    if (text.isEmpty() || !window->isVisible())
+    if (text.isEmpty() || !window->isVisible() || !QAccessible::isActive())
         return;
     // Found by name: without Q_OBJECT, findChild<Announcer*> would take any widget.
     auto* announcer = dynamic_cast<Announcer*>(
@@ -67,8 +67,6 @@ void announce(QWidget& part, const QString& text) {
     if (!announcer)
         announcer = new Announcer(window);
     announcer->spoken = text;
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
