@@ -117,6 +117,10 @@ void Kiv::design() {
     Ndapis.set_caption("Оставащи:");
     Ndapis.set_centred(true);
     Ndapis.set_background(colours::remaining_count);
+    // Spoken as it changes: the count, "Оцени" becoming available, the grade
+    // and the explanation reach a learner who does not see them.
+    Ndapis.set_live_status(true);
+    Ndapis.tell_when_enabled(Uprawl[2], "Оцени е достъпен");
 
     place(Prowerka[1], {10440, 3120, 495, 495}, "зелено - Вярно; червено - Грешно",
           "Вярно или грешно");
@@ -127,6 +131,8 @@ void Kiv::design() {
     place(Prowerka[0], {1800, 4680, 9135, 2055}, "", "Указания и обяснения");
     Prowerka[0].set_multi_line(true);
     Prowerka[0].set_background(colours::explanation);
+    Ndapis.tell_text_of(Prowerka[0]);
+    Slowo[2].tell_rows_with(Prowerka[1]);
 
     place(Grafika[0], {120, 4680, 1575, 1335}, "", "Картина към елемента");
     place(Grafika[1], {120, 5760, 1575, 1335}, "", "Празна картина");

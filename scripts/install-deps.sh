@@ -11,6 +11,8 @@ packages=(
     clang-format hyperfine time
     libtomlplusplus-dev clang-14 libclang-rt-14-dev
     dbus dbus-x11 at-spi2-core libatspi2.0-dev xdotool
+    orca python3-pyatspi python3-speechd speech-dispatcher speech-dispatcher-espeak-ng
+    espeak-ng libao4
     libxml2-dev
 )
 

@@ -116,7 +116,7 @@ wineserver -w
 # ends with "N passed, M failed".
 run_counted() { # run_counted <target> <description> [argument...]
     local target=$1 description=$2 status summary
-    local exe="build/windows-tests/tests/win32/$target.exe" log="$logs/$target.log"
+    local exe="build/windows-tests/tests/win32/$target.exe" log="$logs/$target${KIV_LOG_SUFFIX:-}.log"
     shift 2
     nice -n 10 cmake --build --preset windows-tests -j"$(nproc)" --target "$target" \
         >"$logs/build-$target.log" 2>&1
@@ -138,7 +138,13 @@ run_counted() { # run_counted <target> <description> [argument...]
 run_counted kiv_e2e "end to end"
 run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w examples)"
 run_counted kiv_keys "key table"
-run_counted kiv_msaa "screen reader (MSAA)"
+# kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no
+# notification call, so live region changes are told; then with the
+# stand-in beside it, which records the UI Automation notifications.
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=b" \
+    run_counted kiv_msaa "screen reader (MSAA, live region)"
+KIV_LOG_SUFFIX=-uia WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n" \
+    run_counted kiv_msaa "screen reader (UI Automation notifications)"
 
 # --- Model tests under Wine -----------------------------------------------
 if [ -f "$model_tests" ]; then

@@ -19,6 +19,8 @@ ctest --preset ci -j"$jobs"
 
 echo "== screen reader: the real kiv over the accessibility bus"
 scripts/a11y-test.sh ci
+echo "== screen reader: what Orca speaks through a whole test"
+scripts/orca-test.sh ci
 
 echo "== build and test under ASan and UBSan"
 cmake --preset asan >/dev/null

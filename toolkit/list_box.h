@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/control.h"
+#include "toolkit/text_box.h"
 
 #include <functional>
 #include <string>
@@ -44,6 +45,11 @@ public:
     // The learner picked a row with mouse or keyboard.
     void select_by_user(int index);
 
+    // A screen reader reads the current row with this box's text after it
+    // while the box is shown: an answer line with its verdict.
+    [[nodiscard]] TextBox* row_verdict() const { return m_row_verdict; }
+    void tell_rows_with(TextBox& box) { m_row_verdict = &box; }
+
     std::function<void()> on_click;
 
     Signal<int> inserted; // position
@@ -59,6 +65,7 @@ private:
     bool m_sorted;
     std::vector<std::string> m_entries;
     int m_selected = -1;
+    TextBox* m_row_verdict = nullptr;
 };
 
 } // namespace kiv::toolkit

@@ -3,13 +3,18 @@
 // far as the oleacc at hand answers: the remaining count and the grade on the
 // label, ДА/НЕ on the indicator, the explanation in the explanation box, and
 // a name or value change event for each change, and the colour dialog's
-// option buttons named after their captions, with their check marks.
+// option buttons named after their captions, with their check marks; and
+// what the live count label makes a screen reader speak: UI Automation
+// notifications where uiautomationcore.dll has them (run with the recording
+// stand-in, uia_notification_spy.cpp), the label's live region changes where
+// it has none (Wine's own).
 // oleacc.dll is loaded at run time, so that a missing one is a failed check.
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
 #include "toolkit/collation.h"
+#include "toolkit/live_status.h"
 #include "toolkit/win32/option_button_accessible.h"
 #include "toolkit/win32/utf.h"
 
@@ -223,6 +228,53 @@ void options_read(kiv::app::Program& program, const kiv::appearance::Cwiat& dial
     }
 }
 
+// The recording stand-in for uiautomationcore.dll, when it is the one loaded.
+using SpyCount = int (*)();
+using SpyText = const wchar_t* (*)(int, HWND*, int*, int*);
+SpyCount spy_count = nullptr;
+SpyText spy_text = nullptr;
+
+// Lets the label's utterance, queued until the press's messages are
+// handled, go out.
+void settle(kiv::app::Program& program) {
+    pump(program);
+    Sleep(60);
+    pump(program);
+}
+
+// What a screen reader is made to speak after a step: the notifications
+// raised on the label since `mark`, each checked for its kind and
+// processing; or, without notifications, a live region change of the label.
+void spoken(kiv::app::Program& program, HWND label, int mark, const std::string& expected,
+            const std::string& when) {
+    settle(program);
+    if (!spy_count) {
+        check(told(EVENT_OBJECT_LIVEREGIONCHANGED, label),
+              "the label's live region change is told " + when);
+        return;
+    }
+    std::vector<std::string> texts;
+    bool all_on_label = true;
+    bool all_polite = true;
+    for (int i = mark; i < spy_count(); ++i) {
+        HWND window = nullptr;
+        int kind = -1;
+        int processing = -1;
+        texts.push_back(narrow(spy_text(i, &window, &kind, &processing)));
+        all_on_label = all_on_label && window == label;
+        // ActionCompleted, ImportantMostRecent: a newer count replaces one
+        // not yet spoken.
+        all_polite = all_polite && kind == 2 && processing == 1;
+    }
+    std::string heard;
+    for (const auto& t : texts)
+        heard += (heard.empty() ? "" : " | ") + t;
+    check(texts.size() == 1 && texts[0] == expected,
+          "one notification " + shown(expected) + " " + when + " (heard " + shown(heard) + ")");
+    check(all_on_label && all_polite,
+          "raised on the count label, as a completed action, most recent first " + when);
+}
+
 } // namespace
 
 int main() {
@@ -236,6 +288,17 @@ int main() {
             reinterpret_cast<void*>(GetProcAddress(oleacc, "GetRoleTextW")));
     }
     check(object_from_window != nullptr, "oleacc.dll gives AccessibleObjectFromWindow");
+    if (const HMODULE uia = LoadLibraryW(L"uiautomationcore.dll")) {
+        spy_count = reinterpret_cast<SpyCount>(
+            reinterpret_cast<void*>(GetProcAddress(uia, "kiv_spy_count")));
+        spy_text =
+            reinterpret_cast<SpyText>(reinterpret_cast<void*>(GetProcAddress(uia, "kiv_spy_text")));
+        if (!spy_text)
+            spy_count = nullptr;
+    }
+    std::printf("UI Automation notifications: %s\n",
+                spy_count ? "recorded by the stand-in uiautomationcore.dll"
+                          : "none in this uiautomationcore.dll, live region changes instead");
     if (!object_from_window) {
         std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
         return 1;
@@ -261,6 +324,11 @@ int main() {
         SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, on_win_event,
                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     check(hook != nullptr, "a WinEvent hook listens as a screen reader does");
+    const HWINEVENTHOOK live_hook =
+        SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                        on_win_event, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    check(live_hook != nullptr, "a WinEvent hook listens for live region changes");
+    const auto mark = [] { return spy_count ? spy_count() : 0; };
 
     label_reads(program, label, "Оставащи:", "at the start", false);
     const auto record = [&](int k) {
@@ -269,14 +337,22 @@ int main() {
         kiv.Uprawl[0].click_by_user();
     };
     events.clear();
+    int before = mark();
     record(1);
     label_reads(program, label, "Остават: 24", "after the first pair", true);
+    spoken(program, label, before, "Остават: 24", "after the first pair");
+    events.clear();
+    before = mark();
     for (int k = 2; k <= 25; ++k)
         record(k);
-    pump(program);
+    // Unhandled in between, the presses make one utterance; "Оцени" became
+    // available on the way.
+    spoken(program, label, before, "Остават: 0. Оцени е достъпен", "after the last pair");
     events.clear();
+    before = mark();
     kiv.Uprawl[2].click_by_user();
     label_reads(program, label, "Верни: 76%", "after \"Оцени\" with 19 of 25 right", true);
+    spoken(program, label, before, "Верни: 76%", "after \"Оцени\"");
     // Review opens on line 0, a right one.
     text_reads(program, verdict, "ДА", "the indicator on a right line");
 
@@ -290,11 +366,13 @@ int main() {
     text_reads(program, verdict, "НЕ", "the indicator on a wrong line");
 
     events.clear();
+    before = mark();
     kiv.Uprawl[3].click_by_user();
-    text_reads(program, text,
-               "\"" + kiv.content().Danni[0].text(22) + "\" е във връзка с \"" +
-                   kiv.content().Danni[1].text(22) + "\"",
-               "the explanation box");
+    const std::string sentence = "\"" + kiv.content().Danni[0].text(22) + "\" е във връзка с \"" +
+                                 kiv.content().Danni[1].text(22) + "\"";
+    text_reads(program, text, sentence, "the explanation box");
+    spoken(program, label, before, kiv::toolkit::spoken_lines(kiv.Prowerka[0].text()),
+           "after \"Обясни\"");
 
     std::printf("What each control of the main window exposes, in review:\n");
     for (const kiv::toolkit::Control* c : kiv.controls())
@@ -314,6 +392,8 @@ int main() {
     }
     if (hook)
         UnhookWinEvent(hook);
+    if (live_hook)
+        UnhookWinEvent(live_hook);
     std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
     return failed == 0 ? 0 : 1;
 }

@@ -1,9 +1,15 @@
 #include "toolkit/qt/desktop.h"
 
+#include "toolkit/qt/accessibility.h"
+
 #include <QApplication>
 #include <algorithm>
 
 namespace kiv::toolkit::qt {
+
+Desktop::Desktop() {
+    install_accessibility_hooks();
+}
 
 Desktop::~Desktop() {
     for (auto& entry : m_entries)

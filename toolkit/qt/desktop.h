@@ -15,7 +15,7 @@ namespace kiv::toolkit::qt {
 // event handler).
 class Desktop {
 public:
-    Desktop() = default;
+    Desktop();
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

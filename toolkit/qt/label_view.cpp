@@ -1,6 +1,9 @@
 #include "toolkit/qt/label_view.h"
 
+#include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/qt_conversions.h"
+
+#include <QTimer>
 
 namespace kiv::toolkit::qt {
 
@@ -11,6 +14,19 @@ LabelView::LabelView(Label& model, QWidget& client)
     w->setWordWrap(true);
     w->setAlignment(Qt::AlignTop | (model.centred() ? Qt::AlignHCenter : Qt::AlignLeft));
     read_all_properties();
+    if (model.live_status())
+        m_live = std::make_unique<LiveStatus>(model, [this] {
+            if (m_speaking_queued)
+                return;
+            m_speaking_queued = true;
+            QTimer::singleShot(0, this, &LabelView::speak_status);
+        });
+}
+
+void LabelView::speak_status() {
+    m_speaking_queued = false;
+    if (m_live && model())
+        announce(*label(), to_qstring(m_live->take()));
 }
 
 void LabelView::property_changed(Property p) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "toolkit/label.h"
+#include "toolkit/live_status.h"
 #include "toolkit/qt/control_view.h"
 
 #include <QLabel>
+#include <memory>
 
 namespace kiv::toolkit::qt {
 
@@ -17,9 +19,15 @@ public:
 
 protected:
     void property_changed(Property p) override;
+    void release_model() override { m_live.reset(); }
 
 private:
+    void speak_status();
+
     Label* m_label;
+    // For a live status: what is to be spoken when the event loop is back.
+    std::unique_ptr<LiveStatus> m_live;
+    bool m_speaking_queued = false;
 };
 
 } // namespace kiv::toolkit::qt

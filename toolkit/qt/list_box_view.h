@@ -23,8 +23,11 @@ private:
     void fill();
     void show_selection();
     void learner_selected();
+    void tell_verdict();
 
     ListBox* m_list;
+    // The row whose accessible name carries the verdict, if any.
+    QListWidgetItem* m_told_item = nullptr;
 };
 
 } // namespace kiv::toolkit::qt

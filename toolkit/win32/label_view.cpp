@@ -1,5 +1,10 @@
 #include "toolkit/label.h"
+#include "toolkit/live_status.h"
 #include "toolkit/win32/control_view.h"
+#include "toolkit/win32/live_region.h"
+#include "toolkit/win32/utf.h"
+
+#include <memory>
 
 namespace kiv::toolkit::win32 {
 namespace {
@@ -9,6 +14,10 @@ namespace {
 class LabelView final : public ControlView {
 public:
     using ControlView::ControlView;
+    ~LabelView() override {
+        if (m_speaking_queued && hwnd())
+            KillTimer(hwnd(), timer_id());
+    }
 
 private:
     Label& label() const { return static_cast<Label&>(model()); }
@@ -19,7 +28,31 @@ private:
         return {L"STATIC", align | SS_NOTIFY | SS_NOPREFIX, 0, false, true, false};
     }
 
-    void initialise() override { set_text(label().caption()); }
+    void initialise() override {
+        set_text(label().caption());
+        if (!label().live_status())
+            return;
+        make_live_region(hwnd());
+        m_live = std::make_unique<LiveStatus>(label(), [this] {
+            // One utterance for all a press changed: spoken once the
+            // messages it caused are handled.
+            if (m_speaking_queued || !hwnd())
+                return;
+            m_speaking_queued = SetTimer(hwnd(), timer_id(), USER_TIMER_MINIMUM, &speak) != 0;
+        });
+    }
+
+    void release_model() override { m_live.reset(); }
+
+    UINT_PTR timer_id() const { return reinterpret_cast<UINT_PTR>(this); }
+
+    static void CALLBACK speak(HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        auto* view = reinterpret_cast<LabelView*>(id);
+        view->m_speaking_queued = false;
+        if (view->m_live && view->attached())
+            announce(window, widen(view->m_live->take()));
+    }
 
     void property_changed(Property p) override {
         if (p != Property::Text)
@@ -31,6 +64,9 @@ private:
 
     COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }
     COLORREF default_foreground() const override { return GetSysColor(COLOR_BTNTEXT); }
+
+    std::unique_ptr<LiveStatus> m_live;
+    bool m_speaking_queued = false;
 };
 
 } // namespace

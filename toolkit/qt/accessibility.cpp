@@ -1,0 +1,74 @@
+#include "toolkit/qt/accessibility.h"
+
+#include "toolkit/qt/picture_box_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace kiv::toolkit::qt {
+namespace {
+
+QString announcer_name() {
+    return QStringLiteral("kiv_announcer");
+}
+
+// Qt 6.4 has no call that makes a screen reader speak. Orca speaks a
+// notification when it is shown, by its role and name, and keeps the focus
+// where it was; this hidden widget is that notification, one per window.
+class Announcer : public QWidget {
+public:
+    explicit Announcer(QWidget* window) : QWidget(window) {
+        setObjectName(announcer_name());
+        setAttribute(Qt::WA_DontShowOnScreen);
+        hide();
+    }
+    QString spoken;
+};
+
+class AnnouncerInterface : public QAccessibleWidget {
+public:
+    explicit AnnouncerInterface(Announcer* a) : QAccessibleWidget(a, QAccessible::Notification) {}
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        // Orca speaks a notification's description after its name: none.
+        if (t == QAccessible::Name)
+            return static_cast<Announcer*>(widget())->spoken;
+        return {};
+    }
+};
+
+QAccessibleInterface* make_interface(const QString&, QObject* object) {
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new AnnouncerInterface(announcer);
+    // A frame would be spoken as a frame: a picture box is a picture.
+    if (auto* picture = qobject_cast<PictureWidget*>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+void install_accessibility_hooks() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // Factories are asked last-installed first: this one before Qt's own.
+    QAccessible::installFactory(&make_interface);
+}
+
+void announce(QWidget& part, const QString& text) {
+    QWidget* window = part.window();
+    if (text.isEmpty() || !window->isVisible() || !QAccessible::isActive())
+        return;
+    // Found by name: without Q_OBJECT, findChild<Announcer*> would take any widget.
+    auto* announcer = dynamic_cast<Announcer*>(
+        window->findChild<QWidget*>(announcer_name(), Qt::FindDirectChildrenOnly));
+    if (!announcer)
+        announcer = new Announcer(window);
+    announcer->spoken = text;
+    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+} // namespace kiv::toolkit::qt
