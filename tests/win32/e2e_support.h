@@ -2,6 +2,7 @@
 
 // Driving real windows as a learner does, and reading back what they show.
 
+#include "support/tally.h"
 #include "toolkit/win32/desktop.h"
 
 #include <string>
@@ -54,17 +55,14 @@ public:
     // keyboard handling as the program's message loop.
     void key(WPARAM virtual_key, bool shift = false);
 
-    void check(bool ok, const std::string& what);
-    void skip(const std::string& what);
+    void check(bool ok, const std::string& what) { m_tally.check(ok, what); }
     // Prints "N passed, M failed"; the exit code of the test.
-    int summary() const;
+    [[nodiscard]] int summary() const { return m_tally.summary(); }
 
 private:
     toolkit::win32::Desktop* m_desktop = nullptr;
     bool m_quit = false;
-    int m_passed = 0;
-    int m_failed = 0;
-    int m_skipped = 0;
+    test_support::Tally m_tally;
 };
 
 } // namespace kiv::e2e
