@@ -16,14 +16,19 @@ kiv_start_xvfb() {
             Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
             KIV_XVFB_PID=$!
             for i in $(seq 1 50); do
-                if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then
+                # Another script may have taken the number a moment before:
+                # this Xvfb then ends, and the next number is tried.
+                kill -0 "$KIV_XVFB_PID" 2>/dev/null || break
+                if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1 && kill -0 "$KIV_XVFB_PID" 2>/dev/null; then
                     KIV_XVFB_DISPLAY=":${n}"
                     return 0
                 fi
                 sleep 0.1
             done
-            echo "Xvfb did not start on :${n}" >&2
-            return 1
+            if kill -0 "$KIV_XVFB_PID" 2>/dev/null; then
+                echo "Xvfb did not start on :${n}" >&2
+                return 1
+            fi
         fi
     done
     echo "no free display number for Xvfb" >&2

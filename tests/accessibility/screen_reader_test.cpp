@@ -10,6 +10,7 @@
 // "N passed, M failed"; exits non-zero on any failure.
 #include "bus_client.h"
 #include "content/test_content.h"
+#include "support/tally.h"
 
 #include <X11/keysym.h>
 #include <atspi/atspi.h>
@@ -34,19 +35,10 @@ using namespace std::chrono_literals;
 constexpr milliseconds step_timeout = 5s;
 constexpr milliseconds start_timeout = 20s;
 
-int passed = 0;
-int failed = 0;
+kiv::test_support::Tally tally;
 
 bool check(bool ok, const std::string& what, const std::string& detail = {}) {
-    if (ok) {
-        ++passed;
-        std::printf("ok   %s\n", what.c_str());
-    } else {
-        ++failed;
-        std::printf("FAIL %s%s%s\n", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-    }
-    std::fflush(stdout);
-    return ok;
+    return tally.check(ok, what, detail);
 }
 
 std::string quoted(const std::string& s) {
@@ -61,8 +53,7 @@ public:
         GError* error = nullptr;
         if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
                            &m_pid, &error)) {
-            std::printf("FAIL cannot start %s: %s\n", path.c_str(),
-                        error ? error->message : "unknown error");
+            m_error = error ? error->message : "unknown error";
             if (error)
                 g_error_free(error);
             m_pid = 0;
@@ -78,6 +69,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     [[nodiscard]] bool started() const { return m_pid > 0; }
+    // Why it did not start.
+    [[nodiscard]] const std::string& error() const { return m_error; }
     [[nodiscard]] GPid pid() const { return m_pid; }
     [[nodiscard]] bool running() {
         poll();
@@ -102,6 +95,7 @@ private:
     }
 
     GPid m_pid = 0;
+    std::string m_error;
     bool m_ended = false;
     int m_status = 0;
 };
@@ -433,17 +427,14 @@ int main(int argc, char* argv[]) {
                       static_cast<gint>(start_timeout.count()));
     {
         Program program(argv[1]);
-        if (program.started()) {
+        if (check(program.started(), "kiv starts: " + std::string(argv[1]), program.error())) {
             const Node app = kiv::a11y::find_application("kiv", start_timeout);
             if (check(static_cast<bool>(app), "kiv appears on the accessibility bus with a frame",
                       "not found within " + std::to_string(start_timeout.count() / 1000) + " s")) {
                 ScreenReaderTest test(app);
                 test.run(program);
             }
-        } else {
-            ++failed;
         }
     }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 && passed > 0 ? 0 : 1;
+    return tally.summary();
 }

@@ -2,8 +2,8 @@
 
 // The learner of the story on the Qt front end: real widgets on the offscreen
 // platform, driven with QTest's mouse clicks and keys.
-#include "app/qt/program.h"
 #include "story/learner_driver.h"
+#include "support/qt_program.h"
 
 #include <QStringList>
 #include <string>

@@ -3,12 +3,11 @@
 // action it selects a row with, and the colour dialog's keyboard order. The
 // events of each change need a running bridge: scripts/a11y-test.sh checks
 // them on the accessibility bus.
-#include "app/qt/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/qt_helpers.h"
-#include "toolkit/collation.h"
+#include "support/qt_program.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QAccessible>
@@ -61,45 +60,37 @@ private Q_SLOTS:
     void dialog_tab_order();
 
 private:
-    QWidget* widget(const char* name) const { return m_view->native_control(name); }
+    QWidget* widget(const char* name) const { return m_app.view().native_control(name); }
     QListWidget* list(int index) const {
-        return control_widget<QListWidget>(*m_view, "Slowo(" + std::to_string(index) + ")");
+        return control_widget<QListWidget>(m_app.view(), "Slowo(" + std::to_string(index) + ")");
     }
     void record(int left_item, int right_item);
     void evaluate();
 
     // The dialog's view while the dialog is open.
     WindowView* dialog_view() const {
-        return m_kiv->dialog() ? m_program->desktop().view(*m_kiv->dialog()) : nullptr;
+        return m_app.kiv().dialog() ? m_app.program().desktop().view(*m_app.kiv().dialog())
+                                    : nullptr;
     }
 
-    std::unique_ptr<kiv::app::Program> m_program;
-    kiv::run::Kiv* m_kiv = nullptr;
-    WindowView* m_view = nullptr;
+    kiv::test_support::QtProgram m_app;
 };
 
 void TestAccessibility::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
 }
 
 void TestAccessibility::init() {
-    m_program = std::make_unique<kiv::app::Program>(kiv::content::built_in_content());
-    m_kiv = &m_program->kiv();
-    m_view = &m_program->main_view();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    m_app.start(kiv::content::built_in_content());
 }
 
 void TestAccessibility::cleanup() {
-    m_view = nullptr;
-    m_kiv = nullptr;
-    m_program.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_app.end();
 }
 
 void TestAccessibility::record(int left_item, int right_item) {
     for (const auto& [side, item] : {std::pair{0, left_item}, std::pair{1, right_item}}) {
-        const int row = kiv::testing::row_of(*m_kiv, side, item);
+        const int row = kiv::testing::row_of(m_app.kiv(), side, item);
         QVERIFY(row >= 0);
         click_row(*list(side), row);
     }
@@ -125,9 +116,9 @@ void TestAccessibility::labels_are_named_by_what_they_show() {
              QStringLiteral("Набор от вече въведени отговори"));
 
     // Every label of the dialog, as it opens and after a slider move.
-    click_menu(*m_view, "Cwqt");
+    click_menu(m_app.view(), "Cwqt");
     QVERIFY(dialog_view());
-    kiv::appearance::Cwiat* dialog = m_kiv->dialog();
+    kiv::appearance::Cwiat* dialog = m_app.kiv().dialog();
     QVERIFY(dialog);
     auto check_labels = [&] {
         for (const kiv::toolkit::Control* c : dialog->controls()) {
@@ -187,12 +178,12 @@ void TestAccessibility::verdict_and_explanation_are_read() {
     }
 
     // Before evaluation "Обясни" records the selected pair and explains it.
-    click_row(*list(0), kiv::testing::row_of(*m_kiv, 0, 5));
-    click_row(*list(1), kiv::testing::row_of(*m_kiv, 1, 7));
+    click_row(*list(0), kiv::testing::row_of(m_app.kiv(), 0, 5));
+    click_row(*list(1), kiv::testing::row_of(m_app.kiv(), 1, 7));
     QTest::mouseClick(static_cast<QPushButton*>(widget("Uprawl(3)")), Qt::LeftButton);
-    const QString sentence = QLatin1Char('"') + qtext(m_kiv->content().Danni[0].text(4)) +
+    const QString sentence = QLatin1Char('"') + qtext(m_app.kiv().content().Danni[0].text(4)) +
                              QStringLiteral("\" е във връзка с \"") +
-                             qtext(m_kiv->content().Danni[1].text(4)) + QLatin1Char('"');
+                             qtext(m_app.kiv().content().Danni[1].text(4)) + QLatin1Char('"');
     QWidget* box = widget("Prowerka(0)");
     QVERIFY2(accessible_text(box).contains(sentence), qPrintable(accessible_text(box)));
     QCOMPARE(accessible(box, QAccessible::Name), QStringLiteral("Указания и обяснения"));
@@ -202,7 +193,7 @@ void TestAccessibility::toggle_action_selects_a_line() {
     // A screen reader selects a row by its toggle action, which adds the row
     // to the selection: the model must take the new row, not keep the old.
     QListWidget* left = list(0);
-    QCOMPARE(m_kiv->Slowo[0].selected(), 0);
+    QCOMPARE(m_app.kiv().Slowo[0].selected(), 0);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(left);
     QVERIFY(table && table->tableInterface());
     QAccessibleInterface* cell = table->tableInterface()->cellAt(3, 0);
@@ -210,12 +201,12 @@ void TestAccessibility::toggle_action_selects_a_line() {
     QVERIFY(cell->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
     cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QCOMPARE(m_kiv->Slowo[0].selected(), 3);
+    QCOMPARE(m_app.kiv().Slowo[0].selected(), 3);
     QCOMPARE(left->selectedItems().size(), 1);
     QCOMPARE(left->row(left->selectedItems().front()), 3);
     // The hidden id list followed, as for a click.
-    QCOMPARE(m_kiv->dum_N[0].selected(), 3);
-    QVERIFY(kiv::testing::invariants_hold(*m_kiv));
+    QCOMPARE(m_app.kiv().dum_N[0].selected(), 3);
+    QVERIFY(kiv::testing::invariants_hold(m_app.kiv()));
 }
 
 void TestAccessibility::dialog_tab_order_data() {
@@ -226,7 +217,7 @@ void TestAccessibility::dialog_tab_order_data() {
 
 void TestAccessibility::dialog_tab_order() {
     QFETCH(int, target);
-    click_menu(*m_view, "Cwqt");
+    click_menu(m_app.view(), "Cwqt");
     QVERIFY(dialog_view());
     QVERIFY(QTest::qWaitForWindowExposed(dialog_view()));
     dialog_view()->activateWindow();
@@ -234,7 +225,7 @@ void TestAccessibility::dialog_tab_order() {
     QWidget* swatch = dialog_view()->native_control("picColor");
     QCOMPARE(QApplication::focusWidget(), swatch);
     if (target != 0) {
-        m_kiv->dialog()->Option1[static_cast<std::size_t>(target)].click_by_user();
+        m_app.kiv().dialog()->Option1[static_cast<std::size_t>(target)].click_by_user();
         swatch->setFocus(Qt::OtherFocusReason);
     }
 
@@ -262,7 +253,7 @@ void TestAccessibility::dialog_tab_order() {
     }
     QCOMPARE(backward, QStringList(chain.rbegin(), chain.rend()));
     // Moving through the order clicked nothing: the target is as it was.
-    QCOMPARE(m_kiv->dialog()->Current_Target, target);
+    QCOMPARE(m_app.kiv().dialog()->Current_Target, target);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -2,10 +2,10 @@
 // window's menu bar opens it, the learner steps sliders with the keyboard,
 // clicks an option button and a size, and "Запис" in the dialog's menu bar
 // repaints the real main window.
-#include "app/qt/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
+#include "support/qt_program.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/qt_conversions.h"
 #include "toolkit/qt/window_view.h"

@@ -4,13 +4,13 @@
 // means in that control. A twin of the models, without any view, is driven
 // to the same state and given the key's meaning through the learner's entry
 // points; after the key both must hold exactly the same.
-#include "app/qt/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
-#include "toolkit/collation.h"
+#include "support/qt_helpers.h"
+#include "support/qt_program.h"
 #include "toolkit/qt/qt_conversions.h"
 #include "toolkit/qt/screen_fonts.h"
 #include "toolkit/qt/window_view.h"
@@ -147,26 +147,21 @@ private Q_SLOTS:
 private:
     // The real program: models, views for every window, and the way the
     // program ends.
-    std::unique_ptr<kiv::content::TestContent> m_content;
-    std::unique_ptr<kiv::app::Program> m_program;
-    kiv::run::Kiv* m_kiv = nullptr;
+    kiv::test_support::QtProgram m_app;
+    // Reads the program's content: ended first.
     std::unique_ptr<kiv::run::Kiv> m_twin;
     std::shared_ptr<const kiv::toolkit::ScreenFonts> m_fonts;
     bool m_ended = false;
 };
 
 void TestKeySafety::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
     m_fonts = kiv::toolkit::qt::system_screen_fonts();
 }
 
 void TestKeySafety::cleanup() {
-    m_kiv = nullptr;
-    m_program.reset();
     m_twin.reset();
-    m_content.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_app.end();
 }
 
 void TestKeySafety::key_in_control_data() {
@@ -193,27 +188,27 @@ void TestKeySafety::key_in_control() {
     const KeyId id = kiv::test_support::all_keys()[static_cast<std::size_t>(key)].id;
     const QtKey typed = qt_key(id);
 
-    m_content = std::make_unique<kiv::content::TestContent>(kiv::test_support::picture_content());
-    m_program = std::make_unique<kiv::app::Program>(*m_content);
-    m_kiv = &m_program->kiv();
-    m_kiv->on_end_program = [this] { m_ended = true; };
+    KIV_STEP(m_app.start_owning(kiv::test_support::picture_content()));
+    m_app.kiv().on_end_program = [this] { m_ended = true; };
     m_ended = false;
-    m_twin = std::make_unique<kiv::run::Kiv>(*m_content);
+    m_twin = std::make_unique<kiv::run::Kiv>(m_app.kiv().content());
     m_twin->set_screen_fonts(m_fonts);
     m_twin->show();
     bool twin_ended = false;
     m_twin->on_end_program = [&twin_ended] { twin_ended = true; };
 
-    kiv::test_support::bring_to(*m_kiv, stage);
+    kiv::test_support::bring_to(m_app.kiv(), stage);
     kiv::test_support::bring_to(*m_twin, stage);
     // The sample reports the sizes Qt shows, in both.
     if (m_twin->dialog())
         m_twin->dialog()->Text_Cv[0].set_font_size_rule(&kiv::toolkit::qt::shown_points);
-    if (const std::string d = first_difference(state_of(*m_kiv), state_of(*m_twin)); !d.empty())
+    if (const std::string d = first_difference(state_of(m_app.kiv()), state_of(*m_twin));
+        !d.empty())
         QFAIL(("the twin differs before the key: " + d).c_str());
 
-    kiv::toolkit::Window* target_window = kiv::test_support::window_of(*m_kiv, stage);
-    WindowView* target_view = target_window ? m_program->desktop().view(*target_window) : nullptr;
+    kiv::toolkit::Window* target_window = kiv::test_support::window_of(m_app.kiv(), stage);
+    WindowView* target_view =
+        target_window ? m_app.program().desktop().view(*target_window) : nullptr;
     QVERIFY(target_view && target_window && target_window->shown());
     QVERIFY(QTest::qWaitForWindowExposed(target_view));
     target_view->activateWindow();
@@ -229,13 +224,13 @@ void TestKeySafety::key_in_control() {
     kiv::toolkit::Control* model = target_window->find(control.toStdString());
     QVERIFY(model);
     const Meaning meaning = kiv::test_support::meaning_of(*model, id);
-    const std::string before = state_of(*m_kiv);
+    const std::string before = state_of(m_app.kiv());
     QTest::keyClick(w, typed.key, typed.modifiers);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QVERIFY2(!m_ended, "the key ended the program");
-    QVERIFY2(m_kiv->shown() && !m_kiv->closed(), "the key closed the main window");
+    QVERIFY2(m_app.kiv().shown() && !m_app.kiv().closed(), "the key closed the main window");
 
     // The twin takes the key's meaning; the real models must be the same.
     kiv::toolkit::Window* twin_window = kiv::test_support::window_of(*m_twin, stage);
@@ -243,10 +238,11 @@ void TestKeySafety::key_in_control() {
     kiv::toolkit::Control* twin_model = twin_window->find(control.toStdString());
     QVERIFY(twin_model);
     const std::string wrong = kiv::test_support::take_meaning(
-        *m_kiv, *m_twin, *model, *twin_model, *twin_window, id, meaning, qt_move_rules());
+        m_app.kiv(), *m_twin, *model, *twin_model, *twin_window, id, meaning, qt_move_rules());
     QVERIFY2(wrong.empty(), wrong.c_str());
     QCOMPARE(twin_ended, false);
-    if (const std::string d = first_difference(state_of(*m_kiv), state_of(*m_twin)); !d.empty()) {
+    if (const std::string d = first_difference(state_of(m_app.kiv()), state_of(*m_twin));
+        !d.empty()) {
         qWarning("%s\nbefore the key:\n%s", d.c_str(), before.c_str());
         QFAIL("the key changed the models otherwise than its meaning");
     }

@@ -3,12 +3,11 @@
 // widgets one row at a time. Every row a widget's model reports inserted,
 // removed, reset or changed is counted; a rebuilt list would show as a reset or
 // as thousands of rows.
-#include "app/qt/program.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/qt_helpers.h"
-#include "toolkit/collation.h"
+#include "support/qt_program.h"
 #include "toolkit/qt/window_view.h"
 
 #include <QApplication>
@@ -95,41 +94,32 @@ private:
     void check_widgets_show_the_models();
 
     kiv::content::TestContent m_content;
-    std::unique_ptr<kiv::app::Program> m_program;
-    kiv::run::Kiv* m_kiv = nullptr;
-    WindowView* m_view = nullptr;
+    kiv::test_support::QtProgram m_app;
 };
 
 void TestLargeLists::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
     m_content = kiv::testing::generated_content(phrases, phrases);
 }
 
 void TestLargeLists::init() {
     // As the program starts: the load step first, then the view reads the
     // filled lists.
-    m_program = std::make_unique<kiv::app::Program>(m_content);
-    m_kiv = &m_program->kiv();
-    m_view = &m_program->main_view();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    KIV_STEP(m_app.start(m_content));
     QCOMPARE(list(0)->count(), phrases);
     QCOMPARE(list(1)->count(), phrases);
 }
 
 void TestLargeLists::cleanup() {
-    m_program.reset();
-    m_kiv = nullptr;
-    m_view = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_app.end();
 }
 
 QListWidget* TestLargeLists::list(int index) const {
-    return control_widget<QListWidget>(*m_view, "Slowo(" + std::to_string(index) + ")");
+    return control_widget<QListWidget>(m_app.view(), "Slowo(" + std::to_string(index) + ")");
 }
 
 QPushButton* TestLargeLists::button(int index) const {
-    return control_widget<QPushButton>(*m_view, "Uprawl(" + std::to_string(index) + ")");
+    return control_widget<QPushButton>(m_app.view(), "Uprawl(" + std::to_string(index) + ")");
 }
 
 void TestLargeLists::record(int left_row, int right_row) {
@@ -140,7 +130,7 @@ void TestLargeLists::record(int left_row, int right_row) {
 
 void TestLargeLists::check_widgets_show_the_models() {
     for (int side = 0; side < 3; ++side) {
-        const auto& model = m_kiv->Slowo[static_cast<std::size_t>(side)];
+        const auto& model = m_app.kiv().Slowo[static_cast<std::size_t>(side)];
         QListWidget* w = list(side);
         QCOMPARE(w->count(), model.count());
         for (int row = 0; row < model.count(); ++row)
@@ -169,8 +159,8 @@ void TestLargeLists::recording_moves_one_row_per_list() {
     QFETCH(int, button);
     click_row(*list(0), left_row);
     click_row(*list(1), right_row);
-    QCOMPARE(m_kiv->Slowo[0].selected(), left_row);
-    QCOMPARE(m_kiv->Slowo[1].selected(), right_row);
+    QCOMPARE(m_app.kiv().Slowo[0].selected(), left_row);
+    QCOMPARE(m_app.kiv().Slowo[1].selected(), right_row);
     // The rows beside the recorded one keep their widget items.
     QListWidgetItem* before = list(0)->item(left_row - 1);
     QListWidgetItem* after = list(0)->item(left_row + 1);
@@ -180,7 +170,7 @@ void TestLargeLists::recording_moves_one_row_per_list() {
     const RowSpy lines(*list(2));
     QTest::mouseClick(this->button(button), Qt::LeftButton);
 
-    QCOMPARE(m_kiv->Slowo[2].count(), 1);
+    QCOMPARE(m_app.kiv().Slowo[2].count(), 1);
     QVERIFY2(left.differs_from(-1, left_row).isEmpty(),
              qPrintable(left.differs_from(-1, left_row)));
     QVERIFY2(right.differs_from(-1, right_row).isEmpty(),
@@ -189,7 +179,7 @@ void TestLargeLists::recording_moves_one_row_per_list() {
     QCOMPARE(list(0)->item(left_row - 1), before);
     QCOMPARE(list(0)->item(left_row), after);
     check_widgets_show_the_models();
-    QVERIFY(kiv::testing::invariants_hold(*m_kiv));
+    QVERIFY(kiv::testing::invariants_hold(m_app.kiv()));
 }
 
 void TestLargeLists::withdrawal_puts_one_row_back_per_list_data() {
@@ -206,11 +196,11 @@ void TestLargeLists::withdrawal_puts_one_row_back_per_list() {
     record(phrases - 3, 5);
     QCOMPARE(list(2)->count(), 3);
     click_row(*list(2), line);
-    QCOMPARE(m_kiv->Slowo[2].selected(), line);
+    QCOMPARE(m_app.kiv().Slowo[2].selected(), line);
     const std::string left_phrase = m_content.Danni[0].text(
-        static_cast<int>(kiv::content::read_number(m_kiv->dum_N[2].text(line))) - 1);
+        static_cast<int>(kiv::content::read_number(m_app.kiv().dum_N[2].text(line))) - 1);
     const std::string right_phrase = m_content.Danni[1].text(
-        static_cast<int>(kiv::content::read_number(m_kiv->dum_N[3].text(line))) - 1);
+        static_cast<int>(kiv::content::read_number(m_app.kiv().dum_N[3].text(line))) - 1);
 
     const RowSpy left(*list(0));
     const RowSpy right(*list(1));
@@ -219,22 +209,22 @@ void TestLargeLists::withdrawal_puts_one_row_back_per_list() {
 
     // Each phrase is back at its alphabetical place, which the widget got as
     // one new row.
-    const auto& left_model = m_kiv->Slowo[0].entries();
-    const auto& right_model = m_kiv->Slowo[1].entries();
+    const auto& left_model = m_app.kiv().Slowo[0].entries();
+    const auto& right_model = m_app.kiv().Slowo[1].entries();
     const int left_row = static_cast<int>(
         std::find(left_model.begin(), left_model.end(), left_phrase) - left_model.begin());
     const int right_row = static_cast<int>(
         std::find(right_model.begin(), right_model.end(), right_phrase) - right_model.begin());
-    QCOMPARE(m_kiv->Slowo[0].count(), phrases - 2);
-    QVERIFY(left_row < m_kiv->Slowo[0].count());
-    QVERIFY(right_row < m_kiv->Slowo[1].count());
+    QCOMPARE(m_app.kiv().Slowo[0].count(), phrases - 2);
+    QVERIFY(left_row < m_app.kiv().Slowo[0].count());
+    QVERIFY(right_row < m_app.kiv().Slowo[1].count());
     QVERIFY2(left.differs_from(left_row, -1).isEmpty(),
              qPrintable(left.differs_from(left_row, -1)));
     QVERIFY2(right.differs_from(right_row, -1).isEmpty(),
              qPrintable(right.differs_from(right_row, -1)));
     QVERIFY2(lines.differs_from(-1, line).isEmpty(), qPrintable(lines.differs_from(-1, line)));
     check_widgets_show_the_models();
-    QVERIFY(kiv::testing::invariants_hold(*m_kiv));
+    QVERIFY(kiv::testing::invariants_hold(m_app.kiv()));
 }
 
 QTEST_MAIN(TestLargeLists)

@@ -1,8 +1,8 @@
 // The main window's real widgets right after start-up with the built-in
 // content, and the learner's clicks and keys on them.
-#include "app/qt/program.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
+#include "support/qt_program.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/button_view.h"
 #include "toolkit/qt/window_view.h"
@@ -56,35 +56,27 @@ private:
     QPushButton* button(int index) const;
     void record_pair_by_click(int left_row, int right_row);
 
-    std::unique_ptr<kiv::app::Program> m_program;
-    kiv::run::Kiv* m_kiv = nullptr;
-    WindowView* m_view = nullptr;
+    kiv::test_support::QtProgram m_app;
 };
 
 void TestMainWindow::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
 }
 
 void TestMainWindow::init() {
-    m_program = std::make_unique<kiv::app::Program>(kiv::content::built_in_content());
-    m_kiv = &m_program->kiv();
-    m_view = &m_program->main_view();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    m_app.start(kiv::content::built_in_content());
 }
 
 void TestMainWindow::cleanup() {
-    m_program.reset();
-    m_kiv = nullptr;
-    m_view = nullptr;
+    m_app.end();
 }
 
 QListWidget* TestMainWindow::list(int index) const {
-    return control_widget<QListWidget>(*m_view, "Slowo(" + std::to_string(index) + ")");
+    return control_widget<QListWidget>(m_app.view(), "Slowo(" + std::to_string(index) + ")");
 }
 
 QPushButton* TestMainWindow::button(int index) const {
-    return control_widget<QPushButton>(*m_view, "Uprawl(" + std::to_string(index) + ")");
+    return control_widget<QPushButton>(m_app.view(), "Uprawl(" + std::to_string(index) + ")");
 }
 
 void TestMainWindow::phrase_lists_mirror_the_model_data() {
@@ -95,7 +87,7 @@ void TestMainWindow::phrase_lists_mirror_the_model_data() {
 
 void TestMainWindow::phrase_lists_mirror_the_model() {
     QFETCH(int, side);
-    const auto& model = m_kiv->Slowo[static_cast<std::size_t>(side)];
+    const auto& model = m_app.kiv().Slowo[static_cast<std::size_t>(side)];
     QListWidget* w = list(side);
     QVERIFY(w);
     QCOMPARE(w->count(), 25);
@@ -130,7 +122,7 @@ void TestMainWindow::buttons_show_caption_state_and_colour() {
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
     QCOMPARE(b->isEnabled(), enabled);
-    QCOMPARE(b->isEnabled(), m_kiv->Uprawl[static_cast<std::size_t>(index)].enabled());
+    QCOMPARE(b->isEnabled(), m_app.kiv().Uprawl[static_cast<std::size_t>(index)].enabled());
     // A disabled coloured button keeps its colour.
     const auto group = enabled ? QPalette::Active : QPalette::Disabled;
     QCOMPARE(b->palette().color(group, QPalette::Button), colour);
@@ -140,30 +132,30 @@ void TestMainWindow::buttons_show_caption_state_and_colour() {
 }
 
 void TestMainWindow::texts_and_title() {
-    QCOMPARE(m_view->windowTitle(), qtext(m_kiv->title()));
-    QVERIFY(!m_view->windowTitle().trimmed().isEmpty());
-    QCOMPARE(m_view->client_area()->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(m_app.view().windowTitle(), qtext(m_app.kiv().title()));
+    QVERIFY(!m_app.view().windowTitle().trimmed().isEmpty());
+    QCOMPARE(m_app.view().client_area()->palette().color(QPalette::Window), QColor(0, 128, 0));
 
-    auto* label = control_widget<QLabel>(*m_view, "Ndapis");
+    auto* label = control_widget<QLabel>(m_app.view(), "Ndapis");
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("Оставащи:"));
     QVERIFY(label->alignment() & Qt::AlignHCenter);
     QCOMPARE(label->palette().color(QPalette::Window), QColor(255, 192, 128));
 
-    auto* box = control_widget<QPlainTextEdit>(*m_view, "Prowerka(0)");
+    auto* box = control_widget<QPlainTextEdit>(m_app.view(), "Prowerka(0)");
     QVERIFY(box);
     QVERIFY(box->isReadOnly());
     QVERIFY(box->toPlainText().startsWith(QStringLiteral("Това е релационен тест.")));
     // The content's CR LF line ends become lines, not stray characters.
     QVERIFY(!box->toPlainText().contains(QLatin1Char('\r')));
-    QCOMPARE(box->toPlainText(), qtext(m_kiv->Prowerka[0].text()).replace("\r\n", "\n"));
+    QCOMPARE(box->toPlainText(), qtext(m_app.kiv().Prowerka[0].text()).replace("\r\n", "\n"));
     QCOMPARE(box->palette().color(QPalette::Base), QColor(224, 224, 224));
 
     QCOMPARE(list(2)->count(), 0);
     QCOMPARE(shown_selection(*list(2)), -1);
 
-    QVERIFY(m_view->menuBar());
-    const auto actions = m_view->menuBar()->actions();
+    QVERIFY(m_app.view().menuBar());
+    const auto actions = m_app.view().menuBar()->actions();
     QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Exit"));
     QCOMPARE(actions.at(1)->text(), QStringLiteral("Color"));
@@ -187,30 +179,30 @@ void TestMainWindow::geometry_in_pixels_data() {
 void TestMainWindow::geometry_in_pixels() {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
-    QWidget* w = control_widget<QWidget>(*m_view, name.toStdString());
+    QWidget* w = control_widget<QWidget>(m_app.view(), name.toStdString());
     QVERIFY(w);
     QCOMPARE(w->geometry(), pixels);
     // Nothing reaches past the right edge of the narrowed client area.
-    QVERIFY(w->geometry().right() < m_view->client_area()->width());
+    QVERIFY(w->geometry().right() < m_app.view().client_area()->width());
 }
 
 void TestMainWindow::window_size_follows_outer_width() {
     // The outer width, frame included, is the settings' 11250 twips; the
     // client area gets what the frame leaves (the offscreen platform draws a
     // thin frame of its own), and its height stays as designed.
-    const int frame = m_view->frameGeometry().width() - m_view->width();
-    QCOMPARE(m_view->frameGeometry().width(), 11250 / 15);
-    QCOMPARE(m_view->client_area()->size(), QSize(750 - frame, 7005 / 15));
-    QCOMPARE(m_view->height(), m_view->menuBar()->height() + 467);
-    QCOMPARE(m_view->minimumSize(), m_view->maximumSize());
-    QVERIFY(!(m_view->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!(m_view->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(m_view->windowFlags() & Qt::WindowCloseButtonHint);
+    const int frame = m_app.view().frameGeometry().width() - m_app.view().width();
+    QCOMPARE(m_app.view().frameGeometry().width(), 11250 / 15);
+    QCOMPARE(m_app.view().client_area()->size(), QSize(750 - frame, 7005 / 15));
+    QCOMPARE(m_app.view().height(), m_app.view().menuBar()->height() + 467);
+    QCOMPARE(m_app.view().minimumSize(), m_app.view().maximumSize());
+    QVERIFY(!(m_app.view().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(m_app.view().windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(m_app.view().windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 void TestMainWindow::font_is_times_new_roman_at_96_dpi() {
     for (const char* name : {"Slowo(0)", "Slowo(2)", "Uprawl(0)", "Ndapis", "Prowerka(0)"}) {
-        QWidget* w = control_widget<QWidget>(*m_view, name);
+        QWidget* w = control_widget<QWidget>(m_app.view(), name);
         QVERIFY(w);
         QCOMPARE(w->font().family(), QStringLiteral("Times New Roman"));
         // 12 points at 96 dpi, whatever the screen's own resolution.
@@ -225,12 +217,12 @@ void TestMainWindow::font_is_times_new_roman_at_96_dpi() {
 
 void TestMainWindow::every_control_is_named_and_described() {
     int mirrored = 0;
-    for (const kiv::toolkit::Control* control : m_kiv->controls()) {
+    for (const kiv::toolkit::Control* control : m_app.kiv().controls()) {
         const QString name = qtext(control->name());
-        QWidget* w = m_view->native_control(control->name());
+        QWidget* w = m_app.view().native_control(control->name());
         if (control->storage_only()) {
             QVERIFY2(!w, qPrintable(name));
-            QVERIFY2(!m_view->findChild<QWidget*>(name), qPrintable(name));
+            QVERIFY2(!m_app.view().findChild<QWidget*>(name), qPrintable(name));
             continue;
         }
         QVERIFY2(w, qPrintable(name));
@@ -246,9 +238,9 @@ void TestMainWindow::every_control_is_named_and_described() {
     }
     QCOMPARE(mirrored, 12);
     for (const char* hidden : {"dum_N(0)", "dum_N(6)", "Nastroiki", "Cweta(0)"})
-        QVERIFY2(!m_view->findChild<QWidget*>(hidden), hidden);
-    QVERIFY(!control_widget<QWidget>(*m_view, "Prowerka(1)")->isVisible());
-    QVERIFY(!control_widget<QWidget>(*m_view, "Grafika(1)")->isVisible());
+        QVERIFY2(!m_app.view().findChild<QWidget*>(hidden), hidden);
+    QVERIFY(!control_widget<QWidget>(m_app.view(), "Prowerka(1)")->isVisible());
+    QVERIFY(!control_widget<QWidget>(m_app.view(), "Grafika(1)")->isVisible());
     QCOMPARE(QApplication::focusWidget(), list(0));
 }
 
@@ -277,8 +269,8 @@ void TestMainWindow::learner_selects_in_the_lists() {
     QVERIFY(w);
     const auto s = static_cast<std::size_t>(side);
     int runs = 0;
-    auto handler = m_kiv->Slowo[s].on_click;
-    m_kiv->Slowo[s].on_click = [&] {
+    auto handler = m_app.kiv().Slowo[s].on_click;
+    m_app.kiv().Slowo[s].on_click = [&] {
         ++runs;
         handler();
     };
@@ -293,7 +285,7 @@ void TestMainWindow::learner_selects_in_the_lists() {
         QTest::keyClick(w, static_cast<Qt::Key>(key));
         ++steps;
     }
-    const int row = m_kiv->Slowo[s].selected();
+    const int row = m_app.kiv().Slowo[s].selected();
     if (expected == -2) {
         // A page: wherever it lands, it moved down and the views agree.
         QVERIFY(row > 1);
@@ -302,9 +294,10 @@ void TestMainWindow::learner_selects_in_the_lists() {
     }
     QCOMPARE(shown_selection(*w), row);
     // The hidden id list follows its phrase list.
-    QCOMPARE(m_kiv->dum_N[s].selected(), row);
+    QCOMPARE(m_app.kiv().dum_N[s].selected(), row);
     if (side == 0)
-        QCOMPARE(qtext(std::to_string(m_kiv->Current_Item)), qtext(m_kiv->dum_N[0].text(row)));
+        QCOMPARE(qtext(std::to_string(m_app.kiv().Current_Item)),
+                 qtext(m_app.kiv().dum_N[0].text(row)));
     // Each learner step that changed the selection ran the handler once; the
     // echo through the hidden list runs nothing more.
     QCOMPARE(runs, steps);
@@ -312,7 +305,7 @@ void TestMainWindow::learner_selects_in_the_lists() {
 }
 
 void TestMainWindow::selection_by_code_runs_no_extra_handler() {
-    auto& left = m_kiv->Slowo[0];
+    auto& left = m_app.kiv().Slowo[0];
     QListWidget* w = list(0);
     int runs = 0;
     auto handler = left.on_click;
@@ -325,17 +318,17 @@ void TestMainWindow::selection_by_code_runs_no_extra_handler() {
     QCOMPARE(runs, 1); // the model's own nested run, and no echo from the widget
     QCOMPARE(shown_selection(*w), 7);
     QCOMPARE(w->currentRow(), 7);
-    QCOMPARE(m_kiv->dum_N[0].selected(), 7);
-    const auto item = m_kiv->Current_Item;
+    QCOMPARE(m_app.kiv().dum_N[0].selected(), 7);
+    const auto item = m_app.kiv().Current_Item;
 
     left.set_selected(9, kiv::toolkit::Notify::No);
     QCOMPARE(runs, 1);
     QCOMPARE(shown_selection(*w), 9);
-    QCOMPARE(m_kiv->Current_Item, item);
+    QCOMPARE(m_app.kiv().Current_Item, item);
 
     // The hidden list drives the visible one through its handler: the widget
     // shows it, and the visible list's handler runs once, from the model.
-    m_kiv->dum_N[0].set_selected(2);
+    m_app.kiv().dum_N[0].set_selected(2);
     QCOMPARE(runs, 2);
     QCOMPARE(shown_selection(*w), 2);
 }
@@ -370,11 +363,11 @@ void TestMainWindow::recording_a_pair_moves_single_rows() {
         QTest::keyClick(record, static_cast<Qt::Key>(how));
     }
 
-    QCOMPARE(m_kiv->Slowo[2].count(), 1);
+    QCOMPARE(m_app.kiv().Slowo[2].count(), 1);
     QCOMPARE(list(2)->count(), 1);
     QCOMPARE(list(2)->item(0)->text(), left + QLatin1Char(' ') + right);
     for (int side = 0; side < 2; ++side) {
-        const auto& model = m_kiv->Slowo[static_cast<std::size_t>(side)];
+        const auto& model = m_app.kiv().Slowo[static_cast<std::size_t>(side)];
         QCOMPARE(list(side)->count(), 24);
         for (int row = 0; row < model.count(); ++row)
             QCOMPARE(list(side)->item(row)->text(), qtext(model.text(row)));
@@ -383,28 +376,28 @@ void TestMainWindow::recording_a_pair_moves_single_rows() {
         QCOMPARE(shown_selection(*list(side)), -1);
     }
     QCOMPARE(list(0)->item(9), untouched);
-    QCOMPARE(control_widget<QLabel>(*m_view, "Ndapis")->text(), QStringLiteral("Остават: 24"));
+    QCOMPARE(control_widget<QLabel>(m_app.view(), "Ndapis")->text(), QStringLiteral("Остават: 24"));
 }
 
 void TestMainWindow::exit_and_close_box_end_the_program() {
     int ends = 0;
-    m_kiv->on_end_program = [&] { ++ends; };
+    m_app.kiv().on_end_program = [&] { ++ends; };
 
-    QMenuBar* bar = m_view->menuBar();
+    QMenuBar* bar = m_app.view().menuBar();
     QAction* exit = bar->actions().at(0);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(exit).center());
     QCOMPARE(ends, 1);
 
     // The close box asks the model; the main window's answer is to end the
     // program, not to close on its own.
-    m_view->close();
+    m_app.view().close();
     QCOMPARE(ends, 2);
-    QVERIFY(m_view->isVisible());
+    QVERIFY(m_app.view().isVisible());
 }
 
 void TestMainWindow::window_shows_the_program_icon() {
     // The same icon file as kiv.exe's, every size it holds, pixel for pixel.
-    const QIcon icon = m_view->windowIcon();
+    const QIcon icon = m_app.view().windowIcon();
     QVERIFY(!icon.isNull());
     QImageReader file(QStringLiteral(KIV_RESOURCE_DIR "/kiv.ico"));
     QCOMPARE(file.imageCount(), 3);

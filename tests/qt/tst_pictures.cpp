@@ -1,11 +1,11 @@
 // The picture area and the enlarged view on real widgets: a content whose
 // item 3 has a picture, the learner's clicks on the list row and on the area,
 // and the pixels that then show.
-#include "app/qt/program.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/picture_content.h"
-#include "toolkit/collation.h"
+#include "support/qt_helpers.h"
+#include "support/qt_program.h"
 #include "toolkit/qt/picture_box_view.h"
 #include "toolkit/qt/window_view.h"
 #include "toolkit/twips.h"
@@ -48,9 +48,7 @@ private:
     void save_screenshot(const QString& name) const;
 
     kiv::content::TestContent m_content;
-    std::unique_ptr<kiv::app::Program> m_program;
-    kiv::run::Kiv* m_kiv = nullptr;
-    WindowView* m_view = nullptr;
+    kiv::test_support::QtProgram m_app;
     QPointer<WindowView> m_pictures_view;
     int m_pictures_views_made = 0;
 };
@@ -64,42 +62,35 @@ QRgb seen(QWidget& widget, QPoint at) {
 } // namespace
 
 void TestPictures::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
     m_content = kiv::test_support::picture_content();
 }
 
 void TestPictures::init() {
-    m_program = std::make_unique<kiv::app::Program>(m_content);
-    m_kiv = &m_program->kiv();
-    m_view = &m_program->main_view();
+    KIV_STEP(m_app.start(m_content));
     // The load step selects the first left phrase and with it makes the
     // pictures window, hidden.
     m_pictures_views_made = 0;
-    if (const kiv::toolkit::Window* made_at_load = m_kiv->pictures_window()) {
-        m_pictures_view = m_program->desktop().view(*made_at_load);
+    if (const kiv::toolkit::Window* made_at_load = m_app.kiv().pictures_window()) {
+        m_pictures_view = m_app.program().desktop().view(*made_at_load);
         ++m_pictures_views_made;
     }
     // Runs after the program's own listener, which gave the window its view.
-    m_kiv->window_created.connect([this](kiv::toolkit::Window& window) {
+    m_app.kiv().window_created.connect([this](kiv::toolkit::Window& window) {
         if (window.name() == "Kiv_Graphika") {
-            m_pictures_view = m_program->desktop().view(window);
+            m_pictures_view = m_app.program().desktop().view(window);
             ++m_pictures_views_made;
         }
     });
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
 }
 
 void TestPictures::cleanup() {
-    m_program.reset();
-    m_kiv = nullptr;
-    m_view = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_app.end();
     QVERIFY(m_pictures_view.isNull());
 }
 
 PictureWidget* TestPictures::area() const {
-    return m_view->findChild<PictureWidget*>(QStringLiteral("Grafika(0)"));
+    return m_app.view().findChild<PictureWidget*>(QStringLiteral("Grafika(0)"));
 }
 
 WindowView* TestPictures::pictures_view() const {
@@ -107,17 +98,17 @@ WindowView* TestPictures::pictures_view() const {
 }
 
 void TestPictures::click_left_item(int item) {
-    auto* list = m_view->findChild<QListWidget*>(QStringLiteral("Slowo(0)"));
+    auto* list = m_app.view().findChild<QListWidget*>(QStringLiteral("Slowo(0)"));
     QVERIFY(list);
     int row = -1;
-    for (int r = 0; r < m_kiv->dum_N[0].count(); ++r)
-        if (m_kiv->dum_N[0].text(r) == std::to_string(item))
+    for (int r = 0; r < m_app.kiv().dum_N[0].count(); ++r)
+        if (m_app.kiv().dum_N[0].text(r) == std::to_string(item))
             row = r;
     QVERIFY2(row >= 0, "no left phrase with that id");
     QListWidgetItem* entry = list->item(row);
     list->scrollToItem(entry);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
-    QCOMPARE(m_kiv->Current_Item, item);
+    QCOMPARE(m_app.kiv().Current_Item, item);
 }
 
 void TestPictures::open_enlarged_view() {
@@ -147,7 +138,7 @@ void TestPictures::area_shows_the_top_left_part_of_the_picture() {
     QCOMPARE(a->size(), QSize(twips_to_pixels(1575), twips_to_pixels(1335)));
     const QRect inside = a->contentsRect();
     // Start-up selected an item without a picture: plain background.
-    QVERIFY(m_kiv->Current_Item != picture_item);
+    QVERIFY(m_app.kiv().Current_Item != picture_item);
     QVERIFY(seen(*a, inside.topLeft()) != corner_pixel);
 
     click_left_item(picture_item);
@@ -207,13 +198,13 @@ void TestPictures::main_window_stays_usable_while_the_view_is_open() {
     QFETCH(bool, view_stays);
     open_enlarged_view();
 
-    auto* list =
-        m_view->findChild<QListWidget*>(QStringLiteral("Slowo(%1)").arg(QString::number(side)));
+    auto* list = m_app.view().findChild<QListWidget*>(
+        QStringLiteral("Slowo(%1)").arg(QString::number(side)));
     QVERIFY(list);
     QListWidgetItem* entry = list->item(row);
     list->scrollToItem(entry);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
-    QCOMPARE(m_kiv->Slowo[static_cast<std::size_t>(side)].selected(), row);
+    QCOMPARE(m_app.kiv().Slowo[static_cast<std::size_t>(side)].selected(), row);
 
     QVERIFY(pictures_view());
     QCOMPARE(pictures_view()->isVisible(), view_stays);
@@ -226,7 +217,7 @@ void TestPictures::closed_view_comes_back_hidden() {
     QPointer<WindowView> first = pictures_view();
     first->close(); // the close box: the model closes and its view goes with it
     QTRY_VERIFY(first.isNull());
-    QVERIFY(m_kiv->pictures_window() == nullptr);
+    QVERIFY(m_app.kiv().pictures_window() == nullptr);
 
     click_left_item(7);
     QCOMPARE(m_pictures_views_made, 2);

@@ -7,7 +7,6 @@
 //
 // CI runs a bounded number of events; KIV_RANDOM_EVENTS=100000 makes a soak,
 // KIV_RANDOM_SEED replays a run.
-#include "app/qt/program.h"
 #include "appearance/cwiat.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
@@ -16,6 +15,7 @@
 #include "support/learner_reckoning.h"
 #include "support/qt_helpers.h"
 #include "support/qt_model_mirror.h"
+#include "support/qt_program.h"
 #include "support/random_content.h"
 #include "toolkit/collation.h"
 #include "toolkit/option_button.h"
@@ -386,8 +386,7 @@ void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QSt
 
 void TestRandomLearner::initTestCase() {
     g_test_handler = qInstallMessageHandler(quiet_platform);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    tk::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
 }
 
 void TestRandomLearner::cleanupTestCase() {

@@ -7,6 +7,7 @@
 #include "content/files/load_test_file.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
+#include "support/qt_program.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/picture_box_view.h"
 #include "toolkit/qt/qt_picture_decoder.h"
@@ -110,8 +111,7 @@ private:
 };
 
 void TestTestFiles::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
     QVERIFY(m_dir.isValid());
     // Bad files, each with one fault a teacher may make.
     write_file(m_dir.filePath(QStringLiteral("not-toml.toml")), "title = \"Тест\nleft = \n");

@@ -1,17 +1,18 @@
 // A learner's whole test on the real windows: the story every front end runs,
-// here through the Qt learner driver; then what only the Qt front end shows
-// of the keyboard: a shorter test by keyboard alone, the Tab chain at each
-// stage, the explanation box, the picture area and the menu by keys.
-#include "app/qt/program.h"
+// and the Tab order every front end runs, here through the Qt learner driver;
+// then what only the Qt front end shows of the keyboard: a shorter test by
+// keyboard alone, the explanation box, the picture area and the menu by keys.
 #include "content/test_content.h"
 #include "qt/qt_learner_driver.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
+#include "story/tab_order_story.h"
 #include "story/whole_test_story.h"
 #include "support/kiv_fixture.h"
 #include "support/picture_content.h"
 #include "support/qt_helpers.h"
 #include "support/qt_model_mirror.h"
+#include "support/qt_program.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/window_view.h"
 
@@ -38,14 +39,6 @@ using kiv::test_support::control_widget;
 using kiv::test_support::qtext;
 using kiv::test_support::shown_selection;
 using kiv::toolkit::qt::WindowView;
-
-// A helper that failed has already reported why; the test stops there.
-#define KIV_STEP(call)                                                                             \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 namespace {
 
@@ -83,8 +76,7 @@ private Q_SLOTS:
 
     void whole_test_story_data();
     void whole_test_story();
-    void tab_reaches_every_usable_control_data();
-    void tab_reaches_every_usable_control();
+    void tab_order_story();
     void shorter_test_by_keyboard();
     void explanation_box_by_keyboard();
     void picture_area_by_keyboard_data();
@@ -95,6 +87,8 @@ private Q_SLOTS:
 
 private:
     void open(kiv::content::TestContent content);
+    // Every check the learner driver made of a story passed.
+    void verify(const kiv::test_support::QtLearnerDriver& ui);
     QListWidget* list(int index) const;
     QPushButton* button(int index) const;
     QLabel* result_label() const;
@@ -120,64 +114,51 @@ private:
     void arrow_to(int side, int row);
     void record_by_keyboard(int left_item, int right_item);
 
-    std::unique_ptr<kiv::content::TestContent> m_content;
-    std::unique_ptr<kiv::app::Program> m_program;
-    kiv::run::Kiv* m_kiv = nullptr;
-    WindowView* m_view = nullptr;
+    kiv::test_support::QtProgram m_app;
     // Views of the windows the main window creates, as the program gives them.
     // The learner's own notes of the answer lines, in the order recorded.
     std::vector<Line> m_lines;
 };
 
 void TestWholeTest::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::test_support::QtProgram::prepare_application();
     // A steady caret: a grab sees it whenever it is taken.
     QApplication::setCursorFlashTime(0);
 }
 
 void TestWholeTest::cleanup() {
-    m_program.reset();
-    m_kiv = nullptr;
-    m_view = nullptr;
-    m_content.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_app.end();
     m_lines.clear();
 }
 
 void TestWholeTest::open(kiv::content::TestContent content) {
-    // The window keeps a reference to its content: it lives as long.
-    m_content = std::make_unique<kiv::content::TestContent>(std::move(content));
-    m_program = std::make_unique<kiv::app::Program>(*m_content);
-    m_kiv = &m_program->kiv();
-    m_view = &m_program->main_view();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
-    m_view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    KIV_STEP(m_app.start_owning(std::move(content)));
+    m_app.view().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_app.view()));
 }
 
 QListWidget* TestWholeTest::list(int index) const {
-    return control_widget<QListWidget>(*m_view, "Slowo(" + std::to_string(index) + ")");
+    return control_widget<QListWidget>(m_app.view(), "Slowo(" + std::to_string(index) + ")");
 }
 
 QPushButton* TestWholeTest::button(int index) const {
-    return control_widget<QPushButton>(*m_view, "Uprawl(" + std::to_string(index) + ")");
+    return control_widget<QPushButton>(m_app.view(), "Uprawl(" + std::to_string(index) + ")");
 }
 
 QLabel* TestWholeTest::result_label() const {
-    return control_widget<QLabel>(*m_view, "Ndapis");
+    return control_widget<QLabel>(m_app.view(), "Ndapis");
 }
 
 QLineEdit* TestWholeTest::indicator() const {
-    return control_widget<QLineEdit>(*m_view, "Prowerka(1)");
+    return control_widget<QLineEdit>(m_app.view(), "Prowerka(1)");
 }
 
 QPlainTextEdit* TestWholeTest::explanation_box() const {
-    return control_widget<QPlainTextEdit>(*m_view, "Prowerka(0)");
+    return control_widget<QPlainTextEdit>(m_app.view(), "Prowerka(0)");
 }
 
 QString TestWholeTest::phrase(int side, int item) const {
-    return qtext(m_content->Danni[static_cast<std::size_t>(side)].text(item - 1));
+    return qtext(m_app.kiv().content().Danni[static_cast<std::size_t>(side)].text(item - 1));
 }
 
 QString TestWholeTest::line_text(const Line& line) const {
@@ -191,7 +172,7 @@ int TestWholeTest::row_showing(int side, const QString& text) const {
 }
 
 void TestWholeTest::check_mirror() {
-    const QString differs = kiv::test_support::window_differs(*m_view);
+    const QString differs = kiv::test_support::window_differs(m_app.view());
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
     // What the learner noted is what the answer list shows.
@@ -199,7 +180,7 @@ void TestWholeTest::check_mirror() {
     for (std::size_t r = 0; r < m_lines.size(); ++r)
         QCOMPARE(list(2)->item(static_cast<int>(r))->text(), line_text(m_lines[r]));
 
-    const auto held = kiv::testing::invariants_hold(*m_kiv);
+    const auto held = kiv::testing::invariants_hold(m_app.kiv());
     QVERIFY2(static_cast<bool>(held), held.message());
 }
 
@@ -277,9 +258,13 @@ void TestWholeTest::whole_test_story_data() {
 void TestWholeTest::whole_test_story() {
     QFETCH(int, plan);
     open(kiv::story::story_content());
-    kiv::test_support::QtLearnerDriver ui(*m_program);
-    kiv::story::run_whole_test_story(*m_kiv, ui,
+    kiv::test_support::QtLearnerDriver ui(m_app.program());
+    kiv::story::run_whole_test_story(m_app.kiv(), ui,
                                      kiv::story::story_plans()[static_cast<std::size_t>(plan)]);
+    verify(ui);
+}
+
+void TestWholeTest::verify(const kiv::test_support::QtLearnerDriver& ui) {
     qInfo("%d checks of the story passed", ui.passed());
     QVERIFY2(ui.passed() > 0, "the story made no check");
     QVERIFY2(ui.failures().isEmpty(), qPrintable(ui.failures().join(QLatin1Char('\n'))));
@@ -337,52 +322,11 @@ void TestWholeTest::record_by_keyboard(int left_item, int right_item) {
     KIV_STEP(check_mirror());
 }
 
-void TestWholeTest::tab_reaches_every_usable_control_data() {
-    QTest::addColumn<int>("stage"); // 0 start-up, 1 "Оцени" usable, 2 review
-    QTest::addColumn<QStringList>("chain");
-    QTest::newRow("start-up") << 0
-                              << QStringList{"Slowo(0)",  "Slowo(1)",    "Slowo(2)",  "Uprawl(0)",
-                                             "Uprawl(1)", "Prowerka(0)", "Uprawl(3)", "Grafika(0)"};
-    QTest::newRow("ready to evaluate")
-        << 1 << QStringList{"Slowo(0)",  "Slowo(1)",    "Slowo(2)",  "Uprawl(0)", "Uprawl(1)",
-                            "Uprawl(2)", "Prowerka(0)", "Uprawl(3)", "Grafika(0)"};
-    QTest::newRow("review") << 2
-                            << QStringList{"Slowo(0)",    "Slowo(1)",  "Slowo(2)",  "Prowerka(1)",
-                                           "Prowerka(0)", "Uprawl(3)", "Grafika(0)"};
-}
-
-void TestWholeTest::tab_reaches_every_usable_control() {
-    QFETCH(int, stage);
-    QFETCH(QStringList, chain);
-    open(kiv::testing::cut_content(2, 2));
-    if (stage >= 1) {
-        KIV_STEP(record_by_mouse(1, 1));
-        KIV_STEP(record_by_mouse(2, 2));
-        KIV_STEP(press(0));
-        QVERIFY(button(2)->isEnabled());
-    }
-    if (stage >= 2)
-        QTest::mouseClick(button(2), Qt::LeftButton);
-
-    list(0)->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(QApplication::focusWidget(), list(0));
-    QStringList forward;
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        KIV_STEP(key(Qt::Key_Tab));
-        forward.append(name_of(QApplication::focusWidget()));
-    }
-    // Round the window and back to the start, skipping what cannot be used.
-    QStringList expected = chain.mid(1);
-    expected.append(chain.front());
-    QCOMPARE(forward, expected);
-
-    QStringList backward;
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        KIV_STEP(key(Qt::Key_Backtab, Qt::ShiftModifier));
-        backward.append(name_of(QApplication::focusWidget()));
-    }
-    QStringList reversed(chain.rbegin(), chain.rend());
-    QCOMPARE(backward, reversed);
+void TestWholeTest::tab_order_story() {
+    KIV_STEP(open(kiv::story::tab_order_content()));
+    kiv::test_support::QtLearnerDriver ui(m_app.program());
+    kiv::story::run_tab_order_story(m_app.kiv(), ui);
+    verify(ui);
 }
 
 void TestWholeTest::shorter_test_by_keyboard() {
@@ -523,7 +467,7 @@ void TestWholeTest::picture_area_by_keyboard() {
     QFETCH(int, key);
     QFETCH(bool, enlarged);
     open(kiv::test_support::picture_content());
-    QWidget* area = control_widget<QWidget>(*m_view, "Grafika(0)");
+    QWidget* area = control_widget<QWidget>(m_app.view(), "Grafika(0)");
     QVERIFY(area);
     KIV_STEP(arrow_to(0, row_showing(0, phrase(0, item))));
     const QImage unfocused = area->grab().toImage();
@@ -535,7 +479,8 @@ void TestWholeTest::picture_area_by_keyboard() {
     KIV_STEP(this->key(static_cast<Qt::Key>(key)));
     WindowView* pictures_view = open_view("Kiv_Graphika");
     QCOMPARE(pictures_view != nullptr && pictures_view->isVisible(), enlarged);
-    QCOMPARE(m_kiv->pictures_window() != nullptr && m_kiv->pictures_window()->shown(), enlarged);
+    QCOMPARE(m_app.kiv().pictures_window() != nullptr && m_app.kiv().pictures_window()->shown(),
+             enlarged);
     if (enlarged)
         QVERIFY(QTest::qWaitForWindowExposed(pictures_view));
     KIV_STEP(check_mirror());
@@ -555,14 +500,14 @@ void TestWholeTest::menu_by_keyboard() {
     QFETCH(bool, dialog);
     open(kiv::content::built_in_content());
     int ended = 0;
-    m_kiv->on_end_program = [&] { ++ended; };
+    m_app.kiv().on_end_program = [&] { ++ended; };
 
     // Alt alone takes the keyboard to the menu bar, at its first item.
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(focus, Qt::Key_Alt);
-    QMenuBar* bar = m_view->menuBar();
+    QMenuBar* bar = m_app.view().menuBar();
     QVERIFY(bar->activeAction());
     QCOMPARE(bar->activeAction()->text(), QStringLiteral("Exit"));
     for (int i = 0; i < rights; ++i)
@@ -572,7 +517,7 @@ void TestWholeTest::menu_by_keyboard() {
     QCOMPARE(ended, ends);
     WindowView* dialog_view = open_view("Cwiat");
     QCOMPARE(dialog_view != nullptr && dialog_view->isVisible(), dialog);
-    QCOMPARE(m_kiv->dialog() != nullptr, dialog);
+    QCOMPARE(m_app.kiv().dialog() != nullptr, dialog);
 }
 
 void TestWholeTest::review_screenshot() {
@@ -582,15 +527,15 @@ void TestWholeTest::review_screenshot() {
     if (dir.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
         QSKIP("set KIV_SCREENSHOT_DIR and run on xcb for the review screenshot");
     open(kiv::story::story_content());
-    kiv::test_support::QtLearnerDriver ui(*m_program);
+    kiv::test_support::QtLearnerDriver ui(m_app.program());
     bool saved = false;
     kiv::story::run_whole_test_story(
-        *m_kiv, ui, kiv::story::story_plans().front(), [&](kiv::story::Moment moment) {
+        m_app.kiv(), ui, kiv::story::story_plans().front(), [&](kiv::story::Moment moment) {
             if (moment != kiv::story::Moment::Explained)
                 return;
             QTest::qWait(200);
-            saved =
-                m_view->grab().save(QDir(dir).filePath(QStringLiteral("screenshot-review.png")));
+            saved = m_app.view().grab().save(
+                QDir(dir).filePath(QStringLiteral("screenshot-review.png")));
             // Long enough for a screen grabber outside to take the whole screen.
             QTest::qWait(3000);
         });

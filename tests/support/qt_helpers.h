@@ -15,6 +15,14 @@
 #include <QWidget>
 #include <string>
 
+// A helper that failed has already reported why; the test stops there.
+#define KIV_STEP(call)                                                                             \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
 namespace kiv::test_support {
 
 inline QColor qcolour(toolkit::Colour c) {

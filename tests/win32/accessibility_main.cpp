@@ -13,6 +13,7 @@
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
+#include "support/tally.h"
 #include "toolkit/collation.h"
 #include "toolkit/live_status.h"
 #include "toolkit/win32/option_button_accessible.h"
@@ -37,20 +38,14 @@ using RoleText = UINT(WINAPI*)(DWORD, LPWSTR, UINT);
 ObjectFromWindow object_from_window = nullptr;
 RoleText role_text = nullptr;
 
-int passed = 0;
-int failed = 0;
-int skipped = 0;
+kiv::test_support::Tally tally;
 
 void check(bool ok, const std::string& what) {
-    ++(ok ? passed : failed);
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
+    tally.check(ok, what);
 }
 
 void skip(const std::string& what) {
-    ++skipped;
-    std::printf("skip %s\n", what.c_str());
-    std::fflush(stdout);
+    tally.skip(what);
 }
 
 // What oleacc tells of a window's client object; `answered` says which of
@@ -299,10 +294,8 @@ int main() {
     std::printf("UI Automation notifications: %s\n",
                 spy_count ? "recorded by the stand-in uiautomationcore.dll"
                           : "none in this uiautomationcore.dll, live region changes instead");
-    if (!object_from_window) {
-        std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
-        return 1;
-    }
+    if (!object_from_window)
+        return tally.summary();
 
     kiv::app::Program program(kiv::content::built_in_content());
     kiv::run::Kiv& kiv = program.kiv();
@@ -394,6 +387,5 @@ int main() {
         UnhookWinEvent(hook);
     if (live_hook)
         UnhookWinEvent(live_hook);
-    std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
-    return failed == 0 ? 0 : 1;
+    return tally.summary();
 }

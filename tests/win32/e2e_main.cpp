@@ -1,12 +1,13 @@
-// End to end on real windows: the learner's whole test that every front end
-// runs, here through the Win32 learner driver, and at its moments what only
-// the native windows can show: window styles and sizes in twips, the Tab
-// order, selections made by code never coming back as a learner's, accessible
-// names, native fonts and a change of DPI.
+// End to end on real windows: the learner's whole test and the Tab order that
+// every front end runs, here through the Win32 learner driver, and at the
+// story's moments what only the native windows can show: window styles and
+// sizes in twips, selections made by code never coming back as a learner's,
+// accessible names, native fonts and a change of DPI.
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "e2e_support.h"
 #include "run/pictures_window.h"
+#include "story/tab_order_story.h"
 #include "story/whole_test_story.h"
 #include "support/picture_content.h"
 #include "toolkit/collation.h"
@@ -101,28 +102,6 @@ void native_start_up(Main& m) {
     ui.check(window && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 &&
                  !IsWindowVisible(window),
              "pictures window: a hidden tool window");
-}
-
-void tab_order(Main& m) {
-    Driver& ui = m.ui;
-    // Tab visits the shown, enabled, focusable controls in the window's order.
-    std::vector<HWND> expected;
-    for (kiv::toolkit::Control* c : m.kiv.controls()) {
-        const HWND h = m.control(c->name());
-        if (h && c->visible() && c->enabled() && c->kind() != kiv::toolkit::ControlKind::Label)
-            expected.push_back(h);
-    }
-    SetFocus(m.left);
-    std::vector<HWND> visited{GetFocus()};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        ui.key(VK_TAB);
-        visited.push_back(GetFocus());
-    }
-    expected.push_back(expected.front()); // and round again
-    ui.check(visited == expected, "Tab order follows the window's control order");
-
-    ui.key(VK_TAB, true);
-    ui.check(GetFocus() == expected[expected.size() - 2], "Shift+Tab goes back");
 }
 
 void learner_only(Main& m) {
@@ -376,7 +355,6 @@ int main() {
             switch (moment) {
             case Moment::StartUp:
                 native_start_up(m);
-                tab_order(m);
                 learner_only(m);
                 // Listening from here on, as a screen reader would.
                 hook =
@@ -408,6 +386,16 @@ int main() {
         if (hook)
             UnhookWinEvent(hook);
         win_events.clear();
+        ui.pump();
+    }
+    std::printf("story: the Tab order\n");
+    {
+        const kiv::content::TestContent content = kiv::story::tab_order_content();
+        kiv::app::Program program(content);
+        ui.use(program.desktop());
+        ui.pump();
+        Win32LearnerDriver learner(ui);
+        kiv::story::run_tab_order_story(program.kiv(), learner);
         ui.pump();
     }
     return ui.summary();

@@ -271,21 +271,4 @@ void Driver::change_dpi(HWND window, int dpi) {
     pump();
 }
 
-void Driver::check(bool ok, const std::string& what) {
-    ++(ok ? m_passed : m_failed);
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
-}
-
-void Driver::skip(const std::string& what) {
-    ++m_skipped;
-    std::printf("skip %s (not there yet)\n", what.c_str());
-    std::fflush(stdout);
-}
-
-int Driver::summary() const {
-    std::printf("%d passed, %d failed, %d skipped\n", m_passed, m_failed, m_skipped);
-    return m_failed == 0 ? 0 : 1;
-}
-
 } // namespace kiv::e2e

@@ -2,6 +2,7 @@
 
 // Driving real windows as a learner does, and reading back what they show.
 
+#include "support/tally.h"
 #include "toolkit/win32/desktop.h"
 
 #include <string>
@@ -63,17 +64,14 @@ public:
     // What Windows sends when the window moves to a screen of another DPI.
     void change_dpi(HWND window, int dpi);
 
-    void check(bool ok, const std::string& what);
-    void skip(const std::string& what);
+    void check(bool ok, const std::string& what) { m_tally.check(ok, what); }
     // Prints "N passed, M failed"; the exit code of the test.
-    int summary() const;
+    [[nodiscard]] int summary() const { return m_tally.summary(); }
 
 private:
     toolkit::win32::Desktop* m_desktop = nullptr;
     bool m_quit = false;
-    int m_passed = 0;
-    int m_failed = 0;
-    int m_skipped = 0;
+    test_support::Tally m_tally;
 };
 
 } // namespace kiv::e2e

@@ -7,6 +7,7 @@
 //   kiv_files_e2e KIV_EXE EXAMPLES_FOLDER
 #include "app/common/start_plan.h"
 #include "app/win32/program.h"
+#include "support/tally.h"
 #include "toolkit/win32/utf.h"
 #include "toolkit/win32/wic_picture_decoder.h"
 
@@ -27,13 +28,10 @@ using kiv::toolkit::win32::widen;
 
 namespace {
 
-int passed = 0;
-int failed = 0;
+kiv::test_support::Tally tally;
 
 void check(bool ok, const std::string& what) {
-    (ok ? passed : failed) += 1;
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
+    tally.check(ok, what);
 }
 
 void pump() {
@@ -324,6 +322,5 @@ int main() {
     instruction_with_lf_line_ends();
     kiv_exe_on_files(exe, examples);
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return tally.summary();
 }

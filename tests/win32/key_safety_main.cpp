@@ -14,6 +14,7 @@
 #include "run/pictures_window.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
+#include "support/tally.h"
 #include "toolkit/button.h"
 #include "toolkit/collation.h"
 #include "toolkit/label.h"
@@ -359,17 +360,9 @@ public:
         : m_fonts(std::move(fonts)) {}
 
     void check(bool ok, const std::string& what, const std::string& why = {}) {
-        ++(ok ? m_passed : m_failed);
-        if (ok)
-            std::printf("ok   %s\n", what.c_str());
-        else
-            std::printf("FAIL %s%s%s\n", what.c_str(), why.empty() ? "" : "\n     ", why.c_str());
-        std::fflush(stdout);
+        m_tally.check(ok, what, why);
     }
-    int summary() const {
-        std::printf("%d passed, %d failed\n", m_passed, m_failed);
-        return m_failed == 0 ? 0 : 1;
-    }
+    [[nodiscard]] int summary() const { return m_tally.summary(); }
 
     // The controls a learner reaches with Tab (or, for an option button,
     // the arrows) are exactly the table's.
@@ -383,8 +376,7 @@ private:
     std::shared_ptr<const kiv::toolkit::ScreenFonts> m_fonts;
     std::unique_ptr<Scene> m_scene;
     bool m_scene_reusable = false;
-    int m_passed = 0;
-    int m_failed = 0;
+    kiv::test_support::Tally m_tally;
 };
 
 void Table::focusable_controls(const Place& place) {
