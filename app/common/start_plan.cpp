@@ -135,8 +135,7 @@ StartPlan convert(const std::string& in, const std::string& out,
 
 } // namespace
 
-StartPlan plan_start(const std::vector<std::string>& args,
-                     const toolkit::PictureDecoder& decoder) {
+StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder) {
     if (args.empty()) {
         StartPlan plan;
         plan.run = true;

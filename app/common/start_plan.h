@@ -45,7 +45,6 @@ std::string usage_text();
 //   --help           how kiv is called
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.
-StartPlan plan_start(const std::vector<std::string>& args,
-                     const toolkit::PictureDecoder& decoder);
+StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder);
 
 } // namespace kiv::app
