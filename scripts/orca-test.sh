@@ -16,7 +16,7 @@ set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-ci}
-kiv="${KIV_ORCA_KIV:-$root/build/$preset/app/kiv}"
+kiv="${KIV_ORCA_KIV:-$root/build/$preset/app/qt/kiv}"
 story="$root/tests/accessibility/orca_story.py"
 orca_runner="$root/tests/accessibility/orca_line_buffered.py"
 limit=${KIV_ORCA_TIMEOUT:-110}
