@@ -55,12 +55,14 @@ build() { # build <preset>
         nice -n 10 cmake --build --preset "$1" -j"$(nproc)" >"$logs/build-$1.log" 2>&1
 }
 logs=$(mktemp -d /tmp/kiv-windows.XXXXXX)
-build windows-release
-check $? "windows-release builds kiv.exe (log: $logs/build-windows-release.log)"
+# One build: windows-tests only adds the tests to windows-release, so its
+# kiv.exe is built with the same flags and differs from the release's only in
+# the link's time stamp and checksum. Building the core twice would cost the
+# whole command minutes.
 build windows-tests
-check $? "windows-tests builds the end-to-end and model tests (log: $logs/build-windows-tests.log)"
+check $? "windows-tests builds kiv.exe, the end-to-end and model tests (log: $logs/build-windows-tests.log)"
 
-exe=build/windows-release/app/win32/kiv.exe
+exe=build/windows-tests/app/win32/kiv.exe
 e2e=build/windows-tests/tests/win32/kiv_e2e.exe
 model_tests=build/windows-tests/tests/kiv_model_tests.exe
 if [ ! -f "$exe" ] || [ ! -f "$e2e" ]; then
@@ -165,14 +167,19 @@ fi
 # xwininfo may print the Cyrillic part of a title garbled; the address is
 # plain ASCII.
 title="kiv.example.org Kiv"
-wine "$exe" >/dev/null 2>&1 &
-kiv_pid=$!
-window=""
-for _ in $(seq 1 80); do
-    window=$(xwininfo -root -tree 2>/dev/null | grep -F "$title" | head -1 | awk '{print $1}')
-    [ -n "$window" ] && break
-    sleep 0.25
-done
+# start_kiv: kiv.exe on the built-in test; sets kiv_pid, and window to its
+# main window's id once it is shown (empty if it never is).
+start_kiv() {
+    wine "$exe" >/dev/null 2>&1 &
+    kiv_pid=$!
+    window=""
+    for _ in $(seq 1 80); do
+        window=$(xwininfo -root -tree 2>/dev/null | grep -F "$title" | head -1 | awk '{print $1}')
+        [ -n "$window" ] && break
+        sleep 0.25
+    done
+}
+start_kiv
 check "$([ -n "$window" ] && echo 0 || echo 1)" "kiv.exe opens its main window"
 if [ -n "$window" ]; then
     sleep 1
@@ -224,14 +231,7 @@ fi
 # the answer lines until the verdict box turns green, "ДА". Points are in the
 # X window, which holds the caption and the menu bar.
 if [ -n "${KIV_SCREENSHOTS:-}" ]; then
-    wine "$exe" >/dev/null 2>&1 &
-    kiv_pid=$!
-    window=""
-    for _ in $(seq 1 80); do
-        window=$(xwininfo -root -tree 2>/dev/null | grep -F "$title" | head -1 | awk '{print $1}')
-        [ -n "$window" ] && break
-        sleep 0.25
-    done
+    start_kiv
     shot=1
     if [ -n "$window" ]; then
         sleep 1
