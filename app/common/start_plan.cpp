@@ -21,6 +21,7 @@ StartPlan usage_error(std::string what) {
     StartPlan plan;
     plan.err = "Kiv: " + std::move(what) + "\n" + usage_text();
     plan.error_box = true;
+    plan.usage_error = true;
     plan.exit_code = 1;
     return plan;
 }
