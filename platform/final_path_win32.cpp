@@ -25,6 +25,12 @@ std::optional<std::filesystem::path> final_path(const std::filesystem::path& pat
     if (length == 0 || length >= name.size())
         return std::nullopt;
     name.resize(length);
+    // The plain spelling, which every file function of the C library reads:
+    // \\?\C:\x is C:\x, \\?\UNC\server\x is \\server\x.
+    if (name.starts_with(LR"(\\?\UNC\)"))
+        name.replace(0, 8, LR"(\\)");
+    else if (name.starts_with(LR"(\\?\)") && name.size() >= 6 && name[5] == L':')
+        name.erase(0, 4);
     return std::filesystem::path(name);
 }
 

@@ -61,7 +61,8 @@ void lay_out(HWND box, const std::wstring& text, HFONT font) {
     const int text_width =
         std::max(std::min<int>(need.right + scroll + 8, widest + scroll), button_width);
     const int tallest = work_height * 4 / 5 - frame_height - 3 * margin - button_height;
-    const int text_height = std::max(std::min<int>(need.bottom + 8, tallest), metrics.tmHeight);
+    const int text_height =
+        std::max<int>(std::min<int>(need.bottom + 8, tallest), metrics.tmHeight);
     const int client_width = text_width + 2 * margin;
     const int client_height = text_height + 3 * margin + button_height;
     const int width = std::min(client_width + frame_width, work_width);
@@ -73,7 +74,7 @@ void lay_out(HWND box, const std::wstring& text, HFONT font) {
     GetClientRect(box, &client);
     const int button_top = client.bottom - margin - button_height;
     MoveWindow(GetDlgItem(box, text_id), margin, margin, client.right - 2 * margin,
-               std::max(button_top - 2 * margin, metrics.tmHeight), TRUE);
+               std::max<int>(button_top - 2 * margin, metrics.tmHeight), TRUE);
     MoveWindow(GetDlgItem(box, IDOK), (client.right - button_width) / 2, button_top, button_width,
                button_height, TRUE);
 }
