@@ -301,16 +301,18 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     check(ran.window_title.empty(), "no main window on a bad file");
     check(ran.box_on_screen, "the error box and its OK button are on the screen");
 
-    // Hundreds of errors: the box still fits the screen, its text scrolls.
+    // Two hundred errors: the box still fits the screen, its text scrolls.
+    // (Their 30 KB on standard error stay below the pipe's 64 KB, which is
+    // read only once kiv.exe has ended.)
     const std::filesystem::path many = folder / L"много грешки.toml";
     {
         std::ofstream f(many, std::ios::binary);
         f << "title = \"Т\"\ninstruction = \"и\"\n";
-        for (int k = 0; k < 300; ++k)
+        for (int k = 0; k < 100; ++k)
             f << "[[pair]]\nleft = \"\"\nright = \"д" << k << "\"\n";
     }
     ran = run_kiv(exe, {many.wstring()});
-    check(ran.exit_code == 1 && ran.box_title == "Kiv", "kiv.exe on a file of 300 errors: a box");
+    check(ran.exit_code == 1 && ran.box_title == "Kiv", "kiv.exe on a file of 200 errors: a box");
     check(ran.box_on_screen, "a box of hundreds of errors and its OK button are on the screen");
     check(ran.box_text.find(":3:1: Лявата фраза на двойка №1 е празна.") != std::string::npos,
           "the long box begins with the first error: " + ran.box_text.substr(0, 200));

@@ -146,12 +146,18 @@ TEST(ReadAuthoredTest, Utf16FilesGetAdviceForTheirOwnKind) {
             }
         }
     }
-    // XML without a byte order mark is still XML, its encoding read by the
-    // parser from the declaration.
-    const auto quiz = read_authored_test(
-        "q.xml", utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><quiz/>", true, false), {});
+    // UTF-16 XML is XML, with a byte order mark or without one; its parser
+    // reads the encoding (XmlLite only with the mark), and is never told to
+    // become CSV.
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><quiz/>";
+    const auto quiz = read_authored_test("q.xml", utf16(declared, true, true), {});
     ASSERT_FALSE(quiz.ok());
     EXPECT_NE(quiz.errors[0].message.find("нито един въпрос"), std::string::npos) << describe(quiz);
+    for (const bool big_endian : {false, true}) {
+        const auto bare = read_authored_test("q.xml", utf16(declared, big_endian, false), {});
+        ASSERT_FALSE(bare.ok());
+        EXPECT_EQ(bare.errors[0].message.find("CSV"), std::string::npos) << describe(bare);
+    }
 }
 
 TEST(ReadAuthoredTest, KivFilesGoToTheTomlReader) {
