@@ -147,10 +147,10 @@ TEST(ReadAuthoredTest, Utf16FilesGetAdviceForTheirOwnKind) {
         }
     }
     // UTF-16 XML is XML, with a byte order mark or without one; its parser
-    // reads the encoding (XmlLite only with the mark), and is never told to
+    // reads the encoding (XmlLite only little-endian with the mark), and is never told to
     // become CSV.
     const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><quiz/>";
-    const auto quiz = read_authored_test("q.xml", utf16(declared, true, true), {});
+    const auto quiz = read_authored_test("q.xml", utf16(declared, false, true), {});
     ASSERT_FALSE(quiz.ok());
     EXPECT_NE(quiz.errors[0].message.find("нито един въпрос"), std::string::npos) << describe(quiz);
     for (const bool big_endian : {false, true}) {
