@@ -1,19 +1,17 @@
 #include "app/common/start_plan.h"
 
 #include "content/files/check_report.h"
+#include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
 #include "content/files/file_kind.h"
 #include "content/files/kiv/kiv_file.h"
+#include "platform/same_file.h"
+#include "platform/write_whole.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace kiv::app {
 
@@ -23,8 +21,14 @@ StartPlan usage_error(std::string what) {
     StartPlan plan;
     plan.err = "Kiv: " + std::move(what) + "\n" + usage_text();
     plan.error_box = true;
+    plan.usage_error = true;
     plan.exit_code = 1;
     return plan;
+}
+
+// A name from the command line, as it may be printed to a terminal.
+std::string shown(const std::string& name) {
+    return content::files::escape_controls(name);
 }
 
 bool is_option(const std::string& arg) {
@@ -62,39 +66,31 @@ std::string usage_text() {
 
 namespace {
 
-// Writes the bytes to a file beside `target` and renames it over `target`, so
-// that a failure part way leaves `target` as it was. Returns what went wrong,
-// empty on success.
-std::string write_whole_file(const std::filesystem::path& target, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    fs::path temp = target;
-    temp += ".kiv-tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "файлът не може да се създаде. Проверете папката и правата за запис в нея.";
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return "записът не завърши (пълен диск?). Файлът не е променен.";
-        }
+// Why OUT was not written, as a teacher reads it: what to do about it.
+std::string why_not_written(const platform::WriteResult& result) {
+    using platform::WriteOutcome;
+    switch (result.outcome) {
+    case WriteOutcome::ReadOnly:
+        return "файлът е само за четене и Kiv не го заменя. Изберете друго име за изхода или "
+               "махнете защитата от запис, ако наистина искате да го замените.";
+    case WriteOutcome::IsLink:
+        return "това е връзка към друг файл и Kiv не пише през връзки. Дайте името на самия "
+               "файл или ново име.";
+    case WriteOutcome::NotRegular:
+        return "това не е обикновен файл (папка или устройство). Дайте име на файл.";
+    case WriteOutcome::NoFolder:
+        return "папката на изхода не съществува. Създайте я или изберете друга папка.";
+    case WriteOutcome::Exists:
+        return "файлът вече съществува. Изберете друго име.";
+    case WriteOutcome::Written:
+    case WriteOutcome::Failed:
+        break;
     }
-#ifdef _WIN32
-    const bool renamed = MoveFileExW(temp.c_str(), target.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    fs::rename(temp, target, ec);
-    const bool renamed = !ec;
-#endif
-    if (!renamed) {
-        fs::remove(temp, ec);
-        return "файлът не може да се замени. Проверете дали не е отворен другаде и правата "
-               "за запис.";
-    }
-    return {};
+    std::string text = "записът не стана";
+    if (!result.detail.empty())
+        text += " (" + result.detail + ")";
+    return text + ". Файлът не е променен. Проверете правата за запис в папката и мястото на "
+                  "диска.";
 }
 
 StartPlan convert(const std::string& in, const std::string& out,
@@ -105,14 +101,14 @@ StartPlan convert(const std::string& in, const std::string& out,
     plan.exit_code = 1;
     const fs::path in_path = content::files::path_from_utf8(in);
     const fs::path out_path = content::files::path_from_utf8(out);
-    std::error_code ec;
     std::error_code in_ec;
     std::error_code out_ec;
     const fs::path in_full = fs::weakly_canonical(in_path, in_ec);
     const fs::path out_full = fs::weakly_canonical(out_path, out_ec);
-    // A link or a second name of the input counts as the input.
-    if (fs::equivalent(in_path, out_path, ec) || (!in_ec && !out_ec && in_full == out_full)) {
-        plan.err = "Kiv: " + out +
+    // The file itself, not its name: a hard link, a symbolic link or another
+    // spelling of the input's path is the input.
+    if (platform::same_file(in_path, out_path) || (!in_ec && !out_ec && in_full == out_full)) {
+        plan.err = "Kiv: " + shown(out) +
                    ": това е файлът, от който се чете. Изберете друго име за "
                    "изхода, за да не се загуби входът.\n";
         return plan;
@@ -122,13 +118,13 @@ StartPlan convert(const std::string& in, const std::string& out,
         plan.err = content::files::check_report(in, loaded).text;
         return plan;
     }
-    const std::string failed =
-        write_whole_file(out_path, content::files::write_kiv_file(*loaded.authored));
-    if (!failed.empty()) {
-        plan.err = "Kiv: " + out + ": " + failed + "\n";
+    const platform::WriteResult written = platform::write_whole(
+        out_path, content::files::write_kiv_file(*loaded.authored), platform::Replace::KeepMode);
+    if (!written.ok()) {
+        plan.err = "Kiv: " + shown(out) + ": " + why_not_written(written) + "\n";
         return plan;
     }
-    plan.out = "Kiv: тестът от " + in + " е записан в " + out + " (файл на Kiv).\n";
+    plan.out = "Kiv: тестът от " + shown(in) + " е записан в " + shown(out) + " (файл на Kiv).\n";
     plan.exit_code = 0;
     return plan;
 }
@@ -189,7 +185,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         return plan;
     }
     if (is_option(first))
-        return usage_error("непозната възможност „" + first + "“.");
+        return usage_error("непозната възможност „" + shown(first) + "“.");
     if (args.size() != 1)
         return usage_error("един тест се отваря наведнъж; дадени са " +
                            std::to_string(args.size()) + " аргумента.");

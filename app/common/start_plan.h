@@ -27,6 +27,10 @@ struct StartPlan {
     // The error text is shown in a message box as well: a program started
     // from a file manager has no console to read it in.
     bool error_box = false;
+    // The error is about the command line itself: whoever typed it reads the
+    // answer where they typed it, and a box there would wait for a click
+    // that a script never gives.
+    bool usage_error = false;
     int exit_code = 0;
 };
 

@@ -4,10 +4,14 @@
 #include "app/common/start_plan.h"
 #include "app/qt/error_box.h"
 #include "app/qt/program.h"
+#include "content/files/control_escapes.h"
+#include "content/files/file_access.h"
+#include "platform/write_whole.h"
 #include "toolkit/qt/qt_picture_decoder.h"
 #include "toolkit/qt/quit_after_first_paint.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -36,6 +40,31 @@ std::unique_ptr<QCoreApplication> make_application(int& argc, char* argv[], bool
     // Fusion paints a button's palette colour on every platform.
     QApplication::setStyle(QStringLiteral("Fusion"));
     return app;
+}
+
+// The main window as a PNG in a new file: never over an existing one, which
+// may be the very test it shows.
+bool save_screenshot(QWidget& view, const QString& file) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!view.grab().save(&buffer, "PNG"))
+        return false;
+    const kiv::platform::WriteResult written = kiv::platform::write_whole(
+        kiv::content::files::path_from_utf8(file.toStdString()),
+        std::string_view(png.constData(), png.size()), kiv::platform::Replace::Never);
+    const std::string shown = kiv::content::files::escape_controls(file.toStdString());
+    if (written.outcome == kiv::platform::WriteOutcome::Exists)
+        std::fprintf(stderr,
+                     "Kiv: %s: файлът вече съществува и Kiv не пише върху него. Дайте "
+                     "име на нов файл за снимката.\n",
+                     shown.c_str());
+    else if (!written.ok())
+        std::fprintf(stderr,
+                     "Kiv: %s: снимката не е записана (%s). Дайте име на нов файл в "
+                     "папка, в която може да се пише.\n",
+                     shown.c_str(), written.detail.c_str());
+    return written.ok();
 }
 
 } // namespace
@@ -83,7 +112,7 @@ int main(int argc, char* argv[]) {
         view.installEventFilter(&paint_watch);
     if (!screenshot.isEmpty())
         QTimer::singleShot(0, &view, [&view, screenshot] {
-            QCoreApplication::exit(view.grab().save(screenshot) ? 0 : 1);
+            QCoreApplication::exit(save_screenshot(view, screenshot) ? 0 : 1);
         });
     return program.run();
 }

@@ -3,6 +3,7 @@
 // native controls and the message loop until "Exit" or the close box.
 #include "app/common/start_plan.h"
 #include "app/win32/console.h"
+#include "app/win32/error_box.h"
 #include "app/win32/program.h"
 #include "toolkit/win32/utf.h"
 #include "toolkit/win32/wic_picture_decoder.h"
@@ -44,9 +45,11 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     // shows in a box instead.
     if (!kiv::app::write_out(plan.out, false))
         message_box(plan.out, MB_ICONINFORMATION);
+    // A usage error printed to a console or a redirected stream is read
+    // there; a bad test file gets its box as well, for a double-click.
     const bool err_printed = kiv::app::write_out(plan.err, true);
-    if (!plan.err.empty() && (plan.error_box || !err_printed))
-        message_box(plan.err, MB_ICONERROR);
+    if (!plan.err.empty() && (!err_printed || (plan.error_box && !plan.usage_error)))
+        kiv::app::show_error_box(plan.err);
     if (!plan.run)
         return plan.exit_code;
 

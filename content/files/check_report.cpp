@@ -1,5 +1,6 @@
 #include "content/files/check_report.h"
 
+#include "content/files/control_escapes.h"
 #include "content/files/text_checks.h"
 #include "content/numbers.h"
 
@@ -8,8 +9,10 @@ namespace kiv::content::files {
 CheckReport check_report(const std::string& file_name, const LoadResult& result) {
     if (!result.content) {
         std::string text;
+        // Every name and phrase quoted in a message came from a file: its
+        // control characters are shown, not obeyed, and a NUL ends nothing.
         for (const auto& e : result.errors)
-            text += describe(e) + "\n";
+            text += escape_controls(describe(e)) + "\n";
         return {text, 1};
     }
     const TestContent& c = *result.content;
@@ -24,7 +27,8 @@ CheckReport check_report(const std::string& file_name, const LoadResult& result)
         if (read_number(c.Spis_graf.text(k)) != 0 &&
             c.Graphika[static_cast<std::size_t>(k)].picture)
             ++pictures;
-    const std::string text = file_name + ": наред: " + std::to_string(pairs) + " двойки, " +
+    const std::string text = escape_controls(file_name) + ": наред: " + std::to_string(pairs) +
+                             " двойки, " +
                              "фрази без двойка: " + std::to_string(c.Danni[0].count() - pairs) +
                              " вляво и " + std::to_string(c.Danni[1].count() - pairs) +
                              " вдясно, обяснения: " + std::to_string(explanations) +

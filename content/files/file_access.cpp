@@ -1,6 +1,9 @@
 #include "content/files/file_access.h"
 
+#include "platform/final_path.h"
+
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace kiv::content::files {
@@ -20,7 +23,8 @@ std::string path_to_utf8(const fs::path& path) {
 
 namespace {
 
-// Whether path lies inside folder, both canonical.
+// Whether path lies inside folder, both final paths, part by part: a
+// prefix of the spelling ("test" of "test-other") is not enough.
 bool is_inside(const fs::path& folder, const fs::path& path) {
     auto f = folder.begin();
     auto p = path.begin();
@@ -37,27 +41,34 @@ bool is_inside(const fs::path& folder, const fs::path& path) {
 
 FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_t max_bytes) const {
     std::error_code ec;
-    const fs::path folder = fs::canonical(m_folder, ec);
+    const std::optional<fs::path> folder = platform::final_path(m_folder);
+    if (!folder)
+        return {Status::Unreadable, {}};
+    const fs::path joined = m_folder / path_from_utf8(relative_path);
+    if (!fs::exists(fs::symlink_status(joined, ec)))
+        return {Status::Missing, {}};
+    // Every link and junction on the way is followed before the check, so
+    // that one inside the folder cannot lead out of it.
+    const std::optional<fs::path> target = platform::final_path(joined);
+    if (!target)
+        return {Status::Missing, {}};
+    if (!is_inside(*folder, *target))
+        return {Status::Outside, {}};
+    // Asked before anything is opened: opening a named pipe would wait for
+    // a writer that never comes.
+    const fs::file_status kind = fs::status(*target, ec);
     if (ec)
         return {Status::Unreadable, {}};
-    const fs::path joined = folder / path_from_utf8(relative_path);
-    if (!fs::exists(fs::symlink_status(joined, ec)) && !fs::exists(joined, ec))
-        return {Status::Missing, {}};
-    // Every link on the way is followed before the check, so that a link
-    // inside the folder cannot point out of it.
-    const fs::path target = fs::canonical(joined, ec);
-    if (ec)
-        return {Status::Missing, {}};
-    if (!is_inside(folder, target))
-        return {Status::Outside, {}};
-    if (!fs::is_regular_file(target, ec))
-        return {Status::Missing, {}};
-    const auto size = fs::file_size(target, ec);
+    if (fs::is_directory(kind))
+        return {Status::Folder, {}};
+    if (!fs::is_regular_file(kind))
+        return {Status::NotAFile, {}};
+    const auto size = fs::file_size(*target, ec);
     if (ec)
         return {Status::Unreadable, {}};
     if (size > max_bytes)
         return {Status::TooLarge, {}};
-    std::ifstream in(target, std::ios::binary);
+    std::ifstream in(*target, std::ios::binary);
     if (!in)
         return {Status::Unreadable, {}};
     Result result{Status::Read, std::vector<std::uint8_t>(static_cast<std::size_t>(size))};

@@ -16,7 +16,9 @@ class FileAccess {
 public:
     enum class Status {
         Read,
-        Missing,   // no such file (or a folder)
+        Missing,   // no such file
+        Folder,    // a folder of that name
+        NotAFile,  // neither a file nor a folder: a named pipe, a device, a socket
         TooLarge,  // larger than max_bytes; nothing read
         Outside,   // the path leads out of the folder, through a link
         Unreadable // there, but it cannot be read
@@ -34,7 +36,9 @@ public:
 };
 
 // The files of one folder on disk. A path whose file, or any folder on its
-// way, is a link that leads out of the folder is refused.
+// way, is a link or junction that leads out of the folder is refused: where
+// it really leads is compared with the folder part by part, so that "test"
+// does not contain "test-other".
 class FolderAccess : public FileAccess {
 public:
     explicit FolderAccess(std::filesystem::path folder) : m_folder(std::move(folder)) {}

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kiv::content::files {
@@ -101,6 +102,30 @@ std::string joined(const std::vector<std::string_view>& names, std::string_view 
 
 } // namespace
 
+std::optional<std::string> utf16_ascii(std::string_view bytes) {
+    bool big_endian = false;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        big_endian = bytes[0] == '\xFE';
+        bytes.remove_prefix(2);
+    } else if (bytes.size() >= 4 && bytes[0] != '\0' && bytes[1] == '\0' && bytes[2] != '\0' &&
+               bytes[3] == '\0') {
+        big_endian = false; // two ASCII characters, low byte first
+    } else if (bytes.size() >= 4 && bytes[0] == '\0' && bytes[1] != '\0' && bytes[2] == '\0' &&
+               bytes[3] != '\0') {
+        big_endian = true;
+    } else {
+        return std::nullopt;
+    }
+    std::string ascii;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char high = big_endian ? bytes[i] : bytes[i + 1];
+        const char low = big_endian ? bytes[i + 1] : bytes[i];
+        // Anything beyond ASCII stands as one letter, enough to tell a kind by.
+        ascii += high == '\0' && static_cast<unsigned char>(low) < 0x80 ? low : 'x';
+    }
+    return ascii;
+}
+
 std::span<const FileKindEntry> file_kinds() {
     return kinds;
 }
@@ -112,13 +137,11 @@ const FileKindEntry* file_kind_entry(FileKind kind) {
 }
 
 FileKind detect_text_kind(std::string_view file_name, std::string_view bytes) {
-    // UTF-16: XML says its encoding itself; anything else is most likely a
-    // spreadsheet's "Unicode text", which the CSV reader asks to save again
-    // as UTF-8.
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        const bool xml = bytes.substr(2, 2) == std::string_view("<\0", 2) ||
-                         bytes.substr(2, 2) == std::string_view("\0<", 2);
-        return xml ? FileKind::Xml : FileKind::Csv;
+    // UTF-16: told by its ASCII letters, which are every other byte; XML
+    // says its encoding itself, other kinds are asked for again in UTF-8.
+    if (const std::optional<std::string> ascii = utf16_ascii(bytes.substr(0, 8192))) {
+        const FileKind kind = detect_text_kind(file_name, *ascii);
+        return kind == FileKind::Unknown && !ascii->empty() ? FileKind::Csv : kind;
     }
     std::string_view text = without_bom(bytes);
     const std::string_view start = trim(text.substr(0, 4096));

@@ -3,6 +3,7 @@
 #include "content/files/read_result.h"
 #include "content/files/xml/xml_reader.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ const FileKindEntry* file_kind_entry(FileKind kind);
 // The kind told by the content (see FileKindEntry): XML by its start, then
 // each text kind by its look, then by its extension. UTF-16 without an XML
 // start is taken for CSV, whose reader says how to save it as UTF-8.
+// The ASCII letters of a text in UTF-16 (with a byte order mark, or without
+// one when its first two characters are ASCII), every other character as
+// 'x'; nothing when the bytes are not UTF-16.
+std::optional<std::string> utf16_ascii(std::string_view bytes);
+
 FileKind detect_text_kind(std::string_view file_name, std::string_view bytes);
 
 // The XML kind whose root element this is, Unknown for any other.

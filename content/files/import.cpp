@@ -22,6 +22,18 @@ ReadResult one_test_only(const std::string& file_name, const FileKindEntry& kind
                             kinds_with_questions("и") + ". Махнете избора.");
 }
 
+// Only XML says its own encoding; every other kind is read as UTF-8, and is
+// asked for again in UTF-8 as the kind it is.
+std::string saved_as_utf16(const FileKindEntry& kind) {
+    if (kind.kind == FileKind::Csv) {
+        return "Файлът е в UTF-16, а таблицата се чете в UTF-8. Запишете го отново като "
+               "„CSV UTF-8“.";
+    }
+    return "Файлът е в UTF-16, а " + std::string(kind.name) +
+           " се чете в UTF-8. Запишете го отново в същия вид, с кодиране UTF-8 (в Notepad: "
+           "„Запиши като“, „Кодиране: UTF-8“).";
+}
+
 } // namespace
 
 ReadResult read_authored_test(const std::string& file_name, std::string_view bytes,
@@ -35,6 +47,9 @@ ReadResult read_authored_test(const std::string& file_name, std::string_view byt
     }
     if (kind != FileKind::Xml) {
         const FileKindEntry& entry = *file_kind_entry(kind);
+        if (utf16_ascii(bytes.substr(0, 8))) {
+            return import_error(file_name, {1, 1}, saved_as_utf16(entry));
+        }
         if (!entry.has_questions && !selector.empty()) {
             return one_test_only(file_name, entry);
         }

@@ -69,7 +69,11 @@ LaidOutTest lay_out_test(const AuthoredTest& t) {
     laid_out.picture_names.assign(items + 1, {});
     for (std::size_t k = 1; k <= items; ++k) {
         if (k <= pairs)
-            laid_out.picture_names[k] = {&t.pairs[k - 1].picture, t.pairs[k - 1].picture_where};
+            // A reader that knows no place of the picture's own gives the pair's.
+            laid_out.picture_names[k] = {&t.pairs[k - 1].picture,
+                                         t.pairs[k - 1].picture_where.line > 0
+                                             ? t.pairs[k - 1].picture_where
+                                             : t.pairs[k - 1].where};
         else if (k - pairs <= s.pictures_after_pairs.size())
             laid_out.picture_names[k] = {&s.pictures_after_pairs[k - pairs - 1], s.where};
     }

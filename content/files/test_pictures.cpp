@@ -74,7 +74,7 @@ private:
             error(where, "Пътят до картината „" + name +
                              "“ е абсолютен. Сложете картината в папката на теста (или в "
                              "папка под нея) и напишете пътя спрямо теста, например "
-                             "picture = \"картини/връх.png\".");
+                             "„картини/връх.png“.");
             return std::nullopt;
         }
         std::string clean;
@@ -111,6 +111,15 @@ private:
                              "“ липсва. Сложете файла до теста или поправете името му "
                              "(главните и малките букви имат значение).");
             return nullptr;
+        case FileAccess::Status::Folder:
+            error(where,
+                  "„" + name + "“ е папка, а не картина. Напишете пътя до самия файл с картината.");
+            return nullptr;
+        case FileAccess::Status::NotAFile:
+            error(where, "„" + name +
+                             "“ не е обикновен файл (а канал, устройство или гнездо). Сложете на "
+                             "негово място файла с картината.");
+            return nullptr;
         case FileAccess::Status::TooLarge:
             error(where, "Картината „" + name + "“ е по-голяма от " +
                              std::to_string(limits::picture_bytes / (1024 * 1024)) +
@@ -123,8 +132,8 @@ private:
             return nullptr;
         case FileAccess::Status::Unreadable:
             error(where, "Картината „" + name +
-                             "“ не може да се прочете. Проверете правата "
-                             "за достъп до файла.");
+                             "“ не може да се прочете. Проверете правата за достъп до файла и "
+                             "до папките по пътя към него.");
             return nullptr;
         }
         const std::int64_t most = std::min(limits::picture_pixels, pixels_left);

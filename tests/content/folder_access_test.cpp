@@ -7,6 +7,12 @@
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -54,7 +60,7 @@ TEST_F(FolderAccessTest, ReadsFilesUnderTheFolderByUtf8Names) {
     EXPECT_EQ(files.read("картини/връх.tpic", 1000).status, FileAccess::Status::Read);
     EXPECT_EQ(files.read("картини/връх.tpic", 1000).bytes, kiv::test_support::tpic(2, 2));
     EXPECT_EQ(files.read("картини/няма.tpic", 1000).status, FileAccess::Status::Missing);
-    EXPECT_EQ(files.read("картини", 1000).status, FileAccess::Status::Missing);
+    EXPECT_EQ(files.read("картини", 1000).status, FileAccess::Status::Folder);
     EXPECT_EQ(files.read("картини/връх.tpic", 10).status, FileAccess::Status::TooLarge);
 }
 
@@ -78,6 +84,54 @@ TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(describe(r.errors[0]),
               path + ":5:11: Картината „link.tpic“ е връзка към файл извън папката на теста. "
                      "Копирайте самата картина в папката на теста.");
+}
+
+// A sibling folder whose name starts with the test folder's ("test" and
+// "test-other") is outside it: the folders are compared part by part.
+TEST_F(FolderAccessTest, ASiblingFolderWithALongerNameIsOutside) {
+    const fs::path test = m_root / "test";
+    const fs::path other = m_root / "test-other";
+    fs::create_directories(other / "sub");
+    write(other / "x.tpic", kiv::test_support::tpic(2, 2));
+    write(other / "sub" / "y.tpic", kiv::test_support::tpic(2, 2));
+    if (!link(other / "x.tpic", test / "x.tpic") || !link(other / "sub", test / "sub") ||
+        !link(m_root / "test-other", test / "whole"))
+        GTEST_SKIP() << "no symbolic links here";
+    const FolderAccess files(test);
+    for (const char* path : {"x.tpic", "sub/y.tpic", "whole/x.tpic", "whole/sub/y.tpic"})
+        EXPECT_EQ(files.read(path, 1000).status, FileAccess::Status::Outside) << path;
+    // The same folder named with a trailing separator still holds its own.
+    const FolderAccess trailing(test / "");
+    EXPECT_EQ(trailing.read("картини/връх.tpic", 1000).status, FileAccess::Status::Read);
+    EXPECT_EQ(trailing.read("x.tpic", 1000).status, FileAccess::Status::Outside);
+}
+
+// What is named as a picture but is no file gets its own sentence, not
+// "missing"; nothing is opened that could wait for ever.
+TEST_F(FolderAccessTest, AFolderOrAPipeNamedAsAPictureIsSaidToBeSo) {
+    const fs::path test = m_root / "test";
+    struct Case {
+        std::string picture;
+        std::string sentence;
+    };
+    std::vector<Case> cases = {{"картини", "“ е папка, а не картина. Напишете пътя до самия "
+                                           "файл с картината."}};
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((test / "pipe.png").c_str(), 0644), 0);
+    EXPECT_EQ(FolderAccess(test).read("pipe.png", 1000).status, FileAccess::Status::NotAFile);
+    cases.push_back({"pipe.png", "“ не е обикновен файл (а канал, устройство или гнездо)."});
+#endif
+    const kiv::test_support::TestPictureDecoder decoder;
+    for (const Case& c : cases) {
+        std::ofstream(test / "t.toml") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                                          "picture = \"" +
+                                              c.picture + "\"\n";
+        const std::string path = path_to_utf8(test / "t.toml");
+        const LoadResult r = load_test_file(path, decoder);
+        ASSERT_EQ(r.errors.size(), 1u) << c.picture;
+        EXPECT_EQ(describe(r.errors[0]).rfind(path + ":5:11: „" + c.picture + c.sentence, 0), 0u)
+            << describe(r.errors[0]);
+    }
 }
 
 TEST_F(FolderAccessTest, TestBesideItsPicturesLoadsThem) {

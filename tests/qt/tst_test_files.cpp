@@ -103,6 +103,7 @@ private Q_SLOTS:
     void convert_writes_a_kiv_file_data();
     void convert_writes_a_kiv_file();
     void convert_never_writes_over_its_input();
+    void screenshot_never_writes_over_a_file();
     void bad_file_starts_no_window();
     void error_box_names_kiv_and_shows_the_text();
 
@@ -428,6 +429,41 @@ void TestTestFiles::convert_never_writes_over_its_input() {
         QCOMPARE(original.readAll(), before);
         original.close();
     }
+}
+
+// --screenshot FILE writes a new PNG; an existing file, even the test it
+// shows, is left as it was, whatever its name's ending.
+void TestTestFiles::screenshot_never_writes_over_a_file() {
+    const QString test = m_dir.filePath(QStringLiteral("shown.toml"));
+    QFile::remove(test);
+    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.toml")), test));
+    QFile original(test);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    for (const QString& shot : {test, m_dir.filePath(QStringLiteral("same-left.toml"))}) {
+        QFile target(shot);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        const QByteArray kept = target.readAll();
+        target.close();
+        const Ran ran = run_kiv({test, QStringLiteral("--screenshot"), shot}, m_dir.path(), true);
+        QCOMPARE(ran.exit_code, 1);
+        QVERIFY2(ran.err.contains(QStringLiteral("вече съществува")), qPrintable(ran.err));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), kept);
+        target.close();
+    }
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    original.close();
+
+    const QString fresh = m_dir.filePath(QStringLiteral("shot.png"));
+    QFile::remove(fresh);
+    const Ran ran = run_kiv({test, QStringLiteral("--screenshot"), fresh}, m_dir.path(), true);
+    QCOMPARE(ran.exit_code, 0);
+    QFile png(fresh);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    QVERIFY(png.read(8) == QByteArray("\x89PNG\r\n\x1A\n", 8));
 }
 
 void TestTestFiles::bad_file_starts_no_window() {

@@ -148,6 +148,8 @@ struct Ran {
     std::string err;
     std::string box_title;
     std::string box_text;
+    // The box and its OK button lay inside the screen's work area.
+    bool box_on_screen = false;
     std::string window_title;
 };
 
@@ -185,6 +187,19 @@ std::string read_all(HANDLE h) {
     while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
         s.append(buffer, got);
     return s;
+}
+
+// Whether a window lies wholly inside the work area of its monitor.
+bool on_screen(HWND window) {
+    RECT r{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (window == nullptr || !GetWindowRect(window, &r) ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return false;
+    const RECT& work = monitor.rcWork;
+    return r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+           r.bottom <= work.bottom && r.right > r.left && r.bottom > r.top;
 }
 
 // Runs kiv.exe with the arguments, its standard output and error in pipes.
@@ -229,6 +244,8 @@ Ran run_kiv(const std::wstring& exe, const std::vector<std::wstring>& args) {
             wchar_t text[8192]{};
             GetDlgItemTextW(box, 0xFFFF, text, 8192);
             ran.box_text = narrow(text);
+            std::erase(ran.box_text, '\r');
+            ran.box_on_screen = on_screen(box) && on_screen(GetDlgItem(box, IDOK));
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         } else if (const HWND shown = window_of(pi.dwProcessId, false);
                    shown && ran.window_title.empty()) {
@@ -282,6 +299,23 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     check(!ran.err.empty() && trimmed(ran.err) == trimmed(ran.box_text),
           "standard error has the same text: " + ran.err);
     check(ran.window_title.empty(), "no main window on a bad file");
+    check(ran.box_on_screen, "the error box and its OK button are on the screen");
+
+    // Two hundred errors: the box still fits the screen, its text scrolls.
+    // (Their 30 KB on standard error stay below the pipe's 64 KB, which is
+    // read only once kiv.exe has ended.)
+    const std::filesystem::path many = folder / L"много грешки.toml";
+    {
+        std::ofstream f(many, std::ios::binary);
+        f << "title = \"Т\"\ninstruction = \"и\"\n";
+        for (int k = 0; k < 100; ++k)
+            f << "[[pair]]\nleft = \"\"\nright = \"д" << k << "\"\n";
+    }
+    ran = run_kiv(exe, {many.wstring()});
+    check(ran.exit_code == 1 && ran.box_title == "Kiv", "kiv.exe on a file of 200 errors: a box");
+    check(ran.box_on_screen, "a box of hundreds of errors and its OK button are on the screen");
+    check(ran.box_text.find(":3:1: Лявата фраза на двойка №1 е празна.") != std::string::npos,
+          "the long box begins with the first error: " + ran.box_text.substr(0, 200));
 
     ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.toml").wstring()});
     check(ran.exit_code == 0, "kiv.exe --check on a sample: status 0");
@@ -301,6 +335,16 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     check(ran.exit_code == 1, "kiv.exe --check on a bad file: status 1");
     check(ran.err.starts_with(bad_utf8 + ":") && ran.out.empty(),
           "--check prints the errors on standard error: " + ran.err);
+
+    // A usage error with standard error redirected: said there, no box that
+    // would wait for a click no script gives.
+    ran = run_kiv(exe, {L"--check", L"-x.toml"});
+    check(ran.exit_code == 1, "kiv.exe --check -x.toml: status 1");
+    check(ran.box_title.empty() && ran.window_title.empty(),
+          "a usage error with output redirected shows no box: " + ran.box_text);
+    check(ran.err.find("--check") != std::string::npos &&
+              ran.err.find("Употреба:") != std::string::npos,
+          "the usage error and the usage on standard error: " + ran.err);
 
     std::filesystem::remove_all(folder);
 }

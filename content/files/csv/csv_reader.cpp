@@ -244,6 +244,8 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
     pair.explanation = explanation_lines(text(Column::Explanation));
     pair.picture = text(Column::Picture);
     pair.where = where;
+    if (const CsvCell* picture = cells[static_cast<std::size_t>(Column::Picture)])
+        pair.picture_where = picture->where;
     builder.add_pair(std::move(pair));
 }
 

@@ -103,6 +103,14 @@ public:
                                 "тестът на Kiv е едно. Оставете едно matchInteraction във файла.");
         }
         const XmlNode& interaction = *interactions.front();
+        // Found by its local name; only QTI's own is a question of QTI.
+        if (interaction.namespace_uri != m_item.namespace_uri) {
+            return import_error(m_file, interaction.where,
+                                "Елементът matchInteraction е от пространството от имена „" +
+                                    interaction.namespace_uri + "“, а не от това на QTI (" +
+                                    m_item.namespace_uri +
+                                    "). Махнете представката му, за да е взаимодействие на QTI.");
+        }
         const std::string* title = m_item.attribute("title");
         m_builder.set_title(title && !trim(*title).empty() ? std::string(trim(*title))
                                                            : file_stem(m_file),
@@ -178,9 +186,18 @@ private:
         const XmlNode* declaration = nullptr;
         for (const XmlNode* node : m_item.children_named("responseDeclaration")) {
             const std::string* identifier = node->attribute("identifier");
-            if (response && identifier && *identifier == *response) {
-                declaration = node;
+            if (!response || !identifier || *identifier != *response) {
+                continue;
             }
+            if (declaration != nullptr) {
+                // Which one holds the right pairs would be a guess.
+                m_builder.error(node->where, "Втори responseDeclaration с идентификатора „" +
+                                                 *identifier + "“ (първият е на ред " +
+                                                 std::to_string(declaration->where.line) +
+                                                 "). Оставете един, с верните двойки.");
+                return;
+            }
+            declaration = node;
         }
         if (declaration == nullptr) {
             m_builder.error(interaction.where,

@@ -1,7 +1,9 @@
 #include "content/files/csv/csv_reader.h"
 #include "content/files/import_text.h"
 #include "content/files/limits.h"
+#include "content/files/load_test_file.h"
 #include "import_test_support.h"
+#include "support/test_picture_decoder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -145,6 +147,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"only_phrases_without_partner", "a,\n,b\n", 3, 1, "нито една двойка"},
         BadInput{"empty_file", "", 1, 1, "нито една двойка"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A picture named in a CSV cell is refused at that cell, with advice that
+// fits a spreadsheet rather than Kiv's own file.
+TEST(CsvTest, PictureErrorsNameTheirCellAndGiveNoTomlAdvice) {
+    struct Case {
+        std::string picture;
+        int column;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"/etc/p.png", 13, "е абсолютен"},
+        {"C:\\\\p.png", 13, "е абсолютен"},
+        {"../p.png", 13, "излиза от папката на теста"},
+        {"none.png", 13, "липсва"},
+    };
+    const kiv::test_support::TestPictureDecoder decoder;
+    const MemoryFiles files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        // The picture's cell is on line 3, after the left, right and empty
+        // explanation cells "Рим,Италия,,".
+        auto read = read_csv_test("p.csv", "left,right,explanation,picture\nа,б,,\n"
+                                           "Рим,Италия,,\"" +
+                                               c.picture + "\"\n");
+        ASSERT_TRUE(read.ok()) << describe(read);
+        const LoadResult loaded = make_test_content(std::move(*read.test), "p.csv", files, decoder);
+        ASSERT_EQ(loaded.errors.size(), 1u);
+        EXPECT_EQ(loaded.errors[0].where.line, 3);
+        EXPECT_EQ(loaded.errors[0].where.column, c.column);
+        EXPECT_NE(loaded.errors[0].message.find(c.sentence), std::string::npos)
+            << loaded.errors[0].message;
+        EXPECT_EQ(loaded.errors[0].message.find("picture ="), std::string::npos)
+            << loaded.errors[0].message;
+    }
+}
 
 TEST(CsvTest, AWrongHeaderIsTheOnlyError) {
     const auto result = read_csv_test("h.csv", "left,right,notes\na,b,c\nd,e,f\n");

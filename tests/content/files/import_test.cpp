@@ -102,6 +102,64 @@ TEST(ReadAuthoredTest, Utf16FilesAreReadOrAskedForInUtf8) {
     EXPECT_EQ(text.errors[0].where.column, 1);
 }
 
+// A file saved as UTF-16 is told by its content what kind it is, with or
+// without a byte order mark, and asked for again in UTF-8 as that kind: a
+// TOML or GIFT file is not told to become a CSV table.
+TEST(ReadAuthoredTest, Utf16FilesGetAdviceForTheirOwnKind) {
+    const auto utf16 = [](std::string_view text, bool big_endian, bool bom) {
+        std::string out = bom ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : text) {
+            out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string text;
+        std::string advice; // what the message says, and no "CSV" unless it is one
+    };
+    const std::string toml = "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n";
+    const std::string gift = "::Q:: Match {\n=a -> b\n=c -> d\n}\n";
+    const Case cases[] = {
+        {"TOML", "t.toml", toml, "TOML"},
+        {"GIFT", "t.gift", gift, "GIFT"},
+        {"TOML named .txt", "t.txt", toml, "TOML"},
+        {"CSV", "t.csv", "a,b\nc,d\n", "CSV UTF-8"},
+    };
+    for (const Case& c : cases) {
+        for (const bool big_endian : {false, true}) {
+            for (const bool bom : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + (big_endian ? " BE" : " LE") +
+                             (bom ? " with BOM" : ""));
+                const auto result = read_authored_test(c.file, utf16(c.text, big_endian, bom), {});
+                ASSERT_FALSE(result.ok());
+                const std::string& message = result.errors[0].message;
+                EXPECT_NE(message.find("UTF-16"), std::string::npos) << describe(result);
+                EXPECT_NE(message.find("UTF-8"), std::string::npos) << describe(result);
+                EXPECT_NE(message.find(c.advice), std::string::npos) << describe(result);
+                if (c.advice.find("CSV") == std::string::npos) {
+                    EXPECT_EQ(message.find("CSV"), std::string::npos) << describe(result);
+                }
+                EXPECT_EQ(result.errors[0].where.line, 1);
+                EXPECT_EQ(result.errors[0].where.column, 1);
+            }
+        }
+    }
+    // UTF-16 XML is XML, with a byte order mark or without one; its parser
+    // reads the encoding (XmlLite only little-endian with the mark), and is never told to
+    // become CSV.
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><quiz/>";
+    const auto quiz = read_authored_test("q.xml", utf16(declared, false, true), {});
+    ASSERT_FALSE(quiz.ok());
+    EXPECT_NE(quiz.errors[0].message.find("нито един въпрос"), std::string::npos) << describe(quiz);
+    for (const bool big_endian : {false, true}) {
+        const auto bare = read_authored_test("q.xml", utf16(declared, big_endian, false), {});
+        ASSERT_FALSE(bare.ok());
+        EXPECT_EQ(bare.errors[0].message.find("CSV"), std::string::npos) << describe(bare);
+    }
+}
+
 TEST(ReadAuthoredTest, KivFilesGoToTheTomlReader) {
     for (const std::string bytes :
          {"title = \"T\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n", "title = \"T\"\nleft = 3\n"}) {

@@ -87,6 +87,14 @@ BadInput bad(const char* name, Item item, int line, int column, const char* part
     return BadInput{name, item.xml(), line, column, part};
 }
 
+// The item's text with every `from` replaced by `to`.
+std::string replaced(std::string xml, const std::string& from, const std::string& to) {
+    for (std::size_t at = xml.find(from); at != std::string::npos;
+         at = xml.find(from, at + to.size()))
+        xml.replace(at, from.size(), to);
+    return xml;
+}
+
 class QtiBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(QtiBadInput, IsRefusedWithWhereAndHowToMendIt) {
@@ -125,6 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "<itemBody><matchInteraction><simpleMatchSet/></matchInteraction></itemBody>"
                  "</assessmentItem>",
                  1, 76, "точно два"},
+        // A matchInteraction of another vocabulary is not QTI's, whatever its
+        // local name.
+        BadInput{"match_interaction_in_another_namespace",
+                 replaced(replaced(Item{}.xml(), "<matchInteraction ",
+                                   "<m:matchInteraction xmlns:m=\"urn:example:other\" "),
+                          "</matchInteraction>", "</m:matchInteraction>"),
+                 10, 1, "urn:example:other"},
+        BadInput{"response_declared_twice",
+                 replaced(Item{}.xml(), "</responseDeclaration>\n",
+                          "</responseDeclaration>\n<responseDeclaration identifier=\"RESPONSE\" "
+                          "baseType=\"directedPair\"><correctResponse><value>L4 R3</value>"
+                          "</correctResponse></responseDeclaration>\n"),
+                 9, 1, "(първият е на ред 3)"},
         BadInput{"missing_response_declaration",
                  "<assessmentItem xmlns=\"http://www.imsglobal.org/xsd/imsqti_v2p1\">\n"
                  "<itemBody><matchInteraction responseIdentifier=\"R\"><simpleMatchSet/>"

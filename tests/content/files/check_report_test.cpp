@@ -1,0 +1,83 @@
+// What "kiv --check" and the error box show of a bad file: names and phrases
+// from the file with their control characters shown, never obeyed by a
+// terminal, and never cut short at a NUL.
+
+#include "content/files/check_report.h"
+#include "content/files/control_escapes.h"
+#include "support/test_picture_decoder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using namespace kiv::content::files;
+
+namespace {
+
+TEST(EscapeControls, ShowsEveryControlCharacterAndKeepsTheRest) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain текст", "plain текст"},
+        {"\x1B]0;title\x07\x1B[2J", "\\u001B]0;title\\u0007\\u001B[2J"},
+        {std::string("a\0b", 3), "a\\u0000b"},
+        {"line\nnext\r\ttab", "line\\u000Anext\\u000D\\u0009tab"},
+        {"del\x7F", "del\\u007F"},
+        // U+0085 (next line) and U+009B (CSI), C1 controls in UTF-8.
+        {"\xC2\x85x\xC2\x9B"
+         "2J",
+         "\\u0085x\\u009B2J"},
+        // U+00A0 and U+00C2 itself are no controls; a lone C2 at the end stays.
+        {"\xC2\xA0\xC3\x82\xC2", "\xC2\xA0\xC3\x82\xC2"},
+        {"\\u001B", "\\u001B"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(escape_controls(c.in), c.out);
+}
+
+TEST(CheckReport, ShowsControlCharactersOfEveryErrorEscapedAndEveryLine) {
+    LoadResult result;
+    result.errors.push_back({"t.toml", {5, 11}, std::string("Няма картина „a") + '\0' + "b.png“."});
+    result.errors.push_back({"t.toml", {9, 11}, "Няма картина „\x1B]0;x\x07\x1B[2J.png“."});
+    const CheckReport report = check_report("t.toml", result);
+    EXPECT_EQ(report.exit_code, 1);
+    EXPECT_EQ(report.text, "t.toml:5:11: Няма картина „a\\u0000b.png“.\n"
+                           "t.toml:9:11: Няма картина „\\u001B]0;x\\u0007\\u001B[2J.png“.\n");
+}
+
+// A real file on disk, its picture names written with TOML's \u escapes.
+TEST(CheckReport, APictureNameFromTheFileReachesTheReportEscapedAndWhole) {
+    std::random_device device;
+    const fs::path folder = fs::temp_directory_path() / ("kiv-report-" + std::to_string(device()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "t.toml";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "title = \"t\"\ninstruction = \"i\"\n"
+               "[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"x\\u0000y.png\"\n"
+               "[[pair]]\nleft = \"c\"\nright = \"d\"\n"
+               "picture = \"\\u001B]0;owned\\u0007\\u001B[2J.png\"\n";
+    }
+    const kiv::test_support::TestPictureDecoder decoder;
+    const CheckReport report = check_test_file(file.string(), decoder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+
+    EXPECT_EQ(report.exit_code, 1);
+    EXPECT_EQ(std::count(report.text.begin(), report.text.end(), '\n'), 2) << report.text;
+    EXPECT_EQ(report.text.find('\0'), std::string::npos);
+    EXPECT_EQ(report.text.find('\x1B'), std::string::npos);
+    EXPECT_EQ(report.text.find('\x07'), std::string::npos);
+    EXPECT_NE(report.text.find("x\\u0000y.png"), std::string::npos) << report.text;
+    EXPECT_NE(report.text.find("\\u001B]0;owned\\u0007\\u001B[2J.png"), std::string::npos)
+        << report.text;
+}
+
+} // namespace
