@@ -17,23 +17,18 @@ bool is_blank(std::string_view text) {
 
 class Checker {
 public:
-    Checker(const AuthoredTest& test, const std::string& file) : m_test(test), m_file(file) {}
+    Checker(const AuthoredTest& test, const std::string& file) : m_test(test), m_errors(file) {}
 
     std::vector<LoadError> check() {
         check_counts();
         check_texts();
         check_repeats();
-        std::stable_sort(m_errors.begin(), m_errors.end(),
-                         [](const LoadError& a, const LoadError& b) {
-                             return std::pair(a.where.line, a.where.column) <
-                                    std::pair(b.where.line, b.where.column);
-                         });
-        return std::move(m_errors);
+        return m_errors.take();
     }
 
 private:
     void error(SourcePosition where, std::string message) {
-        m_errors.push_back({m_file, where, std::move(message)});
+        m_errors.add(where, std::move(message));
     }
 
     void check_counts() {
@@ -155,8 +150,7 @@ private:
     }
 
     const AuthoredTest& m_test;
-    const std::string& m_file;
-    std::vector<LoadError> m_errors;
+    ErrorList m_errors;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "content/files/text_checks.h"
 
+#include "content/files/limits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -108,6 +110,52 @@ int name_distance(std::string_view a, std::string_view b, int limit) {
         }
     }
     return std::min(d[a.size() * w + b.size()], limit + 1);
+}
+
+void ErrorList::add(SourcePosition where, std::string message) {
+    add(LoadError{m_file, where, std::move(message)});
+}
+
+void ErrorList::add(LoadError error) {
+    m_errors.push_back(std::move(error));
+    if (m_errors.size() >= 2 * limits::reported_errors)
+        keep_earliest();
+}
+
+bool ErrorList::full() const {
+    return m_errors.size() + m_left_out >= limits::reported_errors;
+}
+
+// Sorting only when twice the kept number has gathered keeps adding linear.
+void ErrorList::keep_earliest() {
+    std::stable_sort(m_errors.begin(), m_errors.end(), [](const LoadError& a, const LoadError& b) {
+        return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
+    });
+    if (m_errors.size() > limits::reported_errors) {
+        m_left_out += m_errors.size() - limits::reported_errors;
+        m_errors.resize(limits::reported_errors);
+    }
+}
+
+std::vector<LoadError> ErrorList::take(bool stopped_early) {
+    keep_earliest();
+    std::vector<LoadError> errors = std::move(m_errors);
+    m_errors.clear();
+    const std::string shown = "Показани са първите " + std::to_string(errors.size()) + " грешки";
+    if (stopped_early && errors.size() >= limits::reported_errors)
+        errors.push_back({m_file,
+                          {},
+                          shown + " и проверката спря; файлът може да има и още. Поправете "
+                                  "показаните и проверете файла отново."});
+    else if (m_left_out > 0)
+        errors.push_back({m_file,
+                          {},
+                          shown + "; има още " + std::to_string(m_left_out) +
+                              (m_left_out == 1 ? " грешка" : " грешки") +
+                              ". Поправете показаните и проверете файла отново, за да видите "
+                              "следващите."});
+    m_left_out = 0;
+    return errors;
 }
 
 std::string describe(const LoadError& error) {

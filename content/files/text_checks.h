@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Small checks on texts that every reader of files shares.
 namespace kiv::content::files {
@@ -43,6 +45,31 @@ std::optional<std::string> closest_name(std::string_view wrong, const Names& nam
     }
     return best;
 }
+
+// The errors of one file, at most limits::reported_errors of them: the
+// earliest in the file, in the order of their places, then one more that
+// tells how many were left out. A file wrong on every line of its 16 MiB
+// costs a few thousand messages' memory at any moment, not millions.
+class ErrorList {
+public:
+    explicit ErrorList(std::string file) : m_file(std::move(file)) {}
+
+    void add(SourcePosition where, std::string message);
+    void add(LoadError error);
+    // As many kept as are reported: a reader that stops here tells that it
+    // stopped instead of how many more there are.
+    bool full() const;
+    bool empty() const { return m_errors.empty(); }
+    // The kept errors, sorted, with the note of the ones left out.
+    std::vector<LoadError> take(bool stopped_early = false);
+
+private:
+    void keep_earliest();
+
+    std::string m_file;
+    std::vector<LoadError> m_errors;
+    std::size_t m_left_out = 0;
+};
 
 // "<file>:<line>:<column>: <message>", or "<file>: <message>" when the place
 // is the whole file: the form compilers use, so editors jump to it.

@@ -29,12 +29,12 @@ SourcePosition position_of(const toml::source_region& region) {
 
 class Reader {
 public:
-    explicit Reader(const std::string& file) : m_file(file) {}
+    explicit Reader(const std::string& file) : errors(file) {}
 
-    std::vector<LoadError> errors;
+    ErrorList errors;
 
     void error(SourcePosition where, std::string message) {
-        errors.push_back({m_file, where, std::move(message)});
+        errors.add(where, std::move(message));
     }
     void error(const toml::node& node, std::string message) {
         error(position_of(node.source()), std::move(message));
@@ -244,7 +244,6 @@ private:
         return out;
     }
 
-    const std::string& m_file;
     std::vector<std::string> m_guessed;
 };
 
@@ -302,12 +301,12 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
                                            " байта, а най-много са " +
                                            std::to_string(limits::file_bytes) +
                                            ". Разделете теста на няколко файла.");
-        return {std::nullopt, std::move(reader.errors)};
+        return {std::nullopt, reader.errors.take()};
     }
     if (const auto bad = first_invalid_utf8(bytes)) {
         reader.error(*bad, "Файлът не е текст в UTF-8. Запишете го отново с кодировка UTF-8 "
                            "(в Notepad: „Запиши като“, „Кодиране: UTF-8“).");
-        return {std::nullopt, std::move(reader.errors)};
+        return {std::nullopt, reader.errors.take()};
     }
     toml::parse_result parsed = toml::parse(bytes, std::string_view(file_name));
     if (!parsed) {
@@ -316,7 +315,7 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
                      "Това не е правилен TOML (" + std::string(e.description()) +
                          "). Проверете записа на това място: ключ = стойност, текст в "
                          "кавички, списък в квадратни скоби, всяка двойка под [[pair]].");
-        return {std::nullopt, std::move(reader.errors)};
+        return {std::nullopt, reader.errors.take()};
     }
     const toml::table& root = parsed.table();
 
@@ -333,14 +332,8 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     test.right_only = reader.phrases(root, "right_only");
     reader.store(root, test.store);
 
-    if (!reader.errors.empty()) {
-        std::stable_sort(reader.errors.begin(), reader.errors.end(),
-                         [](const LoadError& a, const LoadError& b) {
-                             return std::pair(a.where.line, a.where.column) <
-                                    std::pair(b.where.line, b.where.column);
-                         });
-        return {std::nullopt, std::move(reader.errors)};
-    }
+    if (!reader.errors.empty())
+        return {std::nullopt, reader.errors.take()};
     return {std::move(test), {}};
 }
 
