@@ -11,6 +11,15 @@
 namespace kiv::content::files {
 namespace {
 
+// "U+202E", as character tables name it.
+std::string code_name(char32_t code) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string name = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        name += digits[(code >> shift) & 0xFu];
+    return name;
+}
+
 bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -78,6 +87,11 @@ private:
             error(where, what + " съдържа управляващ знак" +
                              (line_ends_allowed ? "" : " или нов ред") +
                              ". Махнете го; всеки ред на обяснение е отделен текст в списъка.");
+        else if (const auto hidden = first_hidden_character(text))
+            error(where, what + " съдържа невидим " + hidden->what + " (" + code_name(hidden->code) +
+                             "): знак №" + std::to_string(hidden->index) +
+                             " от текста. Той прави два текста да изглеждат еднакви или разбърква "
+                             "реда, в който ученикът ги чете. Изтрийте го.");
     }
 
     void check_texts() {

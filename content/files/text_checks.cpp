@@ -58,9 +58,12 @@ std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes) {
     const std::size_t bad = invalid_utf8_offset(bytes);
     if (bad == std::string_view::npos)
         return std::nullopt;
-    // Everything before it is well-formed: count its lines and characters.
+    return position_at(bytes, bad);
+}
+
+SourcePosition position_at(std::string_view bytes, std::size_t offset) {
     SourcePosition at{1, 1};
-    for (std::size_t i = 0; i < bad; ++i) {
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\n') {
             ++at.line;
@@ -87,6 +90,26 @@ bool has_control(std::string_view text, bool line_ends_allowed) {
             return false;
         return u < 0x20 || u == 0x7F;
     });
+}
+
+std::optional<HiddenCharacter> first_hidden_character(std::string_view utf8) {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        ++index;
+        i += length;
+        if (code >= 0x80 && code <= 0x9F)
+            return HiddenCharacter{code, index, "управляващ знак"};
+        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+            return HiddenCharacter{code, index, "знак за посока на текста"};
+        if ((code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF)
+            return HiddenCharacter{code, index, "знак с нулева ширина"};
+    }
+    return std::nullopt;
 }
 
 int name_distance(std::string_view a, std::string_view b, int limit) {

@@ -20,12 +20,27 @@ std::size_t invalid_utf8_offset(std::string_view text);
 // The line and column of that byte.
 std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes);
 
+// The line and column of a byte of text whose bytes before it are UTF-8.
+SourcePosition position_at(std::string_view bytes, std::size_t offset);
+
 // Unicode code points of valid UTF-8 text.
 std::size_t code_points(std::string_view utf8);
 
 // Whether the text holds a control character (C0 or DEL); tabs and line ends
 // are let through when they are allowed.
 bool has_control(std::string_view text, bool line_ends_allowed);
+
+// A character that cannot be seen yet changes what the learner reads: a C1
+// control (U+0080 to U+009F), a bidirectional override or isolate (U+202A to
+// U+202E, U+2066 to U+2069) that reorders the text around it, or a character
+// of no width (U+200B to U+200D, U+2060, U+FEFF) that makes two texts look
+// alike.
+struct HiddenCharacter {
+    char32_t code;
+    std::size_t index; // 1 for the first character of the text
+    std::string what;  // what it is, in Bulgarian
+};
+std::optional<HiddenCharacter> first_hidden_character(std::string_view utf8);
 
 // Edit distance (insertions, deletions, substitutions, and swaps of two
 // neighbours) between two short ASCII names, capped at limit + 1.

@@ -178,8 +178,13 @@ TEST(CsvTest, ErrorsStopAfterAFewDozen) {
     }
     const auto result = read_csv_test("bad.csv", bytes);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.errors.size(), limits::reported_errors);
-    EXPECT_EQ(result.errors.back().where.line, static_cast<int>(limits::reported_errors));
+    // The reader stops there, and says so on a line of its own.
+    ASSERT_EQ(result.errors.size(), limits::reported_errors + 1);
+    EXPECT_EQ(result.errors[limits::reported_errors - 1].where.line,
+              static_cast<int>(limits::reported_errors));
+    EXPECT_EQ(describe(result.errors.back()),
+              "bad.csv: Показани са първите 50 грешки и проверката спря; файлът може да има и "
+              "още. Поправете показаните и проверете файла отново.");
 }
 
 } // namespace

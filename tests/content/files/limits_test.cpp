@@ -89,6 +89,12 @@ Test with_explanation_line(std::size_t n) {
     return t;
 }
 
+Test with_phrase_text(std::string text) {
+    Test t;
+    t.phrase = std::move(text);
+    return t;
+}
+
 Test with_explanation_lines(std::size_t n) {
     Test t;
     t.explanation.assign(n, "ред");
@@ -150,8 +156,67 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"explanation_lines_over_limit",
                   with_explanation_lines(limits::explanation_lines + 1),
                   false,
-                  {kivs, csvs}}),
+                  {kivs, csvs}},
+        // What the learner cannot see yet changes what is read: refused in
+        // every kind alike, whatever the kind's own escapes.
+        LimitCase{"phrase_with_c1_control", with_phrase_text("a\u009Bb"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_next_line", with_phrase_text("a\u0085b"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_right_to_left_override",
+                  with_phrase_text("abc\u202Edef"),
+                  false,
+                  {kivs, gifts, csvs}},
+        LimitCase{
+            "phrase_with_bidi_isolate", with_phrase_text("\u2067abc"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_zero_width_space",
+                  with_phrase_text("a\u200Bb"),
+                  false,
+                  {kivs, gifts, csvs}},
+        LimitCase{
+            "phrase_with_word_joiner", with_phrase_text("a\u2060b"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_byte_order_mark_inside",
+                  with_phrase_text("a\uFEFFb"),
+                  false,
+                  {kivs, gifts, csvs}},
+        // Their neighbours are letters and stay.
+        LimitCase{"phrase_with_visible_neighbours",
+                  with_phrase_text("\u00A0\u200A\u2010\u2065\u206A\u202F\u00C0ж"),
+                  true,
+                  {kivs, gifts, csvs}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Exactly as many pairs as a side may hold load, in every kind; one more is
+// refused.
+TEST(Limits, ExactlyAsManyPairsAsAllowedLoadInEveryKind) {
+    const toolkit::NoPictureDecoder decoder;
+    const MemoryFiles none;
+    for (const int count : {limits::phrases_per_side, limits::phrases_per_side + 1}) {
+        std::string toml = "title = \"T\"\n";
+        std::string gift = "::T:: Q {\n";
+        std::string csv;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            toml += "[[pair]]\nleft = \"l" + n + "\"\nright = \"r" + n + "\"\n";
+            gift += "=l" + n + " -> r" + n + "\n";
+            csv += "l" + n + ",r" + n + "\n";
+        }
+        gift += "}\n";
+        for (const auto& [file, bytes] : {std::pair{"t.toml", toml}, std::pair{"t.gift", gift},
+                                          std::pair{"t.csv", csv}}) {
+            const ReadResult read = read_authored_test(file, bytes, {});
+            bool loaded = false;
+            if (read.ok()) {
+                const LoadResult result = make_test_content(*read.test, file, none, decoder);
+                loaded = result.content.has_value();
+                if (loaded) {
+                    EXPECT_EQ(result.content->correct_combinations(), count) << file;
+                }
+            }
+            EXPECT_EQ(loaded, count == limits::phrases_per_side)
+                << file << " with " << count << " pairs: "
+                << (read.errors.empty() ? "" : read.errors[0].message);
+        }
+    }
+}
 
 } // namespace
 } // namespace kiv::content::files

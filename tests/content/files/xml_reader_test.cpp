@@ -75,6 +75,15 @@ std::string nested(std::size_t depth) {
     return text;
 }
 
+// An element with n attributes, each declaring a namespace when asked.
+std::string attributes(std::size_t n, bool declarations) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        text += (declarations ? " xmlns:p" : " a") + std::to_string(i) + "='u'";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, XmlRefused,
     ::testing::Values(
@@ -93,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedXml{"unclosed_element", "<quiz>\n<question>\n</quiz>", "не е правилен XML", 3},
         RefusedXml{"empty", "\n", "празен", 0},
         RefusedXml{"too_deep", nested(limits::xml_depth + 1), "нива", 1},
-        RefusedXml{"too_large", std::string(limits::file_bytes + 1, ' '), "MiB", 0}),
+        RefusedXml{"too_large", std::string(limits::file_bytes + 1, ' '), "MiB", 0},
+        RefusedXml{"attributes_over_limit",
+                   "<quiz>\n<q" + attributes(limits::xml_attributes + 1, false) + "/></quiz>",
+                   "атрибута", 2},
+        // Declarations spread over elements count together.
+        RefusedXml{"namespace_declarations_over_limit",
+                   "<quiz" + attributes(limits::xml_namespace_declarations / 2, true) +
+                       ">\n<q xmlns='v'" +
+                       attributes(limits::xml_namespace_declarations / 2, true) + "/></quiz>",
+                   "xmlns", 2}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // libxml2 quotes the file in its messages, cut after some bytes, perhaps
@@ -158,6 +176,24 @@ TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
 TEST(XmlReader, DepthUpToTheLimitIsRead) {
     const auto document = parse_xml(nested(limits::xml_depth));
     EXPECT_TRUE(document.root.has_value()) << document.error->message;
+}
+
+// Exactly as many attributes and declarations as allowed are read; an '='
+// in a comment, a CDATA section, a processing instruction or an attribute's
+// value is no attribute, and a '>' in a value ends no tag.
+TEST(XmlReader, AttributesAndDeclarationsUpToTheLimitAreRead) {
+    const std::string equals(2 * limits::xml_attributes, '=');
+    const std::string bytes = "<?pi " + equals + "?><quiz" +
+                              attributes(limits::xml_namespace_declarations, true) +
+                              ">\n<!-- " + equals + " --><q v='>" + equals + "'" +
+                              attributes(limits::xml_attributes - 1, false) + "><![CDATA[" +
+                              equals + "]]>" + equals + "</q></quiz>";
+    const auto document = parse_xml(bytes);
+    ASSERT_TRUE(document.root.has_value()) << document.error->message;
+    const XmlNode* q = document.root->child("q");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->attributes.size(), limits::xml_attributes);
+    EXPECT_EQ(*q->attribute("v"), ">" + equals);
 }
 
 // An external entity naming a file that exists is refused with the same
