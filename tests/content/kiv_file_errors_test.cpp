@@ -123,6 +123,16 @@ const Case cases[] = {
          return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n" + lines + "]\n";
      },
      2, 1, "Обяснението на двойка №1 има 101 реда, а най-много са 100"},
+    // A file of table headers is refused before a TOML parser builds them.
+    {"TooManyTables",
+     [] {
+         std::string tables = "title = \"t\"\n";
+         for (std::size_t i = 0; i <= limits::phrases_per_side + limits::stored_entries + 64; ++i)
+             tables += "  [t" + std::to_string(i) + "]\n";
+         return tables;
+     },
+     static_cast<int>(limits::phrases_per_side + limits::stored_entries + 64) + 2, 3,
+     "реда, които започват с „[“"},
     {"FileTooLarge",
      [] { return "title = \"t\"\n" + pair_a + "#" + std::string(limits::file_bytes, ' ') + "\n"; },
      0, 0, "байта, а най-много са 16777216"},

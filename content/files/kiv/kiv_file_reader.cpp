@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <toml++/toml.h>
 
 namespace kiv::content::files {
@@ -247,6 +248,30 @@ private:
     std::vector<std::string> m_guessed;
 };
 
+// Lines that start with '[' (table headers, and the lines of a list of lists
+// written one entry a line), counted before toml++ builds a node for each: a
+// test has one a pair and one a stored entry at most, and a file of nothing
+// but headers would cost toml++ seconds and hundreds of MiB. The place of the
+// first line past the limit, if any.
+std::optional<SourcePosition> bracket_line_beyond(std::string_view bytes, std::size_t most) {
+    std::size_t lines = 0;
+    int line = 1;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t first = start;
+        while (first < bytes.size() && (bytes[first] == ' ' || bytes[first] == '\t'))
+            ++first;
+        if (first < bytes.size() && bytes[first] == '[' && ++lines > most)
+            return SourcePosition{line, static_cast<int>(first - start + 1)};
+        const std::size_t end = bytes.find('\n', first);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+        ++line;
+    }
+    return std::nullopt;
+}
+
 bool is_bare_key_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
@@ -306,6 +331,16 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     if (const auto bad = first_invalid_utf8(bytes)) {
         reader.error(*bad, "Файлът не е текст в UTF-8. Запишете го отново с кодировка UTF-8 "
                            "(в Notepad: „Запиши като“, „Кодиране: UTF-8“).");
+        return {std::nullopt, reader.errors.take()};
+    }
+    constexpr std::size_t most_bracket_lines =
+        static_cast<std::size_t>(limits::phrases_per_side) + limits::stored_entries + 64;
+    if (const auto beyond = bracket_line_beyond(bytes, most_bracket_lines)) {
+        reader.error(*beyond, "Файлът има повече от " + std::to_string(most_bracket_lines) +
+                                  " реда, които започват с „[“ (таблици като [[pair]]), а тестът "
+                                  "има най-много " + std::to_string(limits::phrases_per_side) +
+                                  " двойки. Махнете излишните таблици или разделете теста на "
+                                  "няколко файла.");
         return {std::nullopt, reader.errors.take()};
     }
     toml::parse_result parsed = toml::parse(bytes, std::string_view(file_name));

@@ -173,6 +173,27 @@ TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
 #endif
 }
 
+// Many elements on one long line, letters of two bytes between them: each
+// stands at its own column, counted in characters, however far along.
+TEST(XmlReader, ColumnsOnALongLineAreExact) {
+    constexpr int elements = 5000;
+    std::string bytes = "<r>";
+    for (int i = 0; i < elements; ++i) {
+        bytes += "ж<b/>";
+    }
+    bytes += "<c/></r>";
+    const auto document = parse_xml(bytes);
+    ASSERT_TRUE(document.root.has_value()) << document.error->message;
+    const auto b = document.root->children_named("b");
+    ASSERT_EQ(b.size(), static_cast<std::size_t>(elements));
+    for (const int k : {0, 1, 3276, elements - 1}) {
+        EXPECT_EQ(b[static_cast<std::size_t>(k)]->where.column, 5 + 5 * k) << k;
+    }
+    const XmlNode* c = document.root->child("c");
+    EXPECT_EQ(c->where.line, 1);
+    EXPECT_EQ(c->where.column, 4 + 5 * elements);
+}
+
 TEST(XmlReader, DepthUpToTheLimitIsRead) {
     const auto document = parse_xml(nested(limits::xml_depth));
     EXPECT_TRUE(document.root.has_value()) << document.error->message;
