@@ -88,8 +88,8 @@ private:
                              (line_ends_allowed ? "" : " или нов ред") +
                              ". Махнете го; всеки ред на обяснение е отделен текст в списъка.");
         else if (const auto hidden = first_hidden_character(text))
-            error(where, what + " съдържа невидим " + hidden->what + " (" + code_name(hidden->code) +
-                             "): знак №" + std::to_string(hidden->index) +
+            error(where, what + " съдържа невидим " + hidden->what + " (" +
+                             code_name(hidden->code) + "): знак №" + std::to_string(hidden->index) +
                              " от текста. Той прави два текста да изглеждат еднакви или разбърква "
                              "реда, в който ученикът ги чете. Изтрийте го.");
     }

@@ -95,9 +95,9 @@ private Q_SLOTS:
     // A BMP stored from its top row down (negative height), the right way up.
     void acceptsATopDownBmp() {
         // 2 × 2, 32 bits a pixel, rows from the top: red, green / blue, white.
-        std::vector<std::uint8_t> bmp{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                                      40,  0,   0,  0, 2, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,
-                                      1,   0,   32, 0, 0, 0, 0, 0, 16, 0, 0, 0};
+        std::vector<std::uint8_t> bmp{'B', 'M', 70, 0, 0, 0, 0, 0, 0,  0,    54,   0,    0,
+                                      0,   40,  0,  0, 0, 2, 0, 0, 0,  0xFE, 0xFF, 0xFF, 0xFF,
+                                      1,   0,   32, 0, 0, 0, 0, 0, 16, 0,    0,    0};
         bmp.resize(54, 0);
         for (const std::uint32_t bgra : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x00FFFFFFu})
             for (int shift = 0; shift < 32; shift += 8)

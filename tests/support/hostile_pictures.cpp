@@ -18,8 +18,8 @@ std::vector<std::uint8_t> jpeg_with_scans(std::size_t scans) {
 }
 
 std::vector<std::uint8_t> gif_with_frames(std::size_t frames) {
-    std::vector<std::uint8_t> out{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                  0,   0,   0,   255, 255, 255};
+    std::vector<std::uint8_t> out{'G',  'I', 'F', '8', '9', 'a', 1,   0,   1,  0,
+                                  0x80, 0,   0,   0,   0,   0,   255, 255, 255};
     for (std::size_t i = 0; i < frames; ++i)
         // A frame's descriptor, then clear, index 0, end as 3-bit codes.
         out.insert(out.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});

@@ -34,9 +34,7 @@ public:
 
     ErrorList errors;
 
-    void error(SourcePosition where, std::string message) {
-        errors.add(where, std::move(message));
-    }
+    void error(SourcePosition where, std::string message) { errors.add(where, std::move(message)); }
     void error(const toml::node& node, std::string message) {
         error(position_of(node.source()), std::move(message));
     }
@@ -338,7 +336,8 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     if (const auto beyond = bracket_line_beyond(bytes, most_bracket_lines)) {
         reader.error(*beyond, "Файлът има повече от " + std::to_string(most_bracket_lines) +
                                   " реда, които започват с „[“ (таблици като [[pair]]), а тестът "
-                                  "има най-много " + std::to_string(limits::phrases_per_side) +
+                                  "има най-много " +
+                                  std::to_string(limits::phrases_per_side) +
                                   " двойки. Махнете излишните таблици или разделете теста на "
                                   "няколко файла.");
         return {std::nullopt, reader.errors.take()};

@@ -4,7 +4,9 @@
 #include "import_test_support.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiv::content::files {
@@ -75,6 +77,24 @@ TEST(CsvSeparator, ToldByTheFirstRecordOutsideQuotes) {
     EXPECT_EQ(detect_csv_separator("\"a;b;c;d\",e\nf;g;h;i"), ',');
     EXPECT_EQ(detect_csv_separator("\"x\ny;z;w\";v;u\n"), ';');
     EXPECT_EQ(detect_csv_separator("nothing"), ',');
+}
+
+// The most frequent separator of the first record wins; between equals, tab
+// before semicolon before comma, whichever comes first in the line.
+TEST(CsvSeparator, TiesGoToTabThenSemicolonThenComma) {
+    for (const auto& [text, separator] :
+         std::initializer_list<std::pair<const char*, char>>{{"a,b\tc;d", '\t'},
+                                                             {"a;b,c\td", '\t'},
+                                                             {"a,b;c", ';'},
+                                                             {"a;b,c", ';'},
+                                                             {"a,b\tc", '\t'},
+                                                             {"a\tb,c", '\t'},
+                                                             {"a,b,c;d;e\tf", ';'},
+                                                             {"a,b,c,d;e;f\tg", ','},
+                                                             {"a;b;c;d\te\tf,g", ';'},
+                                                             {"a,b,c,d,e;f;g\th\ti", ','},
+                                                             {"a,b,c;d;e;f\tg\th\ti", '\t'}})
+        EXPECT_EQ(detect_csv_separator(text), separator) << text;
 }
 
 TEST(CsvTest, HeaderInBulgarianNamesTheColumnsInAnyOrder) {

@@ -59,13 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A graphic control extension before a frame with its own colours,
         // the frame's data in two sub-blocks, and a comment holding 0x2C.
         Counted{"gif_extensions_and_local_colours",
-                std::vector<std::uint8_t>{'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x00, 0, 0,
-                                          0x21, 0xF9, 4, 0, 0, 0, 0, 0,
-                                          0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x80, 0, 0, 0, 9, 9, 9,
-                                          2, 1, 0x44, 1, 0x01, 0,
-                                          0x21, 0xFE, 2, 0x2C, 0x2C, 0,
-                                          0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
-                                          0x3B},
+                std::vector<std::uint8_t>{
+                    'G',  'I',  'F',  '8', '7',  'a',  1, 0,    1,    0,    0x00, 0, 0,
+                    0x21, 0xF9, 4,    0,   0,    0,    0, 0,    0x2C, 0,    0,    0, 0,
+                    1,    0,    1,    0,   0x80, 0,    0, 0,    9,    9,    9,    2, 1,
+                    0x44, 1,    0x01, 0,   0x21, 0xFE, 2, 0x2C, 0x2C, 0,    0x2C, 0, 0,
+                    0,    0,    1,    0,   1,    0,    0, 2,    2,    0x44, 0x01, 0, 0x3B},
                 0, 2},
         Counted{"neither", std::vector<std::uint8_t>{'B', 'M', 0xFF, 0xD8, 0xFF, 0xDA}, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -205,8 +205,8 @@ TEST(XmlReader, DepthUpToTheLimitIsRead) {
 TEST(XmlReader, AttributesAndDeclarationsUpToTheLimitAreRead) {
     const std::string equals(2 * limits::xml_attributes, '=');
     const std::string bytes = "<?pi " + equals + "?><quiz" +
-                              attributes(limits::xml_namespace_declarations, true) +
-                              ">\n<!-- " + equals + " --><q v='>" + equals + "'" +
+                              attributes(limits::xml_namespace_declarations, true) + ">\n<!-- " +
+                              equals + " --><q v='>" + equals + "'" +
                               attributes(limits::xml_attributes - 1, false) + "><![CDATA[" +
                               equals + "]]>" + equals + "</q></quiz>";
     const auto document = parse_xml(bytes);
