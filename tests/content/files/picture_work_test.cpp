@@ -24,7 +24,8 @@ void PrintTo(const Counted& c, std::ostream* out) {
 }
 
 std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, std::vector<std::uint8_t> b) {
-    a.insert(a.end(), b.begin(), b.end());
+    for (const std::uint8_t byte : b)
+        a.push_back(byte);
     return a;
 }
 
