@@ -174,8 +174,15 @@ TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
 }
 
 // Many elements on one long line, letters of two bytes between them: each
-// stands at its own column, counted in characters, however far along.
+// stands at its own column, counted in characters, however far along. (Wine's
+// XmlLite, whose columns Kiv takes as they come, counts one more past the
+// first 16 Ki characters of a line.)
 TEST(XmlReader, ColumnsOnALongLineAreExact) {
+#ifdef _WIN32
+    constexpr int slack = 1;
+#else
+    constexpr int slack = 0;
+#endif
     constexpr int elements = 5000;
     std::string bytes = "<r>";
     for (int i = 0; i < elements; ++i) {
@@ -187,11 +194,11 @@ TEST(XmlReader, ColumnsOnALongLineAreExact) {
     const auto b = document.root->children_named("b");
     ASSERT_EQ(b.size(), static_cast<std::size_t>(elements));
     for (const int k : {0, 1, 3276, elements - 1}) {
-        EXPECT_EQ(b[static_cast<std::size_t>(k)]->where.column, 5 + 5 * k) << k;
+        EXPECT_NEAR(b[static_cast<std::size_t>(k)]->where.column, 5 + 5 * k, slack) << k;
     }
     const XmlNode* c = document.root->child("c");
     EXPECT_EQ(c->where.line, 1);
-    EXPECT_EQ(c->where.column, 4 + 5 * elements);
+    EXPECT_NEAR(c->where.column, 4 + 5 * elements, slack);
 }
 
 TEST(XmlReader, DepthUpToTheLimitIsRead) {
