@@ -12,6 +12,13 @@
 #                one importer each
 #   import       the dispatcher that tells the kind of any bytes
 #
+# Each input has a budget of time and memory: a reader that takes longer than
+# seconds_per_input on one input (a slow input is a finding, as a crash is),
+# asks for more than malloc_mb at once, or lets the process grow past rss_mb
+# (the sanitizers' own shadow and quarantine included) stops the run with the
+# input saved. The inputs are at most 64 KiB: a reader linear in its input
+# needs milliseconds of them even under the sanitizers.
+#
 # The targets are those the table of kinds names (content/files/file_kind.cpp),
 # as list_fuzz_targets prints them, each built from tests/fuzz/fuzz_TARGET.cpp.
 # 60 seconds per target and every target by default. The corpus each run
@@ -22,6 +29,9 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 build=build/fuzz
+seconds_per_input=2
+malloc_mb=512
+rss_mb=1024
 
 # Seeds: the samples of the target's kind (GIFT's reader is also given CSV,
 # a near kind it must refuse cleanly), and for the dispatcher, or a kind
@@ -86,7 +96,8 @@ for target in "${targets[@]}"; do
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         nice -n 10 "$binary" "$corpus" "${dict[@]}" \
-        -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+        -max_total_time="$seconds" -max_len=65536 -timeout="$seconds_per_input" \
+        -malloc_limit_mb="$malloc_mb" -rss_limit_mb="$rss_mb" \
         -artifact_prefix="$findings" -print_final_stats=1 >"$build/$target.log" 2>&1
     status=$?
     set -e

@@ -136,13 +136,12 @@ std::string_view first_line(std::string_view text, std::string_view comment) {
 }
 
 void AuthoredTestBuilder::error(SourcePosition where, std::string message) {
-    if (m_errors.size() < limits::reported_errors) {
-        m_errors.push_back({m_file, where, std::move(message)});
-    }
+    m_errors.add(where, std::move(message));
 }
 
 bool AuthoredTestBuilder::too_many_errors() const {
-    return m_errors.size() >= limits::reported_errors;
+    m_stopped = m_stopped || m_errors.full();
+    return m_stopped;
 }
 
 void AuthoredTestBuilder::set_title(std::string title, SourcePosition where) {
@@ -189,19 +188,14 @@ ReadResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
         error(end_of_file, "Във файла няма нито една двойка от лява и дясна фраза. "
                            "Добавете поне една двойка.");
     }
-    if (m_errors.empty()) {
-        for (auto& error : check_test(m_test, m_file)) {
-            if (m_errors.size() >= limits::reported_errors) {
-                break;
-            }
-            m_errors.push_back(std::move(error));
-        }
-    }
     ReadResult result;
     if (m_errors.empty()) {
-        result.test = std::move(m_test);
+        result.errors = check_test(m_test, m_file);
     } else {
-        result.errors = std::move(m_errors);
+        result.errors = m_errors.take(m_stopped);
+    }
+    if (result.errors.empty()) {
+        result.test = std::move(m_test);
     }
     return result;
 }

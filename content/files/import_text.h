@@ -66,7 +66,8 @@ std::string instruction_text(std::string_view text);
 // judged exactly as Kiv's own file.
 class AuthoredTestBuilder {
 public:
-    explicit AuthoredTestBuilder(std::string file_name) : m_file(std::move(file_name)) {}
+    explicit AuthoredTestBuilder(std::string file_name)
+        : m_file(std::move(file_name)), m_errors(m_file) {}
 
     void error(SourcePosition where, std::string message);
     bool failed() const { return !m_errors.empty(); }
@@ -92,7 +93,9 @@ private:
 
     std::string m_file;
     AuthoredTest m_test;
-    std::vector<LoadError> m_errors;
+    ErrorList m_errors;
+    // A reader asked too_many_errors() and was told to stop.
+    mutable bool m_stopped = false;
 };
 
 // One error as the whole result.

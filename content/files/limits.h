@@ -34,6 +34,11 @@ inline constexpr int layout_twips = 32767;
 inline constexpr std::size_t picture_bytes = 8 * 1024 * 1024;
 // Pixels of one picture (width times height), read from its header.
 inline constexpr std::int64_t picture_pixels = 4096 * 4096;
+// Scans of one progressive JPEG, each decoded over the whole picture: the
+// usual progressions have ten or so.
+inline constexpr std::size_t picture_scans = 100;
+// Frames of one GIF, all walked through though only the first is shown.
+inline constexpr std::size_t picture_frames = 1000;
 // Pixels of all pictures of one test together: at four bytes a pixel, 256 MiB.
 inline constexpr std::int64_t test_picture_pixels = 64 * 1024 * 1024;
 
@@ -45,6 +50,12 @@ inline constexpr std::size_t csv_columns = 64;
 // Nesting of XML elements, and elements plus text pieces in one document.
 inline constexpr std::size_t xml_depth = 64;
 inline constexpr std::size_t xml_nodes = 1'000'000;
+// Attributes of one XML element, and namespace declarations (xmlns,
+// xmlns:prefix) of one document: the parsers check every new one against
+// those before it, so that tens of thousands cost seconds. A test's elements
+// have a handful of each.
+inline constexpr std::size_t xml_attributes = 256;
+inline constexpr std::size_t xml_namespace_declarations = 256;
 
 // Errors an importer reports before it stops, so that a file wrong on every
 // line does not give thousands of messages.

@@ -11,29 +11,33 @@
 namespace kiv::content::files {
 namespace {
 
+// "U+202E", as character tables name it.
+std::string code_name(char32_t code) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string name = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        name += digits[(code >> shift) & 0xFu];
+    return name;
+}
+
 bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 class Checker {
 public:
-    Checker(const AuthoredTest& test, const std::string& file) : m_test(test), m_file(file) {}
+    Checker(const AuthoredTest& test, const std::string& file) : m_test(test), m_errors(file) {}
 
     std::vector<LoadError> check() {
         check_counts();
         check_texts();
         check_repeats();
-        std::stable_sort(m_errors.begin(), m_errors.end(),
-                         [](const LoadError& a, const LoadError& b) {
-                             return std::pair(a.where.line, a.where.column) <
-                                    std::pair(b.where.line, b.where.column);
-                         });
-        return std::move(m_errors);
+        return m_errors.take();
     }
 
 private:
     void error(SourcePosition where, std::string message) {
-        m_errors.push_back({m_file, where, std::move(message)});
+        m_errors.add(where, std::move(message));
     }
 
     void check_counts() {
@@ -83,6 +87,11 @@ private:
             error(where, what + " съдържа управляващ знак" +
                              (line_ends_allowed ? "" : " или нов ред") +
                              ". Махнете го; всеки ред на обяснение е отделен текст в списъка.");
+        else if (const auto hidden = first_hidden_character(text))
+            error(where, what + " съдържа невидим " + hidden->what + " (" +
+                             code_name(hidden->code) + "): знак №" + std::to_string(hidden->index) +
+                             " от текста. Той прави два текста да изглеждат еднакви или разбърква "
+                             "реда, в който ученикът ги чете. Изтрийте го.");
     }
 
     void check_texts() {
@@ -155,8 +164,7 @@ private:
     }
 
     const AuthoredTest& m_test;
-    const std::string& m_file;
-    std::vector<LoadError> m_errors;
+    ErrorList m_errors;
 };
 
 } // namespace

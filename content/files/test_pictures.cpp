@@ -1,6 +1,7 @@
 #include "content/files/test_pictures.h"
 
 #include "content/files/limits.h"
+#include "content/files/picture_work.h"
 #include "content/files/text_checks.h"
 #include "toolkit/twips.h"
 
@@ -134,6 +135,20 @@ private:
             error(where, "Картината „" + name +
                              "“ не може да се прочете. Проверете правата за достъп до файла и "
                              "до папките по пътя към него.");
+            return nullptr;
+        }
+        if (const std::size_t scans = jpeg_scans(file.bytes); scans > limits::picture_scans) {
+            error(where, "Картината „" + name + "“ е JPEG с " + std::to_string(scans) +
+                             " прохода (scans), а най-много са " +
+                             std::to_string(limits::picture_scans) +
+                             ". Запишете я отново като обикновен JPEG или като PNG.");
+            return nullptr;
+        }
+        if (const std::size_t frames = gif_frames(file.bytes); frames > limits::picture_frames) {
+            error(where, "Картината „" + name + "“ е GIF с " + std::to_string(frames) +
+                             " кадъра, а най-много са " + std::to_string(limits::picture_frames) +
+                             " (Kiv показва само първия). Запишете я като картина с един кадър, "
+                             "например PNG.");
             return nullptr;
         }
         const std::int64_t most = std::min(limits::picture_pixels, pixels_left);

@@ -1,5 +1,7 @@
 #include "content/files/text_checks.h"
 
+#include "content/files/limits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -56,9 +58,12 @@ std::optional<SourcePosition> first_invalid_utf8(std::string_view bytes) {
     const std::size_t bad = invalid_utf8_offset(bytes);
     if (bad == std::string_view::npos)
         return std::nullopt;
-    // Everything before it is well-formed: count its lines and characters.
+    return position_at(bytes, bad);
+}
+
+SourcePosition position_at(std::string_view bytes, std::size_t offset) {
     SourcePosition at{1, 1};
-    for (std::size_t i = 0; i < bad; ++i) {
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\n') {
             ++at.line;
@@ -87,6 +92,26 @@ bool has_control(std::string_view text, bool line_ends_allowed) {
     });
 }
 
+std::optional<HiddenCharacter> first_hidden_character(std::string_view utf8) {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        ++index;
+        i += length;
+        if (code >= 0x80 && code <= 0x9F)
+            return HiddenCharacter{code, index, "управляващ знак"};
+        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+            return HiddenCharacter{code, index, "знак за посока на текста"};
+        if ((code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF)
+            return HiddenCharacter{code, index, "знак с нулева ширина"};
+    }
+    return std::nullopt;
+}
+
 int name_distance(std::string_view a, std::string_view b, int limit) {
     const auto diff = static_cast<int>(a.size()) - static_cast<int>(b.size());
     if (diff > limit || -diff > limit || a.size() > 64 || b.size() > 64)
@@ -108,6 +133,52 @@ int name_distance(std::string_view a, std::string_view b, int limit) {
         }
     }
     return std::min(d[a.size() * w + b.size()], limit + 1);
+}
+
+void ErrorList::add(SourcePosition where, std::string message) {
+    add(LoadError{m_file, where, std::move(message)});
+}
+
+void ErrorList::add(LoadError error) {
+    m_errors.push_back(std::move(error));
+    if (m_errors.size() >= 2 * limits::reported_errors)
+        keep_earliest();
+}
+
+bool ErrorList::full() const {
+    return m_errors.size() + m_left_out >= limits::reported_errors;
+}
+
+// Sorting only when twice the kept number has gathered keeps adding linear.
+void ErrorList::keep_earliest() {
+    std::stable_sort(m_errors.begin(), m_errors.end(), [](const LoadError& a, const LoadError& b) {
+        return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
+    });
+    if (m_errors.size() > limits::reported_errors) {
+        m_left_out += m_errors.size() - limits::reported_errors;
+        m_errors.resize(limits::reported_errors);
+    }
+}
+
+std::vector<LoadError> ErrorList::take(bool stopped_early) {
+    keep_earliest();
+    std::vector<LoadError> errors = std::move(m_errors);
+    m_errors.clear();
+    const std::string shown = "Показани са първите " + std::to_string(errors.size()) + " грешки";
+    if (stopped_early && errors.size() >= limits::reported_errors)
+        errors.push_back({m_file,
+                          {},
+                          shown + " и проверката спря; файлът може да има и още. Поправете "
+                                  "показаните и проверете файла отново."});
+    else if (m_left_out > 0)
+        errors.push_back({m_file,
+                          {},
+                          shown + "; има още " + std::to_string(m_left_out) +
+                              (m_left_out == 1 ? " грешка" : " грешки") +
+                              ". Поправете показаните и проверете файла отново, за да видите "
+                              "следващите."});
+    m_left_out = 0;
+    return errors;
 }
 
 std::string describe(const LoadError& error) {

@@ -3,12 +3,14 @@
 #include "content/files/limits.h"
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
+#include "support/hostile_pictures.h"
 #include "support/test_picture_decoder.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -44,6 +46,8 @@ MemoryFiles pictures() {
     files.add("damaged.tpic", tpic(3, 3, 0xFF000000u, true));
     files.add("text.png", {'h', 'e', 'l', 'l', 'o'});
     files.add("big.tpic", std::vector<std::uint8_t>(limits::picture_bytes + 1, 0));
+    files.add("scans.jpg", kiv::test_support::jpeg_with_scans(limits::picture_scans + 1));
+    files.add("frames.gif", kiv::test_support::gif_with_frames(limits::picture_frames + 1));
     return files;
 }
 
@@ -119,6 +123,16 @@ const Case cases[] = {
          return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n" + lines + "]\n";
      },
      2, 1, "Обяснението на двойка №1 има 101 реда, а най-много са 100"},
+    // A file of table headers is refused before a TOML parser builds them.
+    {"TooManyTables",
+     [] {
+         std::string tables = "title = \"t\"\n";
+         for (std::size_t i = 0; i <= limits::phrases_per_side + limits::stored_entries + 64; ++i)
+             tables += "  [t" + std::to_string(i) + "]\n";
+         return tables;
+     },
+     static_cast<int>(limits::phrases_per_side + limits::stored_entries + 64) + 2, 3,
+     "реда, които започват с „[“"},
     {"FileTooLarge",
      [] { return "title = \"t\"\n" + pair_a + "#" + std::string(limits::file_bytes, ' ') + "\n"; },
      0, 0, "байта, а най-много са 16777216"},
@@ -138,6 +152,10 @@ const Case cases[] = {
      "16777216 точки"},
     {"PictureTooLarge", [] { return picture_test("big.tpic"); }, 5, 11,
      "Картината „big.tpic“ е по-голяма от 8 MiB"},
+    {"PictureJpegOfManyScans", [] { return picture_test("scans.jpg"); }, 5, 11,
+     "Картината „scans.jpg“ е JPEG с 101 прохода (scans), а най-много са 100"},
+    {"PictureGifOfManyFrames", [] { return picture_test("frames.gif"); }, 5, 11,
+     "Картината „frames.gif“ е GIF с 1001 кадъра, а най-много са 1000"},
 };
 
 class BadFile : public ::testing::TestWithParam<Case> {};
@@ -191,6 +209,46 @@ TEST(KivFileErrors, SemanticErrorsOfSeveralPairsAreAllReported) {
     EXPECT_FALSE(r.content);
     ASSERT_EQ(r.errors.size(), 1u); // the repeat stops the test before any picture is read
     EXPECT_EQ(r.errors[0].where.line, 10);
+}
+
+// A file wrong on every line: the 50 earliest errors in the order of the
+// file, then one line with how many more there are. Reading errors and the
+// checks of the whole test alike.
+TEST(KivFileErrors, BeyondFiftyAreCountedNotListed) {
+    std::string unknown_tables = "title = \"t\"\n" + pair_a;
+    for (int i = 0; i < 1000; ++i)
+        unknown_tables += "[t" + std::to_string(i) + "]\n";
+    std::string same_left = "title = \"t\"\n";
+    for (int i = 0; i < limits::phrases_per_side; ++i)
+        same_left += "[[pair]]\nleft = \"a\"\nright = \"" + std::to_string(i) + "\"\n";
+    const kiv::test_support::TestPictureDecoder decoder;
+    for (const auto& [file, first_line, more] :
+         {std::tuple{unknown_tables, 6, std::string("има още 950 грешки")},
+          std::tuple{same_left, 5, std::to_string(limits::phrases_per_side - 1 - 50)}}) {
+        const LoadResult r = load_kiv_test(file, "t.toml", MemoryFiles(), decoder);
+        EXPECT_FALSE(r.content);
+        ASSERT_EQ(r.errors.size(), limits::reported_errors + 1);
+        EXPECT_EQ(r.errors.front().where.line, first_line) << describe(r.errors.front());
+        for (std::size_t i = 1; i < limits::reported_errors; ++i)
+            EXPECT_LT(r.errors[i - 1].where.line, r.errors[i].where.line);
+        const LoadError& last = r.errors.back();
+        EXPECT_EQ(describe(last).rfind("t.toml: Показани са първите 50 грешки; има още ", 0), 0u)
+            << describe(last);
+        EXPECT_NE(last.message.find(more), std::string::npos) << describe(last);
+    }
+}
+
+// Characters no one sees, in Kiv's own file written as TOML escapes: refused
+// at the phrase's place with the code and where in the phrase it stands.
+TEST(KivFileErrors, HiddenCharactersAreNamedWithTheirPlace) {
+    const std::string file = "title = \"t\"\n[[pair]]\nleft = \"ab\\u202Ec\"\nright = \"b\"\n";
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult r = load_kiv_test(file, "t.toml", MemoryFiles(), decoder);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(describe(r.errors[0]),
+              "t.toml:2:1: Лявата фраза на двойка №1 съдържа невидим знак за посока на текста "
+              "(U+202E): знак №3 от текста. Той прави два текста да изглеждат еднакви или "
+              "разбърква реда, в който ученикът ги чете. Изтрийте го.");
 }
 
 TEST(KivFileErrors, DescribeNamesFileLineAndColumn) {

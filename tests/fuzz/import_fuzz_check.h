@@ -39,7 +39,8 @@ inline void require_phrase(const std::string& text) {
 
 inline void check(const ReadResult& result, const std::string& file) {
     require(result.test.has_value() != !result.errors.empty(), "a test or errors");
-    require(result.errors.size() <= limits::reported_errors, "errors capped");
+    // The errors kept, and a line of its own for those left out.
+    require(result.errors.size() <= limits::reported_errors + 1, "errors capped");
     for (const auto& error : result.errors) {
         require(error.file == file, "error names the file");
         require(error.where.line >= 0 && error.where.column >= 0, "error place");

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace kiv::toolkit::qt {
@@ -27,7 +28,11 @@ QtPictureDecoder::Result QtPictureDecoder::decode(std::span<const std::uint8_t> 
         r.outcome = Outcome::NotAPicture;
         return r;
     }
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Qt tells a top-down BMP (one stored from its first row on) by the
+    // negative height of its header, and decodes it the right way up.
+    if (format == "bmp" && size.height() < 0 && size.height() > std::numeric_limits<int>::min())
+        size.setHeight(-size.height());
     if (!size.isValid() || size.isEmpty()) {
         r.outcome = Outcome::Damaged;
         return r;
@@ -38,8 +43,11 @@ QtPictureDecoder::Result QtPictureDecoder::decode(std::span<const std::uint8_t> 
         r.outcome = Outcome::TooManyPixels;
         return r;
     }
-    // Qt's own bound on one image's memory, kept a little above ours.
-    reader.setAllocationLimit(static_cast<int>(max_pixels * 4 / (1024 * 1024) + 16));
+    // Qt's own bound on one image's memory, kept a little above ours: a
+    // 16-bit PNG with alpha is read into eight bytes a pixel.
+    constexpr std::int64_t kWidestPixelBytes = 8;
+    QImageReader::setAllocationLimit(
+        static_cast<int>(max_pixels * kWidestPixelBytes / (1024 * 1024) + 16));
     QImage image = reader.read();
     if (image.isNull() || image.size() != size) {
         r.outcome = Outcome::Damaged;

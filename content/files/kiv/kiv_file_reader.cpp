@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <toml++/toml.h>
 
 namespace kiv::content::files {
@@ -29,13 +30,11 @@ SourcePosition position_of(const toml::source_region& region) {
 
 class Reader {
 public:
-    explicit Reader(const std::string& file) : m_file(file) {}
+    explicit Reader(const std::string& file) : errors(file) {}
 
-    std::vector<LoadError> errors;
+    ErrorList errors;
 
-    void error(SourcePosition where, std::string message) {
-        errors.push_back({m_file, where, std::move(message)});
-    }
+    void error(SourcePosition where, std::string message) { errors.add(where, std::move(message)); }
     void error(const toml::node& node, std::string message) {
         error(position_of(node.source()), std::move(message));
     }
@@ -244,9 +243,32 @@ private:
         return out;
     }
 
-    const std::string& m_file;
     std::vector<std::string> m_guessed;
 };
+
+// Lines that start with '[' (table headers, and the lines of a list of lists
+// written one entry a line), counted before toml++ builds a node for each: a
+// test has one a pair and one a stored entry at most, and a file of nothing
+// but headers would cost toml++ seconds and hundreds of MiB. The place of the
+// first line past the limit, if any.
+std::optional<SourcePosition> bracket_line_beyond(std::string_view bytes, std::size_t most) {
+    std::size_t lines = 0;
+    int line = 1;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t first = start;
+        while (first < bytes.size() && (bytes[first] == ' ' || bytes[first] == '\t'))
+            ++first;
+        if (first < bytes.size() && bytes[first] == '[' && ++lines > most)
+            return SourcePosition{line, static_cast<int>(first - start + 1)};
+        const std::size_t end = bytes.find('\n', first);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+        ++line;
+    }
+    return std::nullopt;
+}
 
 bool is_bare_key_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
@@ -302,12 +324,23 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
                                            " байта, а най-много са " +
                                            std::to_string(limits::file_bytes) +
                                            ". Разделете теста на няколко файла.");
-        return {std::nullopt, std::move(reader.errors)};
+        return {std::nullopt, reader.errors.take()};
     }
     if (const auto bad = first_invalid_utf8(bytes)) {
         reader.error(*bad, "Файлът не е текст в UTF-8. Запишете го отново с кодировка UTF-8 "
                            "(в Notepad: „Запиши като“, „Кодиране: UTF-8“).");
-        return {std::nullopt, std::move(reader.errors)};
+        return {std::nullopt, reader.errors.take()};
+    }
+    constexpr std::size_t most_bracket_lines =
+        static_cast<std::size_t>(limits::phrases_per_side) + limits::stored_entries + 64;
+    if (const auto beyond = bracket_line_beyond(bytes, most_bracket_lines)) {
+        reader.error(*beyond, "Файлът има повече от " + std::to_string(most_bracket_lines) +
+                                  " реда, които започват с „[“ (таблици като [[pair]]), а тестът "
+                                  "има най-много " +
+                                  std::to_string(limits::phrases_per_side) +
+                                  " двойки. Махнете излишните таблици или разделете теста на "
+                                  "няколко файла.");
+        return {std::nullopt, reader.errors.take()};
     }
     toml::parse_result parsed = toml::parse(bytes, std::string_view(file_name));
     if (!parsed) {
@@ -316,7 +349,7 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
                      "Това не е правилен TOML (" + std::string(e.description()) +
                          "). Проверете записа на това място: ключ = стойност, текст в "
                          "кавички, списък в квадратни скоби, всяка двойка под [[pair]].");
-        return {std::nullopt, std::move(reader.errors)};
+        return {std::nullopt, reader.errors.take()};
     }
     const toml::table& root = parsed.table();
 
@@ -333,14 +366,8 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     test.right_only = reader.phrases(root, "right_only");
     reader.store(root, test.store);
 
-    if (!reader.errors.empty()) {
-        std::stable_sort(reader.errors.begin(), reader.errors.end(),
-                         [](const LoadError& a, const LoadError& b) {
-                             return std::pair(a.where.line, a.where.column) <
-                                    std::pair(b.where.line, b.where.column);
-                         });
-        return {std::nullopt, std::move(reader.errors)};
-    }
+    if (!reader.errors.empty())
+        return {std::nullopt, reader.errors.take()};
     return {std::move(test), {}};
 }
 

@@ -1,6 +1,7 @@
 #include "content/files/xml/xml_reader.h"
 
 #include "content/files/limits.h"
+#include "content/files/text_checks.h"
 
 #include <string>
 #include <utility>
@@ -141,6 +142,83 @@ private:
     std::optional<XmlError> m_error;
 };
 
+// Counts what the parsers are slow to take in great numbers, before either
+// sees a byte: the attributes of each element and the namespace declarations
+// of the whole document. Comments, CDATA sections, processing instructions
+// and end tags are stepped over; a '=' outside quotes inside a start tag is
+// one attribute. Wrong XML is left to the parser to explain.
+std::optional<XmlError> too_many_attributes(std::string_view bytes) {
+    std::size_t declarations = 0;
+    std::size_t at = bytes.find('<');
+    auto skip_to = [&](std::string_view end, std::size_t from) {
+        const std::size_t found = bytes.find(end, from);
+        return found == std::string_view::npos ? bytes.size() : found + end.size();
+    };
+    while (at < bytes.size()) {
+        const std::string_view rest = bytes.substr(at);
+        std::size_t next = at + 1;
+        if (rest.starts_with("<!--")) {
+            next = skip_to("-->", at + 4);
+        } else if (rest.starts_with("<![CDATA[")) {
+            next = skip_to("]]>", at + 9);
+        } else if (rest.starts_with("<?")) {
+            next = skip_to("?>", at + 2);
+        } else if (rest.starts_with("</") || rest.starts_with("<!")) {
+            next = skip_to(">", at + 2);
+        } else {
+            std::size_t attributes = 0;
+            char quote = 0;
+            // The last word outside quotes: the name before a '='.
+            std::size_t word_start = at;
+            std::size_t word_end = at;
+            bool in_word = false;
+            std::size_t i = at + 1;
+            for (; i < bytes.size() && (quote != 0 || bytes[i] != '>'); ++i) {
+                const char c = bytes[i];
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                    continue;
+                }
+                if (c == '"' || c == '\'') {
+                    quote = c;
+                    in_word = false;
+                } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                    in_word = false;
+                } else if (c == '=') {
+                    ++attributes;
+                    const std::string_view name = bytes.substr(word_start, word_end - word_start);
+                    if (name == "xmlns" || name.starts_with("xmlns:"))
+                        ++declarations;
+                    in_word = false;
+                } else {
+                    if (!in_word)
+                        word_start = i;
+                    in_word = true;
+                    word_end = i + 1;
+                }
+                if (attributes > limits::xml_attributes)
+                    return XmlError{position_at(bytes, at),
+                                    "Елементът има повече от " +
+                                        std::to_string(limits::xml_attributes) +
+                                        " атрибута. Тестът няма нужда от толкова; махнете "
+                                        "излишните или изнесете файла отново."};
+                if (declarations > limits::xml_namespace_declarations)
+                    return XmlError{position_at(bytes, at),
+                                    "Файлът обявява повече от " +
+                                        std::to_string(limits::xml_namespace_declarations) +
+                                        " пространства от имена (xmlns) до този елемент. Тестът "
+                                        "няма нужда от толкова; махнете излишните или изнесете "
+                                        "файла отново."};
+            }
+            next = i + 1;
+        }
+        at = next < bytes.size() ? bytes.find('<', next) : bytes.size();
+        if (at == std::string_view::npos)
+            at = bytes.size();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string XmlNode::text_content() const {
@@ -162,6 +240,11 @@ XmlDocument parse_xml(std::string_view bytes) {
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         XmlDocument document;
         document.error = XmlError{{}, "Файлът е празен. Изберете файла с теста."};
+        return document;
+    }
+    if (auto error = too_many_attributes(bytes)) {
+        XmlDocument document;
+        document.error = std::move(error);
         return document;
     }
     TreeBuilder builder;

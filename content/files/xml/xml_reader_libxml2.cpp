@@ -17,8 +17,20 @@ namespace kiv::content::files {
 
 namespace {
 
+// The column of the last markup placed, so that the next one on the same
+// line is counted on from there rather than from the line's start: a line of
+// a million elements costs its length once, not once per element.
+struct PlacedMarkup {
+    const xmlChar* base = nullptr;
+    unsigned long consumed = 0;
+    const xmlChar* at = nullptr;
+    int line = 0;
+    int column = 0;
+};
+
 struct ParseState {
     xmlParserCtxtPtr context = nullptr;
+    PlacedMarkup placed;
     XmlEventSink* sink = nullptr;
     std::optional<XmlError> error;
     bool stopped = false;
@@ -63,7 +75,7 @@ void stop(ParseState& state) {
 // could, hence `second`: the character after that '<'). Its column is counted
 // back to the start of its line; on a line longer than kLookBack the
 // parser's own column, less the tag, stands in.
-SourcePosition markup_start(const ParseState& state, char second) {
+SourcePosition markup_start(ParseState& state, char second) {
     constexpr std::ptrdiff_t kLookBack = 16 * 1024;
     const xmlParserInputPtr input = state.context->input;
     const SourcePosition here{input->line, input->col};
@@ -84,6 +96,15 @@ SourcePosition markup_start(const ParseState& state, char second) {
     }
     --start; // the '<'
     const int line = here.line - line_breaks;
+    PlacedMarkup& placed = state.placed;
+    if (placed.base == input->base && placed.consumed == input->consumed && placed.line == line &&
+        placed.at != nullptr && placed.at <= start) {
+        for (const xmlChar* p = placed.at; p < start; ++p) {
+            placed.column += (*p & 0xC0) != 0x80;
+        }
+        placed.at = start;
+        return {line, placed.column};
+    }
     const xmlChar* line_start = start;
     int column = 1;
     while (line_start > input->base && *(line_start - 1) != '\n' &&
@@ -92,10 +113,8 @@ SourcePosition markup_start(const ParseState& state, char second) {
         column += (*line_start & 0xC0) != 0x80;
     }
     const bool at_document_start = line_start == input->base && input->consumed == 0;
-    if (line_start > input->base && *(line_start - 1) == '\n') {
-        return {line, column};
-    }
-    if (at_document_start) {
+    if ((line_start > input->base && *(line_start - 1) == '\n') || at_document_start) {
+        placed = PlacedMarkup{input->base, input->consumed, start, line, column};
         return {line, column};
     }
     return {line, line_breaks == 0 ? here.column - tag_code_points - 1 : 0};

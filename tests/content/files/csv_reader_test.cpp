@@ -6,7 +6,9 @@
 #include "support/test_picture_decoder.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiv::content::files {
@@ -77,6 +79,24 @@ TEST(CsvSeparator, ToldByTheFirstRecordOutsideQuotes) {
     EXPECT_EQ(detect_csv_separator("\"a;b;c;d\",e\nf;g;h;i"), ',');
     EXPECT_EQ(detect_csv_separator("\"x\ny;z;w\";v;u\n"), ';');
     EXPECT_EQ(detect_csv_separator("nothing"), ',');
+}
+
+// The most frequent separator of the first record wins; between equals, tab
+// before semicolon before comma, whichever comes first in the line.
+TEST(CsvSeparator, TiesGoToTabThenSemicolonThenComma) {
+    for (const auto& [text, separator] :
+         std::initializer_list<std::pair<const char*, char>>{{"a,b\tc;d", '\t'},
+                                                             {"a;b,c\td", '\t'},
+                                                             {"a,b;c", ';'},
+                                                             {"a;b,c", ';'},
+                                                             {"a,b\tc", '\t'},
+                                                             {"a\tb,c", '\t'},
+                                                             {"a,b,c;d;e\tf", ';'},
+                                                             {"a,b,c,d;e;f\tg", ','},
+                                                             {"a;b;c;d\te\tf,g", ';'},
+                                                             {"a,b,c,d,e;f;g\th\ti", ','},
+                                                             {"a,b,c;d;e;f\tg\th\ti", '\t'}})
+        EXPECT_EQ(detect_csv_separator(text), separator) << text;
 }
 
 TEST(CsvTest, HeaderInBulgarianNamesTheColumnsInAnyOrder) {
@@ -215,8 +235,13 @@ TEST(CsvTest, ErrorsStopAfterAFewDozen) {
     }
     const auto result = read_csv_test("bad.csv", bytes);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.errors.size(), limits::reported_errors);
-    EXPECT_EQ(result.errors.back().where.line, static_cast<int>(limits::reported_errors));
+    // The reader stops there, and says so on a line of its own.
+    ASSERT_EQ(result.errors.size(), limits::reported_errors + 1);
+    EXPECT_EQ(result.errors[limits::reported_errors - 1].where.line,
+              static_cast<int>(limits::reported_errors));
+    EXPECT_EQ(describe(result.errors.back()),
+              "bad.csv: Показани са първите 50 грешки и проверката спря; файлът може да има и "
+              "още. Поправете показаните и проверете файла отново.");
 }
 
 } // namespace

@@ -86,6 +86,21 @@ TEST(GiftTest, EscapesStandForTheirCharacters) {
     EXPECT_EQ(rights(*result.test), (std::vector<std::string>{"~ # \\", "2"}));
 }
 
+// An escaped brace is text: it neither ends its question nor opens another,
+// so the next question stays a question of its own.
+TEST(GiftTest, EscapedBracesStayInsideTheirQuestion) {
+    const std::string file = "::One:: Q {\n=a \\{ -> b \\}\n=c -> \\{d\n}\n\n"
+                             "::Two:: R {\n=e -> f\n=g -> h\n}\n";
+    const auto first = read_gift_test("b.gift", file, {"One"});
+    ASSERT_TRUE(first.ok()) << describe(first);
+    EXPECT_EQ(lefts(*first.test), (std::vector<std::string>{"a {", "c"}));
+    EXPECT_EQ(rights(*first.test), (std::vector<std::string>{"b }", "{d"}));
+    const auto second = read_gift_test("b.gift", file, {"2"});
+    ASSERT_TRUE(second.ok()) << describe(second);
+    EXPECT_EQ(second.test->title, "Two");
+    EXPECT_EQ(lefts(*second.test), (std::vector<std::string>{"e", "g"}));
+}
+
 TEST(GiftTest, CommentLinesInsideAQuestionDoNotEndIt) {
     const auto result = read_gift_test(
         "c.gift", "Match {\n// the first pair\n=a -> b\n\n=c -> d\n// last\n}\n", {});

@@ -89,6 +89,12 @@ Test with_explanation_line(std::size_t n) {
     return t;
 }
 
+Test with_phrase_text(std::string text) {
+    Test t;
+    t.phrase = std::move(text);
+    return t;
+}
+
 Test with_explanation_lines(std::size_t n) {
     Test t;
     t.explanation.assign(n, "ред");
@@ -150,8 +156,117 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"explanation_lines_over_limit",
                   with_explanation_lines(limits::explanation_lines + 1),
                   false,
-                  {kivs, csvs}}),
+                  {kivs, csvs}},
+        // What the learner cannot see yet changes what is read: refused in
+        // every kind alike, whatever the kind's own escapes.
+        LimitCase{
+            "phrase_with_c1_control", with_phrase_text("a\u009Bb"), false, {kivs, gifts, csvs}},
+        LimitCase{
+            "phrase_with_next_line", with_phrase_text("a\u0085b"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_right_to_left_override",
+                  with_phrase_text("abc\u202Edef"),
+                  false,
+                  {kivs, gifts, csvs}},
+        LimitCase{
+            "phrase_with_bidi_isolate", with_phrase_text("\u2067abc"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_zero_width_space",
+                  with_phrase_text("a\u200Bb"),
+                  false,
+                  {kivs, gifts, csvs}},
+        LimitCase{
+            "phrase_with_word_joiner", with_phrase_text("a\u2060b"), false, {kivs, gifts, csvs}},
+        LimitCase{"phrase_with_byte_order_mark_inside",
+                  with_phrase_text("a\uFEFFb"),
+                  false,
+                  {kivs, gifts, csvs}},
+        // Their neighbours are letters and stay.
+        LimitCase{"phrase_with_visible_neighbours",
+                  with_phrase_text("\u00A0\u200A\u2010\u2065\u206A\u202F\u00C0ж"),
+                  true,
+                  {kivs, gifts, csvs}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Well-formed UTF-8 only, in every kind: the shortest form of each code
+// point, no surrogate halves, nothing above U+10FFFF, no sequence cut short;
+// the edges of each of those ranges are letters.
+struct Utf8Case {
+    const char* name;
+    const char* bytes;
+    bool accepted;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Utf8InEveryKind : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8InEveryKind, IsAcceptedOnlyWellFormed) {
+    const Utf8Case& c = GetParam();
+    const toolkit::NoPictureDecoder decoder;
+    const MemoryFiles none;
+    for (const Kind& kind : {kivs, gifts, csvs}) {
+        const std::string bytes = kind.write(with_phrase_text(std::string("a") + c.bytes + "b"));
+        const ReadResult read = read_authored_test(kind.file, bytes, {});
+        const bool loaded =
+            read.ok() && make_test_content(*read.test, kind.file, none, decoder).content;
+        EXPECT_EQ(loaded, c.accepted)
+            << kind.file << ": " << (read.errors.empty() ? "" : read.errors[0].message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Utf8InEveryKind,
+    ::testing::Values(Utf8Case{"overlong_slash", "\xC0\xAF", false},
+                      Utf8Case{"overlong_two_bytes", "\xC1\xBF", false},
+                      Utf8Case{"overlong_three_bytes", "\xE0\x80\xAF", false},
+                      Utf8Case{"overlong_four_bytes", "\xF0\x8F\xBF\xBF", false},
+                      Utf8Case{"high_surrogate", "\xED\xA0\x80", false},
+                      Utf8Case{"low_surrogate", "\xED\xBF\xBF", false},
+                      Utf8Case{"above_u10ffff", "\xF4\x90\x80\x80", false},
+                      Utf8Case{"lead_f5", "\xF5\x80\x80\x80", false},
+                      Utf8Case{"cut_short", "\xE2\x82", false},
+                      Utf8Case{"lone_continuation", "\x80", false},
+                      Utf8Case{"u0800_shortest", "\xE0\xA0\x80", true},
+                      Utf8Case{"ud7ff_before_surrogates", "\xED\x9F\xBF", true},
+                      Utf8Case{"ue000_after_surrogates", "\xEE\x80\x80", true},
+                      Utf8Case{"u10000_shortest", "\xF0\x90\x80\x80", true},
+                      Utf8Case{"u10ffff_last", "\xF4\x8F\xBF\xBF", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Exactly as many pairs as a side may hold load, in every kind; one more is
+// refused.
+TEST(Limits, ExactlyAsManyPairsAsAllowedLoadInEveryKind) {
+    const toolkit::NoPictureDecoder decoder;
+    const MemoryFiles none;
+    for (const int count : {limits::phrases_per_side, limits::phrases_per_side + 1}) {
+        std::string toml = "title = \"T\"\n";
+        std::string gift = "::T:: Q {\n";
+        std::string csv;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            toml += "[[pair]]\nleft = \"l" + n + "\"\nright = \"r" + n + "\"\n";
+            gift += "=l" + n + " -> r" + n + "\n";
+            csv += "l" + n + ",r" + n + "\n";
+        }
+        gift += "}\n";
+        for (const auto& [file, bytes] :
+             {std::pair{"t.toml", toml}, std::pair{"t.gift", gift}, std::pair{"t.csv", csv}}) {
+            const ReadResult read = read_authored_test(file, bytes, {});
+            bool loaded = false;
+            if (read.ok()) {
+                const LoadResult result = make_test_content(*read.test, file, none, decoder);
+                loaded = result.content.has_value();
+                if (loaded) {
+                    EXPECT_EQ(result.content->correct_combinations(), count) << file;
+                }
+            }
+            EXPECT_EQ(loaded, count == limits::phrases_per_side)
+                << file << " with " << count
+                << " pairs: " << (read.errors.empty() ? "" : read.errors[0].message);
+        }
+    }
+}
 
 } // namespace
 } // namespace kiv::content::files

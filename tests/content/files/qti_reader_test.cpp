@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
             Item{.left = "<simpleAssociableChoice identifier=\"L1\">a</simpleAssociableChoice>\n"
                          "<simpleAssociableChoice identifier=\"L1\">b</simpleAssociableChoice>\n"},
             14, 1, "два избора"),
+        // One identifier in both sets: a pair naming it could mean either.
+        bad("identifier_in_both_sets",
+            Item{.right = "<simpleAssociableChoice identifier=\"L2\">x</simpleAssociableChoice>\n"
+                          "<simpleAssociableChoice identifier=\"R1\">y</simpleAssociableChoice>\n"
+                          "<simpleAssociableChoice identifier=\"R2\">z</simpleAssociableChoice>\n"},
+            19, 1, "два избора"),
         bad("choice_without_text",
             Item{
                 .left =

@@ -75,6 +75,15 @@ std::string nested(std::size_t depth) {
     return text;
 }
 
+// An element with n attributes, each declaring a namespace when asked.
+std::string attributes(std::size_t n, bool declarations) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        text += (declarations ? " xmlns:p" : " a") + std::to_string(i) + "='u'";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, XmlRefused,
     ::testing::Values(
@@ -93,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedXml{"unclosed_element", "<quiz>\n<question>\n</quiz>", "не е правилен XML", 3},
         RefusedXml{"empty", "\n", "празен", 0},
         RefusedXml{"too_deep", nested(limits::xml_depth + 1), "нива", 1},
-        RefusedXml{"too_large", std::string(limits::file_bytes + 1, ' '), "MiB", 0}),
+        RefusedXml{"too_large", std::string(limits::file_bytes + 1, ' '), "MiB", 0},
+        RefusedXml{"attributes_over_limit",
+                   "<quiz>\n<q" + attributes(limits::xml_attributes + 1, false) + "/></quiz>",
+                   "атрибута", 2},
+        // Declarations spread over elements count together.
+        RefusedXml{"namespace_declarations_over_limit",
+                   "<quiz" + attributes(limits::xml_namespace_declarations / 2, true) +
+                       ">\n<q xmlns='v'" +
+                       attributes(limits::xml_namespace_declarations / 2, true) + "/></quiz>",
+                   "xmlns", 2}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // libxml2 quotes the file in its messages, cut after some bytes, perhaps
@@ -155,9 +173,55 @@ TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
 #endif
 }
 
+// Many elements on one long line, letters of two bytes between them: each
+// stands at its own column, counted in characters, however far along. (Wine's
+// XmlLite, whose columns Kiv takes as they come, counts one more past the
+// first 16 Ki characters of a line.)
+TEST(XmlReader, ColumnsOnALongLineAreExact) {
+#ifdef _WIN32
+    constexpr int slack = 1;
+#else
+    constexpr int slack = 0;
+#endif
+    constexpr int elements = 5000;
+    std::string bytes = "<r>";
+    for (int i = 0; i < elements; ++i) {
+        bytes += "ж<b/>";
+    }
+    bytes += "<c/></r>";
+    const auto document = parse_xml(bytes);
+    ASSERT_TRUE(document.root.has_value()) << document.error->message;
+    const auto b = document.root->children_named("b");
+    ASSERT_EQ(b.size(), static_cast<std::size_t>(elements));
+    for (const int k : {0, 1, 3276, elements - 1}) {
+        EXPECT_NEAR(b[static_cast<std::size_t>(k)]->where.column, 5 + 5 * k, slack) << k;
+    }
+    const XmlNode* c = document.root->child("c");
+    EXPECT_EQ(c->where.line, 1);
+    EXPECT_NEAR(c->where.column, 4 + 5 * elements, slack);
+}
+
 TEST(XmlReader, DepthUpToTheLimitIsRead) {
     const auto document = parse_xml(nested(limits::xml_depth));
     EXPECT_TRUE(document.root.has_value()) << document.error->message;
+}
+
+// Exactly as many attributes and declarations as allowed are read; an '='
+// in a comment, a CDATA section, a processing instruction or an attribute's
+// value is no attribute, and a '>' in a value ends no tag.
+TEST(XmlReader, AttributesAndDeclarationsUpToTheLimitAreRead) {
+    const std::string equals(2 * limits::xml_attributes, '=');
+    const std::string bytes = "<?pi " + equals + "?><quiz" +
+                              attributes(limits::xml_namespace_declarations, true) + ">\n<!-- " +
+                              equals + " --><q v='>" + equals + "'" +
+                              attributes(limits::xml_attributes - 1, false) + "><![CDATA[" +
+                              equals + "]]>" + equals + "</q></quiz>";
+    const auto document = parse_xml(bytes);
+    ASSERT_TRUE(document.root.has_value()) << document.error->message;
+    const XmlNode* q = document.root->child("q");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->attributes.size(), limits::xml_attributes);
+    EXPECT_EQ(*q->attribute("v"), ">" + equals);
 }
 
 // An external entity naming a file that exists is refused with the same
