@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs `kiv --check` on every file of the hostile corpus (tests/hostile/make_corpus.py:
 # files of at most 16 MiB made to cost a reader or a picture decoder the most)
-# and measures each run's wall time and largest resident memory. Prints the
-# slowest and the largest with their figures; fails when a file takes more
-# than 2 s or 512 MiB, or when kiv ends by a signal.
+# and measures each run's processor time, wall time and largest resident
+# memory. Prints the slowest and the largest with their figures; fails when a
+# file takes more than 2 s of processor time or 512 MiB, or when kiv ends by a
+# signal. Processor time (user and system) is the work Kiv does for the file:
+# unlike the wall time, it does not grow when other programs share the machine,
+# as the test command's other stages do.
 #
 #   scripts/hostile-corpus.sh [KIV] [--wine KIV_EXE]
 #
@@ -35,34 +38,35 @@ corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 python3 tests/hostile/make_corpus.py "$corpus"
 
-# One line per test file: seconds, KiB of the largest resident set, status, name.
+# One line per test file: processor seconds, KiB of the largest resident set,
+# status, name, wall seconds.
 measure() {
     local label="$1"
     shift
     local results="$corpus/results-$label.txt"
     : >"$results"
     for file in "$corpus"/*.toml "$corpus"/*.csv "$corpus"/*.gift "$corpus"/*.xml; do
-        local start end status rss
-        start=$(date +%s.%N)
+        local status wall user system rss
         set +e
-        QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%M' -o "$corpus/rss" \
+        QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%e %U %S %M' -o "$corpus/usage" \
             "$@" --check "$file" >/dev/null 2>"$corpus/stderr"
         status=$?
         set -e
-        end=$(date +%s.%N)
-        rss=$(tail -n 1 "$corpus/rss")
-        printf '%.2f %s %s %s\n' "$(echo "$end - $start" | bc)" "$rss" "$status" \
-            "$(basename "$file")" >>"$results"
+        read -r wall user system rss < <(tail -n 1 "$corpus/usage")
+        printf '%.2f %s %s %s %.2f\n' "$(echo "$user + $system" | bc)" "$rss" "$status" \
+            "$(basename "$file")" "$wall" >>"$results"
     done
     echo "== $label: $(wc -l <"$results") files"
     echo "slowest:"
-    sort -rn -k1,1 "$results" | head -n 5 | awk '{printf "  %6.2f s %7.1f MiB  exit %s  %s\n", $1, $2/1024, $3, $4}'
+    sort -rn -k1,1 "$results" | head -n 5 |
+        awk '{printf "  %6.2f s (wall %.2f s) %7.1f MiB  exit %s  %s\n", $1, $5, $2/1024, $3, $4}'
     echo "largest:"
-    sort -rn -k2,2 "$results" | head -n 5 | awk '{printf "  %6.2f s %7.1f MiB  exit %s  %s\n", $1, $2/1024, $3, $4}'
+    sort -rn -k2,2 "$results" | head -n 5 |
+        awk '{printf "  %6.2f s (wall %.2f s) %7.1f MiB  exit %s  %s\n", $1, $5, $2/1024, $3, $4}'
     local over
     over=$(awk -v s="$seconds_most" -v m="$mib_most" '$1 > s || $2 > m * 1024 || $3 > 128' "$results")
     if [ -n "$over" ]; then
-        echo "over ${seconds_most} s or ${mib_most} MiB, or ended by a signal (seconds KiB exit file):"
+        echo "over ${seconds_most} s or ${mib_most} MiB, or ended by a signal (seconds KiB exit file wall):"
         echo "$over" | sed 's/^/  /'
         return 1
     fi
