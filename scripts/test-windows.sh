@@ -207,7 +207,7 @@ wineserver -k 2>/dev/null
 
 # A sample test with pictures, its first peak's picture in the picture area.
 if [ -n "${KIV_SCREENSHOTS:-}" ]; then
-    wine "$exe" examples/vrahove-na-balgariya.toml >/dev/null 2>&1 &
+    wine "$exe" examples/vrahove-na-balgariya.kiv >/dev/null 2>&1 &
     kiv_pid=$!
     window=""
     for _ in $(seq 1 80); do

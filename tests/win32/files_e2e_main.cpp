@@ -56,7 +56,7 @@ std::string text_of(HWND window) {
 void picture_of_the_sample(const std::filesystem::path& examples) {
     const kiv::toolkit::win32::WicPictureDecoder decoder;
     const std::string path =
-        kiv::content::files::path_to_utf8(examples / "vrahove-na-balgariya.toml");
+        kiv::content::files::path_to_utf8(examples / "vrahove-na-balgariya.kiv");
     kiv::app::StartPlan plan = kiv::app::plan_start({path}, decoder);
     check(plan.run && plan.content && plan.err.empty(),
           "the sample with pictures loads: " + plan.err);
@@ -256,10 +256,10 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     GetTempPathW(MAX_PATH, temp);
     const std::filesystem::path folder = std::filesystem::path(temp) / L"моите тестове";
     std::filesystem::create_directories(folder);
-    const std::filesystem::path good = folder / L"столици на Европа.toml";
-    std::filesystem::copy_file(examples / "capitals.toml", good,
+    const std::filesystem::path good = folder / L"столици на Европа.kiv";
+    std::filesystem::copy_file(examples / "capitals.kiv", good,
                                std::filesystem::copy_options::overwrite_existing);
-    const std::filesystem::path bad = folder / L"две еднакви.toml";
+    const std::filesystem::path bad = folder / L"две еднакви.kiv";
     {
         std::ofstream f(bad, std::ios::binary);
         f << "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
@@ -283,7 +283,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
           "standard error has the same text: " + ran.err);
     check(ran.window_title.empty(), "no main window on a bad file");
 
-    ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.toml").wstring()});
+    ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.kiv").wstring()});
     check(ran.exit_code == 0, "kiv.exe --check on a sample: status 0");
     check(ran.out.find(": наред: 5 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: 5, "
                        "картини: 5\n") != std::string::npos,
