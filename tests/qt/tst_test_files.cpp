@@ -333,6 +333,10 @@ void TestTestFiles::program_on_the_command_line_data() {
         << 0 << QString() << QString() << true;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
                           << QStringLiteral("Употреба:") << QString() << true;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                             << QStringLiteral("Kiv " KIV_PROJECT_VERSION "\n") << QString() << true;
+    QTest::newRow("version with a file") << QStringList{QStringLiteral("--version"), capitals} << 1
+                                         << QString() << QStringLiteral("Употреба:") << true;
     // A bad file is reported even where no window could open.
     QTest::newRow("bad file, no display")
         << QStringList{QStringLiteral("same-left.kiv")} << 1 << QString()

@@ -297,6 +297,11 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
                        "картини: 0\n") != std::string::npos,
           "--check counts the Moodle XML sample's pairs: " + ran.out);
 
+    ran = run_kiv(exe, {L"--version"});
+    check(ran.exit_code == 0 && ran.out == "Kiv " KIV_PROJECT_VERSION "\n" &&
+              ran.box_text.empty() && ran.window_title.empty(),
+          "kiv.exe --version prints the project's version: " + ran.out);
+
     ran = run_kiv(exe, {L"--check", bad.wstring()});
     check(ran.exit_code == 1, "kiv.exe --check on a bad file: status 1");
     check(ran.err.starts_with(bad_utf8 + ":") && ran.out.empty(),
