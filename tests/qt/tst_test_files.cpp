@@ -334,7 +334,7 @@ void TestTestFiles::program_on_the_command_line_data() {
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
                           << QStringLiteral("Употреба:") << QString() << true;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
-                             << QStringLiteral("Kiv " KIV_PROJECT_VERSION "\n") << QString() << true;
+                             << QString::fromUtf8("Kiv " KIV_PROJECT_VERSION "\n") << QString() << true;
     QTest::newRow("version with a file") << QStringList{QStringLiteral("--version"), capitals} << 1
                                          << QString() << QStringLiteral("Употреба:") << true;
     // A bad file is reported even where no window could open.
