@@ -264,4 +264,8 @@ if [ -n "${KIV_SCREENSHOTS:-}" ]; then
     wineserver -k 2>/dev/null
 fi
 
+
+# The MSI and the portable ZIP of this kiv.exe, proven under Wine.
+scripts/package-windows.sh "$exe"; check $? "the MSI and the ZIP (scripts/package-windows.sh)"
+
 finish
