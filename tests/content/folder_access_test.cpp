@@ -70,7 +70,7 @@ TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
 
     // The whole load names the picture and what to do.
     std::ofstream(test / "t.kiv") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
-                                      "picture = \"link.tpic\"\n";
+                                     "picture = \"link.tpic\"\n";
     const kiv::test_support::TestPictureDecoder decoder;
     const std::string path = path_to_utf8(test / "t.kiv");
     const LoadResult r = load_test_file(path, decoder);

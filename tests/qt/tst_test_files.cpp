@@ -262,15 +262,17 @@ void TestTestFiles::program_on_the_command_line_data() {
                                      "вдясно, обяснения: 5, картини: 0\n")
         << QString() << true;
     QTest::newRow("check bad file")
-        << QStringList{QStringLiteral("--check"), QStringLiteral("same-left.kiv")} << 1
-        << QString() << QStringLiteral("same-left.kiv:6:1: Лявата фраза „а“ се повтаря") << true;
-    QTest::newRow("missing file") << QStringList{QStringLiteral("няма такъв.kiv")} << 1
-                                  << QString() << QStringLiteral("няма такъв.kiv") << true;
+        << QStringList{QStringLiteral("--check"), QStringLiteral("same-left.kiv")} << 1 << QString()
+        << QStringLiteral("same-left.kiv:6:1: Лявата фраза „а“ се повтаря") << true;
+    QTest::newRow("missing file") << QStringList{QStringLiteral("няма такъв.kiv")} << 1 << QString()
+                                  << QStringLiteral("няма такъв.kiv") << true;
     QTest::newRow("not TOML") << QStringList{QStringLiteral("not-toml.kiv")} << 1 << QString()
                               << QStringLiteral("not-toml.kiv:1:") << true;
-    QTest::newRow("empty phrase")
-        << QStringList{QStringLiteral("empty-phrase.kiv")} << 1 << QString()
-        << QStringLiteral("empty-phrase.kiv:3:1: Лявата фраза на двойка №1 е празна") << true;
+    QTest::newRow("empty phrase") << QStringList{QStringLiteral("empty-phrase.kiv")} << 1
+                                  << QString()
+                                  << QStringLiteral(
+                                         "empty-phrase.kiv:3:1: Лявата фраза на двойка №1 е празна")
+                                  << true;
     QTest::newRow("two left phrases alike")
         << QStringList{QStringLiteral("same-left.kiv")} << 1 << QString()
         << QStringLiteral("same-left.kiv:6:1: Лявата фраза „а“ се повтаря") << true;
@@ -334,13 +336,13 @@ void TestTestFiles::program_on_the_command_line_data() {
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
                           << QStringLiteral("Употреба:") << QString() << true;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
-                             << QString::fromUtf8("Kiv " KIV_PROJECT_VERSION "\n") << QString() << true;
+                             << QString::fromUtf8("Kiv " KIV_PROJECT_VERSION "\n") << QString()
+                             << true;
     QTest::newRow("version with a file") << QStringList{QStringLiteral("--version"), capitals} << 1
                                          << QString() << QStringLiteral("Употреба:") << true;
     // A bad file is reported even where no window could open.
-    QTest::newRow("bad file, no display")
-        << QStringList{QStringLiteral("same-left.kiv")} << 1 << QString()
-        << QStringLiteral("same-left.kiv:") << false;
+    QTest::newRow("bad file, no display") << QStringList{QStringLiteral("same-left.kiv")} << 1
+                                          << QString() << QStringLiteral("same-left.kiv:") << false;
     QTest::newRow("unknown option, no display")
         << QStringList{QStringLiteral("--convrt")} << 1 << QString() << QStringLiteral("Употреба:")
         << false;
