@@ -125,11 +125,12 @@ check $? "the icon in six hicolor sizes and scalable"
 # The manual page renders, groff warns of nothing, and every option is in it.
 page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/kiv.1.gz 2>"$logs/man-warnings.log")
 manned=0
-for option in --check --convert --question --help --version "EXIT STATUS" EXAMPLES; do
+for option in --check --convert --question --help --version "EXIT STATUS" EXAMPLES \
+    "kiv $examples/capitals.kiv"; do
     grep -q -e "$option" <<<"$page" || { echo "    the manual page lacks $option"; manned=1; }
 done
 [ -s "$logs/man-warnings.log" ] && { sed 's/^/    /' "$logs/man-warnings.log"; manned=1; }
-check $manned "man -l kiv.1.gz renders every option, the exit status and examples"
+check $manned "man -l kiv.1.gz renders every option, the exit status and examples with the installed samples"
 
 # The installed program on an installed sample, on a display of its own.
 . scripts/xvfb.sh
