@@ -31,5 +31,9 @@ if(KIV_WINE)
 endif()
 
 # Every program of the cross build runs on a machine (or under Wine) that has
-# no MinGW runtime DLLs: link the runtime statically.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# no MinGW runtime DLLs: link the runtime statically. Each function and datum
+# in a section of its own lets the linker drop what nothing calls, of our code
+# and of the static runtime alike, which keeps kiv.exe under 2 MiB.
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections")

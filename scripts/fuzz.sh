@@ -38,7 +38,7 @@ rss_mb=1024
 # without seeds of its own here, every sample.
 seeds_of() {
     case "$1" in
-        kiv_file) find examples -maxdepth 1 -type f -name '*.toml'
+        kiv_file) find examples -maxdepth 1 -type f \( -name '*.kiv' -o -name '*.toml' \)
                   echo content/built_in_test.toml
                   find tests/fuzz/regressions -type f ;;
         csv) find examples -maxdepth 1 -type f -name '*.csv' ;;

@@ -112,7 +112,7 @@ wait_for 100 test -S "$socket" || { echo "speech-dispatcher did not start" >&2; 
     >"$KIV_WORK/orca.out" 2>&1 &
 pids+=($!)
 
-"$KIV_PYTHON" "$KIV_STORY" "$KIV_KIV" "${KIV_STORY%.py}.toml" "$KIV_WORK/orca-debug.log"
+"$KIV_PYTHON" "$KIV_STORY" "$KIV_KIV" "${KIV_STORY%.py}.kiv" "$KIV_WORK/orca-debug.log"
 status=$?
 trap - EXIT
 stop_all

@@ -207,7 +207,7 @@ wineserver -k 2>/dev/null
 
 # A sample test with pictures, its first peak's picture in the picture area.
 if [ -n "${KIV_SCREENSHOTS:-}" ]; then
-    wine "$exe" examples/vrahove-na-balgariya.toml >/dev/null 2>&1 &
+    wine "$exe" examples/vrahove-na-balgariya.kiv >/dev/null 2>&1 &
     kiv_pid=$!
     window=""
     for _ in $(seq 1 80); do
@@ -263,5 +263,9 @@ if [ -n "${KIV_SCREENSHOTS:-}" ]; then
     kill "$kiv_pid" 2>/dev/null
     wineserver -k 2>/dev/null
 fi
+
+
+# The MSI and the portable ZIP of this kiv.exe, proven under Wine.
+scripts/package-windows.sh "$exe"; check $? "the MSI and the ZIP (scripts/package-windows.sh)"
 
 finish

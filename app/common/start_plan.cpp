@@ -49,12 +49,13 @@ std::string usage_text() {
         "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
         "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
         "  kiv --convert ВХОД ИЗХОД\n"
-        "                      тестът от ВХОД се записва като файл на Kiv (TOML) в ИЗХОД\n"
+        "                      тестът от ВХОД се записва като файл на Kiv (.kiv) в ИЗХОД\n"
         "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
         "                      " +
         files::kinds_with_questions("или") +
         " (по име или по номер от 1)\n"
         "  kiv --help          този текст\n"
+        "  kiv --version       версията на Kiv\n"
         "ФАЙЛ и ВХОД са от един от тези видове, познати по съдържанието:\n";
     for (const files::FileKindEntry& kind : files::file_kinds()) {
         std::string name(kind.usage_name);
@@ -62,6 +63,10 @@ std::string usage_text() {
         text += "  " + name + std::string(kind.usage_text) + "\n";
     }
     return text;
+}
+
+std::string version_text() {
+    return "Kiv " KIV_VERSION "\n";
 }
 
 namespace {
@@ -167,6 +172,11 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
     if (first == "--help" && args.size() == 1 && selector.empty()) {
         StartPlan plan;
         plan.out = usage_text();
+        return plan;
+    }
+    if (first == "--version" && args.size() == 1 && selector.empty()) {
+        StartPlan plan;
+        plan.out = version_text();
         return plan;
     }
     if (first == "--convert") {

@@ -37,6 +37,10 @@ struct StartPlan {
 // How kiv is called; the first line of what "kiv --help" prints.
 std::string usage_text();
 
+// "Kiv x.y.z": the version CMake's project() gives, one for the programs,
+// kiv.exe's version resource and the packages.
+std::string version_text();
+
 // The command line without the program's name, each argument UTF-8:
 //   (nothing)        the built-in test
 //   FILE             the test in FILE
@@ -47,6 +51,7 @@ std::string usage_text();
 //   --question Q     with any of the above that names a file: the question
 //                    of a GIFT or Moodle XML file, by name or number
 //   --help           how kiv is called
+//   --version        the version
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.
 StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder);

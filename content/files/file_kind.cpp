@@ -21,13 +21,14 @@ const std::array<FileKindEntry, 5> kinds{{
     {
         .kind = FileKind::KivToml,
         .name = "тест на Kiv (TOML)",
-        .listed_as = "свой тест (TOML, .toml)",
+        .listed_as = "свой тест (TOML, .kiv или .toml)",
         .usage_name = "TOML",
-        .usage_text = "тест на Kiv (.toml); --convert пише такъв",
+        .usage_text = "тест на Kiv (.kiv, по-старите .toml); --convert пише такъв",
         .fuzz_target = "kiv_file",
         .looks_like = looks_like_kiv_file,
         .content_rank = 1,
-        .extension = ".toml",
+        // Kiv's own extension; .toml, which tests had before it, still opens.
+        .extensions = {".kiv", ".toml"},
         .read_text = [](const std::string& file_name, std::string_view bytes,
                         const QuestionSelector&) { return read_kiv_file(bytes, file_name); },
     },
@@ -40,7 +41,7 @@ const std::array<FileKindEntry, 5> kinds{{
         .fuzz_target = "csv",
         .looks_like = looks_like_csv,
         .content_rank = 3,
-        .extension = ".csv",
+        .extensions = {".csv"},
         .read_text = [](const std::string& file_name, std::string_view bytes,
                         const QuestionSelector&) { return read_csv_test(file_name, bytes); },
     },
@@ -54,7 +55,7 @@ const std::array<FileKindEntry, 5> kinds{{
         .has_questions = true,
         .looks_like = looks_like_gift,
         .content_rank = 2,
-        .extension = ".gift",
+        .extensions = {".gift"},
         .read_text = read_gift_test,
     },
     {
@@ -163,8 +164,10 @@ FileKind detect_text_kind(std::string_view file_name, std::string_view bytes) {
         }
     }
     for (const FileKindEntry& entry : kinds) {
-        if (has_extension(file_name, entry.extension)) {
-            return entry.kind;
+        for (const std::string_view extension : entry.extensions) {
+            if (has_extension(file_name, extension)) {
+                return entry.kind;
+            }
         }
     }
     return FileKind::Unknown;

@@ -3,6 +3,7 @@
 #include "content/files/read_result.h"
 #include "content/files/xml/xml_reader.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,10 +43,10 @@ struct FileKindEntry {
     // How it is recognised. A text kind by its content, the kinds asked in
     // rising rank, a narrower look before a looser one (GIFT's question marks
     // before CSV's separators, which a GIFT comment may hold); then by the
-    // extension of the name, where the content left it open.
+    // extensions of the name, where the content left it open.
     bool (*looks_like)(std::string_view text) = nullptr;
     int content_rank = 0;
-    std::string_view extension{};
+    std::array<std::string_view, 2> extensions{};
     // An XML kind by the root element of the parsed document.
     bool (*has_root)(const XmlNode& root) = nullptr;
 

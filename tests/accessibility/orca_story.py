@@ -3,7 +3,7 @@
 
     orca_story.py <path of kiv> <test file> <Orca's debug log>
 
-The test file is orca_story.toml: five pairs keep a whole test short.
+The test file is orca_story.kiv: five pairs keep a whole test short.
 
 Run by scripts/orca-test.sh, which starts the display, the buses,
 speech-dispatcher and Orca. Keys go to kiv through xdotool; what Orca spoke is
@@ -25,7 +25,7 @@ STEP = 5.0  # seconds a step may take before it has failed
 QUIET = 0.2  # Orca has said all it will about a key once it is silent this long
 
 LISTS = ("Леви изрази", "Десни изрази", "Въведени отговори")
-# The phrases of orca_story.toml as the sorted lists show them.
+# The phrases of orca_story.kiv as the sorted lists show them.
 LEFT = ("Алеко Константинов", "Елин Пелин", "Иван Вазов", "Йордан Йовков", "Христо Ботев")
 RIGHT = ("Бай Ганьо", "Гераците", "Под игото", "Старопланински легенди", "Хаджи Димитър")
 # What Orca names as the focus lands on each Tab stop of the main window.

@@ -75,10 +75,10 @@ TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(files.read("inside.tpic", 1000).status, FileAccess::Status::Read);
 
     // The whole load names the picture and what to do.
-    std::ofstream(test / "t.toml") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
-                                      "picture = \"link.tpic\"\n";
+    std::ofstream(test / "t.kiv") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                                     "picture = \"link.tpic\"\n";
     const kiv::test_support::TestPictureDecoder decoder;
-    const std::string path = path_to_utf8(test / "t.toml");
+    const std::string path = path_to_utf8(test / "t.kiv");
     const LoadResult r = load_test_file(path, decoder);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(describe(r.errors[0]),
@@ -135,12 +135,12 @@ TEST_F(FolderAccessTest, AFolderOrAPipeNamedAsAPictureIsSaidToBeSo) {
 }
 
 TEST_F(FolderAccessTest, TestBesideItsPicturesLoadsThem) {
-    std::ofstream(m_root / "test" / path_from_utf8("тест.toml"))
+    std::ofstream(m_root / "test" / path_from_utf8("тест.kiv"))
         << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = "
            "\"картини\\\\връх.tpic\"\n";
     const kiv::test_support::TestPictureDecoder decoder;
     const LoadResult r =
-        load_test_file(path_to_utf8(m_root / "test" / path_from_utf8("тест.toml")), decoder);
+        load_test_file(path_to_utf8(m_root / "test" / path_from_utf8("тест.kiv")), decoder);
     ASSERT_TRUE(r.content) << (r.errors.empty() ? "" : describe(r.errors[0]));
     ASSERT_NE(r.content->Graphika[1].picture, nullptr);
     EXPECT_EQ(r.content->Graphika[1].width, 30);

@@ -117,10 +117,10 @@ TEST_P(ImportedSamples, GiveTheContentAndGradeOfTheirKivTwin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ImportedSamples,
-    ::testing::Values(Twin{"capitals.csv", "capitals.toml", false},
-                      Twin{"chasti-na-rechta.gift", "chasti-na-rechta.toml"},
-                      Twin{"chasti-na-rechta.moodle.xml", "chasti-na-rechta.toml"},
-                      Twin{"chasti-na-rechta.qti.xml", "chasti-na-rechta.toml"}),
+    ::testing::Values(Twin{"capitals.csv", "capitals.kiv", false},
+                      Twin{"chasti-na-rechta.gift", "chasti-na-rechta.kiv"},
+                      Twin{"chasti-na-rechta.moodle.xml", "chasti-na-rechta.kiv"},
+                      Twin{"chasti-na-rechta.qti.xml", "chasti-na-rechta.kiv"}),
     [](const auto& row) {
         std::string name = row.param.imported;
         for (char& c : name)

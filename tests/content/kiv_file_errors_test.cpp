@@ -164,12 +164,12 @@ TEST_P(BadFile, GivesItsErrorAtItsPlaceAndNoTest) {
     const Case& c = GetParam();
     const MemoryFiles files = pictures();
     const kiv::test_support::TestPictureDecoder decoder;
-    const LoadResult r = load_kiv_test(c.file(), "test.toml", files, decoder);
+    const LoadResult r = load_kiv_test(c.file(), "test.kiv", files, decoder);
     EXPECT_FALSE(r.content);
     EXPECT_FALSE(r.authored);
     ASSERT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "" : describe(r.errors[1]));
     const LoadError& e = r.errors.front();
-    EXPECT_EQ(e.file, "test.toml");
+    EXPECT_EQ(e.file, "test.kiv");
     EXPECT_EQ(e.where.line, c.line) << describe(e);
     if (c.column != 0) {
         EXPECT_EQ(e.where.column, c.column) << describe(e);
@@ -187,12 +187,12 @@ TEST(KivFileErrors, AreAllCollectedInTheOrderOfTheFile) {
                              "[[pair]]\nleft = \"a\"\n"                 // line 2: no right
                              "[[pair]]\nleft = \"b\"\nrihgt = \"c\"\n"; // line 6
     const kiv::test_support::TestPictureDecoder decoder;
-    const LoadResult r = load_kiv_test(file, "t.toml", MemoryFiles(), decoder);
+    const LoadResult r = load_kiv_test(file, "t.kiv", MemoryFiles(), decoder);
     EXPECT_FALSE(r.content);
     // The misspelt key is reported once, not also as a missing "right".
     ASSERT_EQ(r.errors.size(), 3u);
-    EXPECT_EQ(describe(r.errors[0]).rfind("t.toml:1:9: „title“", 0), 0u) << describe(r.errors[0]);
-    EXPECT_EQ(describe(r.errors[1]).rfind("t.toml:2:1: Липсва ключът „right“", 0), 0u)
+    EXPECT_EQ(describe(r.errors[0]).rfind("t.kiv:1:9: „title“", 0), 0u) << describe(r.errors[0]);
+    EXPECT_EQ(describe(r.errors[1]).rfind("t.kiv:2:1: Липсва ключът „right“", 0), 0u)
         << describe(r.errors[1]);
     EXPECT_EQ(r.errors[2].where.line, 6);
     EXPECT_NE(r.errors[2].message.find("Може би имате предвид „right“?"), std::string::npos);
@@ -205,7 +205,7 @@ TEST(KivFileErrors, SemanticErrorsOfSeveralPairsAreAllReported) {
         file += std::string("[[pair]]\nleft = \"") + left + "\"\nright = \"r\"\npicture = \"" +
                 (left[0] == 'c' ? "none.tpic" : "good.tpic") + "\"\n";
     const kiv::test_support::TestPictureDecoder decoder;
-    const LoadResult r = load_kiv_test(file, "t.toml", pictures(), decoder);
+    const LoadResult r = load_kiv_test(file, "t.kiv", pictures(), decoder);
     EXPECT_FALSE(r.content);
     ASSERT_EQ(r.errors.size(), 1u); // the repeat stops the test before any picture is read
     EXPECT_EQ(r.errors[0].where.line, 10);
@@ -252,8 +252,8 @@ TEST(KivFileErrors, HiddenCharactersAreNamedWithTheirPlace) {
 }
 
 TEST(KivFileErrors, DescribeNamesFileLineAndColumn) {
-    EXPECT_EQ(describe({"a.toml", {3, 7}, "Грешка."}), "a.toml:3:7: Грешка.");
-    EXPECT_EQ(describe({"a.toml", {}, "Грешка."}), "a.toml: Грешка.");
+    EXPECT_EQ(describe({"a.kiv", {3, 7}, "Грешка."}), "a.kiv:3:7: Грешка.");
+    EXPECT_EQ(describe({"a.kiv", {}, "Грешка."}), "a.kiv: Грешка.");
 }
 
 } // namespace

@@ -124,21 +124,21 @@ TEST_P(Sample, PassesTheCheckAndComesBackWhenWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Sample,
-                         ::testing::Values("capitals.toml", "chasti-na-rechta.toml",
-                                           "vrahove-na-balgariya.toml"));
+                         ::testing::Values("capitals.kiv", "chasti-na-rechta.kiv",
+                                           "vrahove-na-balgariya.kiv"));
 
 TEST(SampleCheck, SummarisesPairsPhrasesExplanationsAndPictures) {
     const kiv::test_support::TestPictureDecoder decoder;
     const std::string dir = std::string(KIV_SOURCE_DIR) + "/examples/";
-    EXPECT_EQ(check_test_file(dir + "capitals.toml", decoder).text,
-              dir + "capitals.toml: наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
+    EXPECT_EQ(check_test_file(dir + "capitals.kiv", decoder).text,
+              dir + "capitals.kiv: наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
                     "обяснения: 5, картини: 0\n");
-    EXPECT_EQ(check_test_file(dir + "vrahove-na-balgariya.toml", decoder).text,
-              dir + "vrahove-na-balgariya.toml: наред: 5 двойки, фрази без двойка: 0 вляво и 1 "
+    EXPECT_EQ(check_test_file(dir + "vrahove-na-balgariya.kiv", decoder).text,
+              dir + "vrahove-na-balgariya.kiv: наред: 5 двойки, фрази без двойка: 0 вляво и 1 "
                     "вдясно, обяснения: 5, картини: 5\n");
-    const CheckReport missing = check_test_file(dir + "none.toml", decoder);
+    const CheckReport missing = check_test_file(dir + "none.kiv", decoder);
     EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.text, dir + "none.toml: Няма такъв файл. Проверете името и папката.\n");
+    EXPECT_EQ(missing.text, dir + "none.kiv: Няма такъв файл. Проверете името и папката.\n");
 }
 
 } // namespace

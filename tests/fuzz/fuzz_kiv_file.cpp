@@ -48,13 +48,13 @@ void fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const kiv::test_support::TestPictureDecoder decoder;
-    const LoadResult first = load_kiv_test(bytes, "fuzz.toml", folder(), decoder);
+    const LoadResult first = load_kiv_test(bytes, "fuzz.kiv", folder(), decoder);
     if (first.content.has_value() == !first.errors.empty())
         fail("a test and errors, or neither");
     if (!first.content)
         return 0;
     const std::string written = write_kiv_file(*first.authored);
-    const LoadResult second = load_kiv_test(written, "written.toml", folder(), decoder);
+    const LoadResult second = load_kiv_test(written, "written.kiv", folder(), decoder);
     if (!second.content)
         fail("the written test does not load");
     const auto& a = *first.content;

@@ -116,8 +116,7 @@ private Q_SLOTS:
     }
 
     void pictureSampleLoads() {
-        const std::string path =
-            std::string(KIV_SOURCE_DIR) + "/examples/vrahove-na-balgariya.toml";
+        const std::string path = std::string(KIV_SOURCE_DIR) + "/examples/vrahove-na-balgariya.kiv";
         const auto result = kiv::content::files::load_test_file(path, QtPictureDecoder());
         QVERIFY2(result.content, result.errors.empty()
                                      ? "no test"

@@ -115,22 +115,22 @@ void TestTestFiles::initTestCase() {
     kiv::test_support::QtProgram::prepare_application();
     QVERIFY(m_dir.isValid());
     // Bad files, each with one fault a teacher may make.
-    write_file(m_dir.filePath(QStringLiteral("not-toml.toml")), "title = \"Тест\nleft = \n");
-    write_file(m_dir.filePath(QStringLiteral("empty-phrase.toml")),
+    write_file(m_dir.filePath(QStringLiteral("not-toml.kiv")), "title = \"Тест\nleft = \n");
+    write_file(m_dir.filePath(QStringLiteral("empty-phrase.kiv")),
                "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"\"\nright = \"б\"\n");
-    write_file(m_dir.filePath(QStringLiteral("same-left.toml")),
+    write_file(m_dir.filePath(QStringLiteral("same-left.kiv")),
                "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
                "[[pair]]\nleft = \"а\"\nright = \"в\"\n");
-    write_file(m_dir.filePath(QStringLiteral("outside.toml")),
+    write_file(m_dir.filePath(QStringLiteral("outside.kiv")),
                "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
                "picture = \"../x.png\"\n");
-    write_file(m_dir.filePath(QStringLiteral("missing-picture.toml")),
+    write_file(m_dir.filePath(QStringLiteral("missing-picture.kiv")),
                "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
                "picture = \"няма.png\"\n");
     // A good test in a folder with Cyrillic letters and spaces.
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("моите тестове")));
-    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.toml")),
-                        m_dir.filePath(QStringLiteral("моите тестове/столици на Европа.toml"))));
+    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.kiv")),
+                        m_dir.filePath(QStringLiteral("моите тестове/столици на Европа.kiv"))));
 }
 
 void TestTestFiles::sample_shows_and_grades_data() {
@@ -138,12 +138,12 @@ void TestTestFiles::sample_shows_and_grades_data() {
     QTest::addColumn<QString>("title");
     // Lines whose right phrase is another left phrase's row of the same answer.
     QTest::addColumn<int>("shared_rows");
-    QTest::newRow("English") << "capitals.toml"
+    QTest::newRow("English") << "capitals.kiv"
                              << "European capitals" << 0;
     // Each answer belongs to two words: every line takes the other's row.
-    QTest::newRow("one answer for several") << "chasti-na-rechta.toml"
+    QTest::newRow("one answer for several") << "chasti-na-rechta.kiv"
                                             << "Части на речта" << 6;
-    QTest::newRow("pictures") << "vrahove-na-balgariya.toml"
+    QTest::newRow("pictures") << "vrahove-na-balgariya.kiv"
                               << "Върхове на България" << 0;
 }
 
@@ -210,7 +210,7 @@ void TestTestFiles::sample_shows_and_grades() {
 void TestTestFiles::picture_of_the_sample_shows_in_the_area() {
     const kiv::toolkit::qt::QtPictureDecoder decoder;
     kiv::app::StartPlan plan = kiv::app::plan_start(
-        {sample(QStringLiteral("vrahove-na-balgariya.toml")).toStdString()}, decoder);
+        {sample(QStringLiteral("vrahove-na-balgariya.kiv")).toStdString()}, decoder);
     QVERIFY(plan.run && plan.content);
     kiv::app::Program program(*plan.content);
     QWidget& view = program.main_view();
@@ -241,9 +241,9 @@ void TestTestFiles::program_on_the_command_line_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::addColumn<bool>("display");
-    const QString capitals = sample(QStringLiteral("capitals.toml"));
-    const QString vrahove = sample(QStringLiteral("vrahove-na-balgariya.toml"));
-    const QString cyrillic = QStringLiteral("моите тестове/столици на Европа.toml");
+    const QString capitals = sample(QStringLiteral("capitals.kiv"));
+    const QString vrahove = sample(QStringLiteral("vrahove-na-balgariya.kiv"));
+    const QString cyrillic = QStringLiteral("моите тестове/столици на Европа.kiv");
     QTest::newRow("built-in test") << QStringList{QStringLiteral("--quit-after-first-paint")} << 0
                                    << QString() << QString() << true;
     QTest::newRow("sample") << QStringList{capitals, QStringLiteral("--quit-after-first-paint")}
@@ -263,25 +263,27 @@ void TestTestFiles::program_on_the_command_line_data() {
                                      "вдясно, обяснения: 5, картини: 0\n")
         << QString() << true;
     QTest::newRow("check bad file")
-        << QStringList{QStringLiteral("--check"), QStringLiteral("same-left.toml")} << 1
-        << QString() << QStringLiteral("same-left.toml:6:1: Лявата фраза „а“ се повтаря") << true;
-    QTest::newRow("missing file") << QStringList{QStringLiteral("няма такъв.toml")} << 1
-                                  << QString() << QStringLiteral("няма такъв.toml") << true;
-    QTest::newRow("not TOML") << QStringList{QStringLiteral("not-toml.toml")} << 1 << QString()
-                              << QStringLiteral("not-toml.toml:1:") << true;
-    QTest::newRow("empty phrase")
-        << QStringList{QStringLiteral("empty-phrase.toml")} << 1 << QString()
-        << QStringLiteral("empty-phrase.toml:3:1: Лявата фраза на двойка №1 е празна") << true;
+        << QStringList{QStringLiteral("--check"), QStringLiteral("same-left.kiv")} << 1 << QString()
+        << QStringLiteral("same-left.kiv:6:1: Лявата фраза „а“ се повтаря") << true;
+    QTest::newRow("missing file") << QStringList{QStringLiteral("няма такъв.kiv")} << 1 << QString()
+                                  << QStringLiteral("няма такъв.kiv") << true;
+    QTest::newRow("not TOML") << QStringList{QStringLiteral("not-toml.kiv")} << 1 << QString()
+                              << QStringLiteral("not-toml.kiv:1:") << true;
+    QTest::newRow("empty phrase") << QStringList{QStringLiteral("empty-phrase.kiv")} << 1
+                                  << QString()
+                                  << QStringLiteral(
+                                         "empty-phrase.kiv:3:1: Лявата фраза на двойка №1 е празна")
+                                  << true;
     QTest::newRow("two left phrases alike")
-        << QStringList{QStringLiteral("same-left.toml")} << 1 << QString()
-        << QStringLiteral("same-left.toml:6:1: Лявата фраза „а“ се повтаря") << true;
+        << QStringList{QStringLiteral("same-left.kiv")} << 1 << QString()
+        << QStringLiteral("same-left.kiv:6:1: Лявата фраза „а“ се повтаря") << true;
     QTest::newRow("picture outside the folder")
-        << QStringList{QStringLiteral("outside.toml")} << 1 << QString()
-        << QStringLiteral("outside.toml:6:11: Пътят до картината „../x.png“ излиза от папката")
+        << QStringList{QStringLiteral("outside.kiv")} << 1 << QString()
+        << QStringLiteral("outside.kiv:6:11: Пътят до картината „../x.png“ излиза от папката")
         << true;
     QTest::newRow("missing picture")
-        << QStringList{QStringLiteral("missing-picture.toml")} << 1 << QString()
-        << QStringLiteral("missing-picture.toml:6:11: Картината „няма.png“ липсва") << true;
+        << QStringList{QStringLiteral("missing-picture.kiv")} << 1 << QString()
+        << QStringLiteral("missing-picture.kiv:6:11: Картината „няма.png“ липсва") << true;
     QTest::newRow("two files") << QStringList{capitals, capitals} << 1 << QString()
                                << QStringLiteral("Употреба:") << true;
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--convrt")} << 1 << QString()
@@ -334,10 +336,14 @@ void TestTestFiles::program_on_the_command_line_data() {
         << 0 << QString() << QString() << true;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
                           << QStringLiteral("Употреба:") << QString() << true;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                             << QString::fromUtf8("Kiv " KIV_PROJECT_VERSION "\n") << QString()
+                             << true;
+    QTest::newRow("version with a file") << QStringList{QStringLiteral("--version"), capitals} << 1
+                                         << QString() << QStringLiteral("Употреба:") << true;
     // A bad file is reported even where no window could open.
-    QTest::newRow("bad file, no display")
-        << QStringList{QStringLiteral("same-left.toml")} << 1 << QString()
-        << QStringLiteral("same-left.toml:") << false;
+    QTest::newRow("bad file, no display") << QStringList{QStringLiteral("same-left.kiv")} << 1
+                                          << QString() << QStringLiteral("same-left.kiv:") << false;
     QTest::newRow("unknown option, no display")
         << QStringList{QStringLiteral("--convrt")} << 1 << QString() << QStringLiteral("Употреба:")
         << false;
@@ -369,18 +375,23 @@ void TestTestFiles::program_on_the_command_line() {
 void TestTestFiles::convert_writes_a_kiv_file_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("question");
-    QTest::newRow("CSV") << QStringLiteral("capitals.csv") << QStringList{};
+    // Kiv's own extension, and the older .toml, which is still written when asked for.
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("CSV") << QStringLiteral("capitals.csv") << QStringList{}
+                         << QStringLiteral(".kiv");
     QTest::newRow("Moodle XML") << QStringLiteral("chasti-na-rechta.moodle.xml")
                                 << QStringList{QStringLiteral("--question"),
-                                               QStringLiteral("Части на речта")};
+                                               QStringLiteral("Части на речта")}
+                                << QStringLiteral(".toml");
 }
 
 // The written file passes --check and opens to the source's test.
 void TestTestFiles::convert_writes_a_kiv_file() {
     QFETCH(QString, source);
     QFETCH(QStringList, question);
+    QFETCH(QString, extension);
     const QString in = sample(source);
-    const QString out = m_dir.filePath(source + QStringLiteral(".toml"));
+    const QString out = m_dir.filePath(source + extension);
     QFile::remove(out);
     const Ran converted =
         run_kiv(QStringList{QStringLiteral("--convert"), in, out} + question, m_dir.path(), false);
@@ -468,7 +479,7 @@ void TestTestFiles::screenshot_never_writes_over_a_file() {
 
 void TestTestFiles::bad_file_starts_no_window() {
     const kiv::toolkit::qt::QtPictureDecoder decoder;
-    const QString bad = m_dir.filePath(QStringLiteral("same-left.toml"));
+    const QString bad = m_dir.filePath(QStringLiteral("same-left.kiv"));
     const kiv::app::StartPlan plan = kiv::app::plan_start({bad.toStdString()}, decoder);
     QVERIFY(!plan.run);
     QVERIFY(!plan.content);
@@ -483,7 +494,7 @@ void TestTestFiles::bad_file_starts_no_window() {
 }
 
 void TestTestFiles::error_box_names_kiv_and_shows_the_text() {
-    const std::string text = "грешка.toml:3:7: пример на грешка\n";
+    const std::string text = "грешка.kiv:3:7: пример на грешка\n";
     QString title;
     QString shown;
     bool answered = false;

@@ -22,7 +22,7 @@ using kiv::testing::Learner;
 
 kiv::content::TestContent load_or_fail(const std::string& toml, const MemoryFiles& files = {}) {
     const kiv::test_support::TestPictureDecoder decoder;
-    LoadResult r = load_kiv_test(toml, "test.toml", files, decoder);
+    LoadResult r = load_kiv_test(toml, "test.kiv", files, decoder);
     for (const auto& e : r.errors)
         ADD_FAILURE() << describe(e);
     return r.content.value_or(kiv::content::TestContent{});
@@ -50,7 +50,7 @@ TEST_F(TestFromFile, OneAnswerIsOfferedOncePerLeftPhraseAndRightForEach) {
     // котка 1, бягам 2, зелен 3, река 4, пиша 5, весел 6; "съществително" is
     // right phrase 1 and 4, "глагол" 2 and 5, "прилагателно" 3 and 6,
     // "наречие" 7 belongs to no word.
-    const auto content = sample("chasti-na-rechta.toml");
+    const auto content = sample("chasti-na-rechta.kiv");
     Kiv kiv(content);
     EXPECT_EQ(kiv.Nastroiki.text(0), "6");
     const std::vector<std::string> offered = kiv.Slowo[1].entries();
@@ -79,7 +79,7 @@ TEST_F(TestFromFile, OneAnswerIsOfferedOncePerLeftPhraseAndRightForEach) {
 }
 
 TEST_F(TestFromFile, AnswerOfAnotherKindOrTheDistractorIsWrong) {
-    const auto content = sample("chasti-na-rechta.toml");
+    const auto content = sample("chasti-na-rechta.kiv");
     Kiv kiv(content);
     Learner learner(kiv);
     learner.record(1, 2); // котка: глагол
@@ -96,7 +96,7 @@ TEST_F(TestFromFile, AnswerOfAnotherKindOrTheDistractorIsWrong) {
 }
 
 TEST_F(TestFromFile, WithdrawingARepeatedAnswerPutsOneCopyBack) {
-    const auto content = sample("chasti-na-rechta.toml");
+    const auto content = sample("chasti-na-rechta.kiv");
     Kiv kiv(content);
     Learner learner(kiv);
     learner.record(4, 1);

@@ -56,7 +56,7 @@ std::string text_of(HWND window) {
 void picture_of_the_sample(const std::filesystem::path& examples) {
     const kiv::toolkit::win32::WicPictureDecoder decoder;
     const std::string path =
-        kiv::content::files::path_to_utf8(examples / "vrahove-na-balgariya.toml");
+        kiv::content::files::path_to_utf8(examples / "vrahove-na-balgariya.kiv");
     kiv::app::StartPlan plan = kiv::app::plan_start({path}, decoder);
     check(plan.run && plan.content && plan.err.empty(),
           "the sample with pictures loads: " + plan.err);
@@ -273,10 +273,10 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     GetTempPathW(MAX_PATH, temp);
     const std::filesystem::path folder = std::filesystem::path(temp) / L"моите тестове";
     std::filesystem::create_directories(folder);
-    const std::filesystem::path good = folder / L"столици на Европа.toml";
-    std::filesystem::copy_file(examples / "capitals.toml", good,
+    const std::filesystem::path good = folder / L"столици на Европа.kiv";
+    std::filesystem::copy_file(examples / "capitals.kiv", good,
                                std::filesystem::copy_options::overwrite_existing);
-    const std::filesystem::path bad = folder / L"две еднакви.toml";
+    const std::filesystem::path bad = folder / L"две еднакви.kiv";
     {
         std::ofstream f(bad, std::ios::binary);
         f << "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
@@ -317,7 +317,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     check(ran.box_text.find(":3:1: Лявата фраза на двойка №1 е празна.") != std::string::npos,
           "the long box begins with the first error: " + ran.box_text.substr(0, 200));
 
-    ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.toml").wstring()});
+    ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.kiv").wstring()});
     check(ran.exit_code == 0, "kiv.exe --check on a sample: status 0");
     check(ran.out.find(": наред: 5 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: 5, "
                        "картини: 5\n") != std::string::npos,
@@ -330,6 +330,11 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     check(ran.out.find(": наред: 6 двойки, фрази без двойка: 0 вляво и 1 вдясно, обяснения: 0, "
                        "картини: 0\n") != std::string::npos,
           "--check counts the Moodle XML sample's pairs: " + ran.out);
+
+    ran = run_kiv(exe, {L"--version"});
+    check(ran.exit_code == 0 && ran.out == "Kiv " KIV_PROJECT_VERSION "\n" &&
+              ran.box_text.empty() && ran.window_title.empty(),
+          "kiv.exe --version prints the project's version: " + ran.out);
 
     ran = run_kiv(exe, {L"--check", bad.wstring()});
     check(ran.exit_code == 1, "kiv.exe --check on a bad file: status 1");

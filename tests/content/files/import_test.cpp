@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"toml_key", "t.txt", "# Kiv\ntitle = \"Capitals\"\n", FileKind::KivToml},
         KindCase{"toml_table", "t", "\n[[pair]]\nleft = \"a\"\n", FileKind::KivToml},
+        // Content that says nothing is told by the name: Kiv's own extension, and .toml.
+        KindCase{"kiv_by_name", "t.kiv", "Just some words\n", FileKind::KivToml},
+        KindCase{"toml_by_name", "t.TOML", "Just some words\n", FileKind::KivToml},
         KindCase{"csv_comma", "t.txt", "left,right\na,b\n", FileKind::Csv},
         KindCase{"csv_semicolon_with_bom", "t",
                  "\xEF\xBB\xBF"
@@ -163,8 +166,8 @@ TEST(ReadAuthoredTest, Utf16FilesGetAdviceForTheirOwnKind) {
 TEST(ReadAuthoredTest, KivFilesGoToTheTomlReader) {
     for (const std::string bytes :
          {"title = \"T\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n", "title = \"T\"\nleft = 3\n"}) {
-        const ReadResult direct = read_kiv_file(bytes, "t.toml");
-        const ReadResult result = read_authored_test("t.toml", bytes, {});
+        const ReadResult direct = read_kiv_file(bytes, "t.kiv");
+        const ReadResult result = read_authored_test("t.kiv", bytes, {});
         ASSERT_EQ(result.ok(), direct.ok()) << describe(result);
         ASSERT_EQ(result.errors.size(), direct.errors.size());
         for (std::size_t i = 0; i < result.errors.size(); ++i) {
@@ -268,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Samples,
 // from a sample of examples/, read by its reader, and has its fuzz target.
 TEST(KindsTable, EveryKindIsToldReadAndFuzzed) {
     const std::vector<std::string> samples = {
-        "capitals.toml", "capitals.csv", "chasti-na-rechta.gift", "chasti-na-rechta.moodle.xml",
+        "capitals.kiv", "capitals.csv", "chasti-na-rechta.gift", "chasti-na-rechta.moodle.xml",
         "chasti-na-rechta.qti.xml"};
     std::vector<std::string> names;
     for (const FileKindEntry& kind : file_kinds()) {

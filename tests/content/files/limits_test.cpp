@@ -54,7 +54,7 @@ struct Kind {
     std::string (*write)(const Test&);
 };
 
-const Kind kivs{"t.toml", kiv_file};
+const Kind kivs{"t.kiv", kiv_file};
 const Kind gifts{"t.gift", gift};
 const Kind csvs{"t.csv", csv};
 
