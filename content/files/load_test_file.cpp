@@ -30,7 +30,7 @@ std::optional<LoadError> read_bytes(const std::filesystem::path& file, const std
     if (!fs::exists(file, ec))
         return fail("Няма такъв файл. Проверете името и папката.");
     if (!fs::is_regular_file(file, ec))
-        return fail("Това не е файл с тест. Посочете файл, например capitals.toml.");
+        return fail("Това не е файл с тест. Посочете файл, например capitals.kiv.");
     const auto size = fs::file_size(file, ec);
     if (ec)
         return fail("Файлът не може да се прочете. Проверете правата за достъп до него.");

@@ -447,7 +447,7 @@ void TestTestFiles::convert_never_writes_over_its_input() {
 void TestTestFiles::screenshot_never_writes_over_a_file() {
     const QString test = m_dir.filePath(QStringLiteral("shown.toml"));
     QFile::remove(test);
-    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.toml")), test));
+    QVERIFY(QFile::copy(sample(QStringLiteral("capitals.kiv")), test));
     QFile original(test);
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray before = original.readAll();
