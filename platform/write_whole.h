@@ -1,0 +1,34 @@
+#pragma once
+// Writing a file so that a reader never sees half of it, and so that nothing
+// planted beside it (a link at the target or at a temporary name) is written
+// through.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kiv::platform {
+
+enum class Replace {
+    Never,   // the target must not exist: a new file, created exclusively (records)
+    KeepMode // replace an existing regular file, keeping its permissions; a read-only
+             // target is refused (convert)
+};
+
+enum class WriteOutcome { Written, Exists, ReadOnly, NoFolder, IsLink, NotRegular, Failed };
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    std::string detail; // the system's own words (strerror / FormatMessage), UTF-8, may be empty
+    [[nodiscard]] bool ok() const { return outcome == WriteOutcome::Written; }
+};
+
+// Writes bytes to target whole or not at all: a temporary file with a random name is created
+// exclusively (O_EXCL|O_NOFOLLOW / CREATE_NEW) in target's folder, written, flushed to disk,
+// then renamed onto target (Never: without replacing: link()+unlink or renameat2 NOREPLACE on
+// Linux, MoveFileExW without REPLACE_EXISTING on Windows). A target that is a link, or not a
+// regular file, is never written through. On any failure the temporary file is removed and
+// target is untouched.
+WriteResult write_whole(const std::filesystem::path& target, std::string_view bytes, Replace how);
+
+} // namespace kiv::platform

@@ -1,0 +1,220 @@
+// Writing a file whole: nothing half-written, nothing written through a link,
+// nothing replaced that must stay, and no temporary file left behind.
+
+#include "platform/temporary_name.h"
+#include "platform/write_whole.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using kiv::platform::Replace;
+using kiv::platform::write_whole;
+using kiv::platform::WriteOutcome;
+
+namespace {
+
+class WriteWhole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device device;
+        folder_ = fs::temp_directory_path() / ("kiv-write-whole-" + std::to_string(device()));
+        fs::create_directories(folder_ / "inside");
+        victim_ = folder_ / "victim.txt";
+        put(victim_, "the teacher's own file");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_ / "inside", fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    static void put(const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // What the folder holds, by name: a temporary file left behind shows here.
+    std::set<std::string> names_in(const fs::path& folder) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    // A symbolic link, or false where the system does not let this user make one.
+    static bool link(const fs::path& to, const fs::path& at) {
+        std::error_code error;
+        fs::create_symlink(to, at, error);
+        return !error;
+    }
+
+    fs::path folder_;
+    fs::path victim_;
+};
+
+TEST_F(WriteWhole, WritesNewFilesAndReplacesWholeFilesLeavingNoTemporaryFile) {
+    const fs::path target = folder_ / "inside" / "test.toml";
+    // A long text with a NUL in it, so that a writer that stops early or at
+    // a NUL is seen.
+    std::string bytes(300000, 'x');
+    bytes[1000] = '\0';
+    bytes += "end";
+
+    ASSERT_EQ(write_whole(target, bytes, Replace::Never).outcome, WriteOutcome::Written);
+    EXPECT_EQ(read(target), bytes);
+    ASSERT_EQ(write_whole(target, "short", Replace::KeepMode).outcome, WriteOutcome::Written);
+    EXPECT_EQ(read(target), "short");
+    ASSERT_EQ(write_whole(target, "", Replace::KeepMode).outcome, WriteOutcome::Written);
+    EXPECT_EQ(read(target), "");
+    EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"test.toml"});
+}
+
+TEST_F(WriteWhole, NeverRefusesAnExistingTargetAndLeavesItAsItWas) {
+    const fs::path target = folder_ / "inside" / "record.txt";
+    put(target, "first");
+    const auto result = write_whole(target, "second", Replace::Never);
+    EXPECT_EQ(result.outcome, WriteOutcome::Exists);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(read(target), "first");
+    EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"record.txt"});
+}
+
+TEST_F(WriteWhole, RefusesTargetsItMustNotReplaceAndLeavesNoTemporaryFile) {
+    const fs::path inside = folder_ / "inside";
+    fs::create_directory(inside / "folder.toml");
+    struct Case {
+        fs::path target;
+        Replace how;
+        WriteOutcome expected;
+    };
+    const std::vector<Case> cases = {
+        {inside / "folder.toml", Replace::KeepMode, WriteOutcome::NotRegular},
+        {inside / "folder.toml", Replace::Never, WriteOutcome::NotRegular},
+        {folder_ / "no-such-folder" / "test.toml", Replace::KeepMode, WriteOutcome::NoFolder},
+        {folder_ / "no-such-folder" / "test.toml", Replace::Never, WriteOutcome::NoFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        const auto result = write_whole(c.target, "bytes", c.how);
+        EXPECT_EQ(result.outcome, c.expected);
+    }
+    EXPECT_EQ(names_in(inside), std::set<std::string>{"folder.toml"});
+    EXPECT_TRUE(fs::is_directory(inside / "folder.toml"));
+    EXPECT_TRUE(fs::is_empty(inside / "folder.toml"));
+}
+
+TEST_F(WriteWhole, ALinkAtTheTargetIsNeverWrittenThrough) {
+    const fs::path target = folder_ / "inside" / "test.toml";
+    if (!link(victim_, target))
+        GTEST_SKIP() << "this system lets no one here make a symbolic link";
+    for (const Replace how : {Replace::KeepMode, Replace::Never}) {
+        const auto result = write_whole(target, "the converted test", how);
+        EXPECT_NE(result.outcome, WriteOutcome::Written);
+        EXPECT_EQ(read(victim_), "the teacher's own file");
+        EXPECT_TRUE(fs::is_symlink(target));
+    }
+    EXPECT_EQ(write_whole(target, "x", Replace::KeepMode).outcome, WriteOutcome::IsLink);
+}
+
+TEST_F(WriteWhole, LinksPlantedAtPredictableTemporaryNamesAreLeftAlone) {
+    const fs::path inside = folder_ / "inside";
+    const fs::path target = inside / "test.toml";
+    put(target, "old");
+    // Every name another program could guess: the target's own name with the
+    // usual endings, hidden or not.
+    const std::vector<std::string> planted = {"test.toml.kiv-tmp", ".test.toml.kiv-tmp",
+                                              "test.toml.tmp",     "test.toml~",
+                                              ".test.toml.swp",    "test.toml.new"};
+    for (const std::string& name : planted)
+        if (!link(victim_, inside / name))
+            GTEST_SKIP() << "this system lets no one here make a symbolic link";
+
+    ASSERT_EQ(write_whole(target, "new", Replace::KeepMode).outcome, WriteOutcome::Written);
+    ASSERT_EQ(write_whole(inside / "other.toml", "other", Replace::Never).outcome,
+              WriteOutcome::Written);
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(read(victim_), "the teacher's own file");
+    for (const std::string& name : planted)
+        EXPECT_TRUE(fs::is_symlink(inside / name)) << name;
+    EXPECT_EQ(names_in(inside).size(), planted.size() + 2);
+}
+
+TEST(TemporaryName, IsBesideTheTargetHiddenAndDifferentEachTime) {
+    const fs::path target = fs::path("some") / "folder" / "test.toml";
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const fs::path temp = kiv::platform::temporary_name(target);
+        EXPECT_EQ(temp.parent_path(), target.parent_path());
+        const std::string name = temp.filename().string();
+        EXPECT_EQ(name.rfind(".test.toml.", 0), 0u) << name;
+        // 24 hex digits, 96 bits, between the name and the ending.
+        EXPECT_EQ(name.size(),
+                  std::string(".test.toml.").size() + 24 + std::string(".kiv-tmp").size());
+        seen.insert(name);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST_F(WriteWhole, AReadOnlyTargetIsRefusedAndKeptAsItWas) {
+    const fs::path target = folder_ / "inside" / "test.toml";
+    put(target, "read only");
+    fs::permissions(target,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto result = write_whole(target, "new", Replace::KeepMode);
+    EXPECT_EQ(result.outcome, WriteOutcome::ReadOnly);
+    EXPECT_EQ(read(target), "read only");
+    EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"test.toml"});
+}
+
+#ifndef _WIN32
+TEST_F(WriteWhole, KeepModeKeepsTheTargetsPermissions) {
+    const fs::path target = folder_ / "inside" / "test.toml";
+    for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0664}, mode_t{0755}}) {
+        put(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(write_whole(target, "new", Replace::KeepMode).outcome, WriteOutcome::Written);
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+        EXPECT_EQ(read(target), "new");
+    }
+}
+
+TEST_F(WriteWhole, AFifoAtTheTargetIsRefusedWithoutBlocking) {
+    const fs::path target = folder_ / "inside" / "pipe.toml";
+    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    EXPECT_EQ(write_whole(target, "x", Replace::KeepMode).outcome, WriteOutcome::NotRegular);
+    EXPECT_EQ(write_whole(target, "x", Replace::Never).outcome, WriteOutcome::NotRegular);
+}
+
+TEST_F(WriteWhole, AnUnwritableFolderFailsAndLeavesTheTargetAsItWas) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    const fs::path inside = folder_ / "inside";
+    put(inside / "test.toml", "old");
+    fs::permissions(inside, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(write_whole(inside / "test.toml", "new", Replace::KeepMode).outcome,
+              WriteOutcome::Failed);
+    fs::permissions(inside, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read(inside / "test.toml"), "old");
+}
+#endif
+
+} // namespace
