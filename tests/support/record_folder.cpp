@@ -14,8 +14,16 @@ namespace {
 constexpr std::array<const char*, 12> first_names{"Мария",     "Иван",   "Елена",  "Георги",
                                                   "Десислава", "Никола", "Радост", "Калоян",
                                                   "Весела",    "Тодор",  "Йоана",  "Стефан"};
-constexpr std::array<const char*, 9> family_names{
-    "Петрова", "Димитров", "Колева", "Станев", "Русева", "Марков", "Христова", "Пенев", "Ангелова"};
+// Family names as men and as women bear them; the first names alternate.
+constexpr std::array<std::array<const char*, 2>, 9> family_names{{{"Петрова", "Петров"},
+                                                                  {"Димитрова", "Димитров"},
+                                                                  {"Колева", "Колев"},
+                                                                  {"Станева", "Станев"},
+                                                                  {"Русева", "Русев"},
+                                                                  {"Маркова", "Марков"},
+                                                                  {"Христова", "Христов"},
+                                                                  {"Пенева", "Пенев"},
+                                                                  {"Ангелова", "Ангелов"}}};
 
 } // namespace
 
@@ -30,7 +38,8 @@ std::vector<results::Attempt> class_attempts(const content::TestContent& test, i
         results::Attempt a;
         a.learner.name =
             std::string(first_names[static_cast<std::size_t>(i) % first_names.size()]) + " " +
-            family_names[static_cast<std::size_t>(i / 3) % family_names.size()];
+            family_names[static_cast<std::size_t>(i / 3) % family_names.size()]
+                        [static_cast<std::size_t>(i % 2)];
         if (i >= static_cast<int>(first_names.size() * 3))
             a.learner.name += " " + std::to_string(i);
         a.learner.group = i % 2 == 0 ? "7а" : "7б";
