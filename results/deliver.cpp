@@ -105,8 +105,11 @@ Delivery deliver(const content::TestContent& test, const TestIdentity& id, const
     if (!outbox.empty()) {
         std::error_code ec;
         fs::create_directories(outbox, ec);
-        to_outbox = platform::write_whole(outbox / name, envelope(s.folder, name, statement),
-                                          platform::Replace::Never);
+        // The folder as an absolute path: a later start may run elsewhere.
+        const fs::path folder = fs::absolute(s.folder, ec);
+        to_outbox =
+            platform::write_whole(outbox / name, envelope(ec ? s.folder : folder, name, statement),
+                                  platform::Replace::Never);
     }
     if (to_outbox.ok()) {
         delivery.where = Delivery::Where::Outbox;

@@ -123,6 +123,19 @@ TEST_F(Deliver, AMissingFolderSendsTheRecordToTheOutboxAndALaterStartMovesItOnce
     EXPECT_EQ(files_in(settings_.folder).size(), 1u);
 }
 
+TEST_F(Deliver, TheOutboxRemembersTheFolderAsAnAbsolutePath) {
+    // A later start may run from another working folder.
+    settings_.folder = fs::path("no-such-folder-of-kiv") / "7а";
+    const Delivery d = deliver_now();
+    ASSERT_EQ(d.where, Delivery::Where::Outbox);
+    const auto envelope = nlohmann::json::parse(read(d.path));
+    const fs::path folder =
+        kiv::content::files::path_from_utf8(envelope["folder"].get<std::string>());
+    EXPECT_TRUE(folder.is_absolute()) << envelope["folder"];
+    EXPECT_EQ(folder, fs::absolute(settings_.folder));
+    EXPECT_EQ(envelope["file"].get<std::string>(), utf8(d.path.filename()));
+}
+
 TEST_F(Deliver, ARecordAlreadyInTheFolderLeavesTheOutboxOnlyIfItIsTheSame) {
     settings_.folder = root_ / "later";
     const Delivery d = deliver_now();
