@@ -85,18 +85,19 @@ Delivery deliver(const content::TestContent& test, const TestIdentity& id, const
 
     Delivery delivery;
     platform::WriteResult to_folder =
-        platform::write_whole(s.folder / name, statement, platform::Replace::Never);
+        platform::write_whole(s.folder / path_from_utf8(name), statement, platform::Replace::Never);
     // Another file of this name is another record: the short id repeated
     // within the same second for the same name. A fresh id makes a new name.
     for (int tries = 0; to_folder.outcome == platform::WriteOutcome::Exists && tries < 3; ++tries) {
         ids.statement = platform::new_uuid();
         statement = statement_json(test, id, s, attempt, ids);
         name = record_file_name(attempt.ended, attempt.learner.name, ids.statement);
-        to_folder = platform::write_whole(s.folder / name, statement, platform::Replace::Never);
+        to_folder = platform::write_whole(s.folder / path_from_utf8(name), statement,
+                                          platform::Replace::Never);
     }
     if (to_folder.ok()) {
         delivery.where = Delivery::Where::Folder;
-        delivery.path = s.folder / name;
+        delivery.path = s.folder / path_from_utf8(name);
         return delivery;
     }
 
@@ -107,13 +108,13 @@ Delivery deliver(const content::TestContent& test, const TestIdentity& id, const
         fs::create_directories(outbox, ec);
         // The folder as an absolute path: a later start may run elsewhere.
         const fs::path folder = fs::absolute(s.folder, ec);
-        to_outbox =
-            platform::write_whole(outbox / name, envelope(ec ? s.folder : folder, name, statement),
-                                  platform::Replace::Never);
+        to_outbox = platform::write_whole(outbox / path_from_utf8(name),
+                                          envelope(ec ? s.folder : folder, name, statement),
+                                          platform::Replace::Never);
     }
     if (to_outbox.ok()) {
         delivery.where = Delivery::Where::Outbox;
-        delivery.path = outbox / name;
+        delivery.path = outbox / path_from_utf8(name);
         delivery.message = "Резултатът не стигна до папката „" + folder_text + "“ (" +
                            why(to_folder) + "), затова е запазен на този компютър в „" +
                            path_to_utf8(delivery.path) +
