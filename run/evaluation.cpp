@@ -1,9 +1,9 @@
 // "Оцени": the grade and the review state.
+#include "content/grade.h"
 #include "content/numbers.h"
 #include "run/kiv.h"
-#include "run/partners.h"
 
-#include <cmath>
+#include <vector>
 
 namespace kiv::run {
 
@@ -12,16 +12,16 @@ using content::read_number;
 using content::to_int;
 
 void Kiv::Evaluate_Test() {
-    Correct_Count = 0;
-    const double n = read_number(Nastroiki.text(0));
+    // The same grading as the teacher's re-grading of a record.
+    std::vector<content::LineIds> lines;
+    lines.reserve(static_cast<std::size_t>(Slowo[2].count()));
     for (int i = 0; i < Slowo[2].count(); ++i)
-        if (is_right_line(m_content, to_int(read_number(dum_N[2].text(i))),
-                          to_int(read_number(dum_N[3].text(i)))))
-            ++Correct_Count;
-    // Halves go to the even neighbour: 12.5 gives 12, 37.5 gives 38. A
-    // content without combinations has nothing to grade and gets 0.
-    const long grade =
-        n > 0 ? std::lround(std::nearbyint(static_cast<double>(Correct_Count) * 100.0 / n)) : 0;
+        lines.push_back(
+            {to_int(read_number(dum_N[2].text(i))), to_int(read_number(dum_N[3].text(i)))});
+    Correct_Count = content::grade(m_content, lines).right_lines;
+    // The denominator is the one the window wrote at start-up.
+    const int grade = content::grade_percent(static_cast<int>(Correct_Count),
+                                             to_int(read_number(Nastroiki.text(0))));
 
     Uprawl[0].set_enabled(false);
     Uprawl[1].set_enabled(false);

@@ -14,6 +14,7 @@ packages=(
     orca python3-pyatspi python3-speechd speech-dispatcher speech-dispatcher-espeak-ng
     espeak-ng libao4
     libxml2-dev
+    libssl-dev nlohmann-json3-dev
 )
 
 as_root=()

@@ -1,5 +1,6 @@
 #include "app/common/start_plan.h"
 
+#include "app/common/collect_plan.h"
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
@@ -52,8 +53,8 @@ std::string usage_text() {
         "                      тестът от ВХОД се записва като файл на Kiv (.kiv) в ИЗХОД\n"
         "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
         "                      " +
-        files::kinds_with_questions("или") +
-        " (по име или по номер от 1)\n"
+        files::kinds_with_questions("или") + " (по име или по номер от 1)\n" +
+        collect_usage_text() +
         "  kiv --help          този текст\n"
         "  kiv --version       версията на Kiv\n"
         "ФАЙЛ и ВХОД са от един от тези видове, познати по съдържанието:\n";
@@ -184,6 +185,8 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
             return usage_error("след --convert се очакват два файла: вход и изход.");
         return convert(args[1], args[2], decoder, selector);
     }
+    if (first == "--collect")
+        return plan_collect(args, selector, decoder);
     if (first == "--check") {
         if (args.size() != 2 || is_option(args[1]))
             return usage_error("след --check се очаква точно един файл.");

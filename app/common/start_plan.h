@@ -48,6 +48,9 @@ std::string version_text();
 //                    standard error; exit status 0 or 1
 //   --convert IN OUT Kiv's own test file OUT from a test file of any kind;
 //                    OUT is written whole or not at all, never over IN
+//   --collect FOLDER --test FILE [--out DIR] [--outbox]
+//                    the records of FOLDER re-graded against FILE, and the
+//                    class's CSVs and report written (app/common/collect_plan.h)
 //   --question Q     with any of the above that names a file: the question
 //                    of a GIFT or Moodle XML file, by name or number
 //   --help           how kiv is called

@@ -1,0 +1,22 @@
+#include "platform/random.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/random.h>
+
+namespace kiv::platform {
+
+void random_bytes(std::span<std::uint8_t> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = getrandom(out.data() + done, out.size() - done, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            std::abort();
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+} // namespace kiv::platform

@@ -1,0 +1,54 @@
+#pragma once
+// A learner's attempt as a value: what the test run hands over when the test
+// is graded or left, and where its record is to go.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiv::results {
+
+struct Learner {
+    std::string name;
+    std::string group; // the class; may be empty
+};
+
+// One recorded line, as the learner saw it.
+struct AnswerLine {
+    std::string left;
+    std::string right;
+};
+
+struct Attempt {
+    Learner learner;
+    std::vector<AnswerLine> lines; // in the order recorded; withdrawn lines are not in it
+    bool finished = false;         // graded with "Оцени"; false: the learner left before
+    std::chrono::system_clock::time_point shown; // the test was shown
+    std::chrono::system_clock::time_point ended; // graded or left
+};
+
+// The test a record belongs to. The built-in test: its name and the hash of
+// the embedded file.
+struct TestIdentity {
+    std::string file_name;
+    std::string sha256;
+};
+
+// [results] of Kiv's test file, or --results FOLDER.
+struct Settings {
+    std::filesystem::path folder; // already resolved against the test file's folder
+    std::optional<int> pass_percent;
+    bool ask_class = false;
+};
+
+// Where a record went, and the one Bulgarian sentence to show the learner
+// (empty when it reached the folder).
+struct Delivery {
+    enum class Where { Folder, Outbox, Nowhere } where = Where::Nowhere;
+    std::filesystem::path path;
+    std::string message;
+};
+
+} // namespace kiv::results

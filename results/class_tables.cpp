@@ -1,0 +1,167 @@
+#include "results/class_tables.h"
+
+#include "content/files/file_access.h"
+#include "platform/write_whole.h"
+#include "results/line_review.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kiv::results {
+
+namespace {
+
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+// "2026-12-13 08:05:09", UTC: what spreadsheets read as a time.
+std::string table_time(const std::optional<Clock::time_point>& t) {
+    if (!t)
+        return {};
+    std::string text = rfc3339_utc(*t).substr(0, 19);
+    text[10] = ' ';
+    return text;
+}
+
+std::string seconds_text(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", seconds);
+    return buf;
+}
+
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> cells) {
+    bool first = true;
+    for (std::string_view cell : cells) {
+        if (!first)
+            out += ',';
+        first = false;
+        append_csv_cell(out, cell);
+    }
+    out += "\r\n";
+}
+
+std::string yes_no(const std::optional<bool>& v) {
+    return v ? (*v ? "да" : "не") : "";
+}
+
+} // namespace
+
+void append_csv_cell(std::string& out, std::string_view text) {
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted)
+        out += '"';
+    if (formula)
+        out += '\'';
+    if (!quoted) {
+        out += text;
+        return;
+    }
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string csv_cell(std::string_view text) {
+    std::string cell;
+    append_csv_cell(cell, text);
+    return cell;
+}
+
+std::string attempts_csv(const Collection& c) {
+    std::string out(bom);
+    append_csv_row(out,
+                   {"Ученик", "Клас", "Начало (UTC)", "Край (UTC)", "Продължителност (с)", "Редове",
+                    "Верни", "Процент", "Издържал", "Завършен", "Несъответствие", "Файл"});
+    for (const CollectedAttempt& a : c.attempts) {
+        const Record& r = a.record;
+        std::optional<Clock::time_point> start;
+        if (r.ended)
+            start = *r.ended - std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(r.duration_seconds));
+        std::string disagreements;
+        for (const std::string& d : a.disagreements)
+            disagreements += (disagreements.empty() ? "" : "; ") + d;
+        append_csv_row(out, {r.learner, r.group, table_time(start), table_time(r.ended),
+                             seconds_text(r.duration_seconds), std::to_string(r.response.size()),
+                             std::to_string(a.grade.right_lines), std::to_string(a.grade.percent),
+                             yes_no(a.passed), r.completion ? "да" : "не", disagreements, a.file});
+    }
+    return out;
+}
+
+std::string lines_csv(const Collection& c, const content::TestContent& test) {
+    const Interaction in = interaction_of(test);
+    std::string out(bom);
+    out.reserve(c.attempts.size() * static_cast<std::size_t>(test.correct_combinations()) * 160);
+    append_csv_row(
+        out, {"Ученик", "Клас", "Файл", "Лява фраза", "Избран отговор", "Верен отговор", "Вярно"});
+    std::vector<ReviewedLine> lines;
+    for (const CollectedAttempt& a : c.attempts) {
+        review_lines(a, test, in, lines);
+        for (const ReviewedLine& line : lines)
+            append_csv_row(out, {a.record.learner, a.record.group, a.file, line.left, line.chosen,
+                                 line.correct, line.right ? "ДА" : "НЕ"});
+    }
+    return out;
+}
+
+void append_html(std::string& out, std::string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\'':
+            entity = "&#39;";
+            break;
+        default:
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        out += entity;
+        plain = i + 1;
+    }
+    out.append(text.substr(plain));
+}
+
+std::string html_escape(std::string_view text) {
+    std::string out;
+    append_html(out, text);
+    return out;
+}
+
+std::vector<std::string> write_class_files(const Collection& c, const content::TestContent& test,
+                                           std::string_view test_name,
+                                           const std::filesystem::path& folder) {
+    std::vector<std::string> problems;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const platform::WriteResult r =
+            platform::write_whole(folder / name, bytes, platform::Replace::KeepMode);
+        if (!r.ok())
+            problems.push_back(std::string(name) + " не можа да се запише в „" +
+                               content::files::path_to_utf8(folder) + "“" +
+                               (r.detail.empty() ? std::string() : ": " + r.detail) +
+                               ". Проверете папката (--out) и правата за запис.");
+    };
+    write("attempts.csv", attempts_csv(c));
+    write("lines.csv", lines_csv(c, test));
+    write("report.html", report_html(c, test, test_name));
+    return problems;
+}
+
+} // namespace kiv::results

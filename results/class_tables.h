@@ -1,0 +1,39 @@
+#pragma once
+// The teacher's files made from a collection: two CSVs and a printable page.
+
+#include "content/test_content.h"
+#include "results/collect.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kiv::results {
+
+// One CSV cell: quoted when it must be (RFC 4180), and a text a spreadsheet
+// would take for a formula (= + - @, tab or CR first) made inert by a leading
+// apostrophe.
+std::string csv_cell(std::string_view text);
+void append_csv_cell(std::string& out, std::string_view text);
+
+// One row per attempt; UTF-8 with a byte order mark, CR LF line ends.
+std::string attempts_csv(const Collection& c);
+// One row per answer line of every attempt.
+std::string lines_csv(const Collection& c, const content::TestContent& test);
+
+// Text safe inside HTML elements and attribute values.
+std::string html_escape(std::string_view text);
+void append_html(std::string& out, std::string_view text);
+
+// One self-contained page: the class table, the pairs hardest first, the files
+// skipped, then one printed page per learner.
+std::string report_html(const Collection& c, const content::TestContent& test,
+                        std::string_view test_name);
+
+// Writes attempts.csv, lines.csv and report.html into folder, each whole or not
+// at all; the messages of what could not be written, in Bulgarian.
+std::vector<std::string> write_class_files(const Collection& c, const content::TestContent& test,
+                                           std::string_view test_name,
+                                           const std::filesystem::path& folder);
+
+} // namespace kiv::results

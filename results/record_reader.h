@@ -1,0 +1,52 @@
+#pragma once
+// Reading a record file back. Records sit in a folder learners can write to,
+// so the reader takes nothing on trust: bounded size, depth and counts, every
+// field's type checked, and every refusal says why.
+
+#include "results/interaction.h"
+#include "results/time_text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv::results {
+
+namespace record_limits {
+inline constexpr std::size_t bytes = 8 * 1024 * 1024;
+inline constexpr std::size_t depth = 12;      // a statement nests 6 deep
+inline constexpr std::size_t phrases = 32767; // per side, as in a test file
+inline constexpr std::size_t text_bytes = 4096;
+} // namespace record_limits
+
+struct Record {
+    std::string id; // the statement's
+    std::string registration;
+    std::string learner;
+    std::string group;
+    std::optional<Clock::time_point> ended; // the statement's timestamp
+    double duration_seconds = 0;
+    std::string test_sha256;
+    std::string test_file;
+    std::vector<std::string> sources;
+    std::vector<std::string> targets;
+    std::string correct_pattern;
+    std::vector<ResponseLine> response;
+    bool completion = false;
+    std::optional<bool> success;
+    std::optional<double> raw;
+    std::optional<double> max;
+    bool from_outbox = false; // read from an outbox envelope
+};
+
+struct RecordRead {
+    std::optional<Record> record;
+    std::string refusal; // why there is no record, in Bulgarian
+};
+
+// A record from a file's bytes: a statement as Kiv writes it, or an outbox
+// envelope holding one.
+RecordRead read_record(std::string_view bytes);
+
+} // namespace kiv::results
