@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,7 +38,7 @@ using Results = kiv::app::LearnerResults<kiv::toolkit::qt::Desktop>;
 
 namespace {
 
-// Three pairs; the folder of the records is the test's "out".
+// Three pairs; the folder of the records is named beside the test.
 const char* const test_text = "title = \"Столици\"\n"
                               "[[pair]]\nleft = \"България\"\nright = \"София\"\n"
                               "[[pair]]\nleft = \"Гърция\"\nright = \"Атина\"\n"
@@ -50,6 +52,17 @@ WindowView* open_view(const char* window_name) {
             view->objectName() == QLatin1String(window_name))
             return view;
     return nullptr;
+}
+
+// Typing as a Bulgarian keyboard layout does: each key press carries its
+// letter (QTest::keyClicks knows Latin-1 letters only).
+void type_text(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 QStringList records_in(const QString& folder) {
@@ -84,7 +97,7 @@ private:
     // once its event loop runs.
     void type_name_when_shown(const QString& name, const QString& group, bool enter);
     kiv::app::StartPlan start_plan(const QString& folder_in_file);
-    QString out() const { return m_dir->filePath(QStringLiteral("out")); }
+    QString out() const { return m_dir->filePath(QStringLiteral("stolitsi-results")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     kiv::toolkit::qt::QtPictureDecoder m_decoder;
@@ -94,7 +107,7 @@ void TestLearnerResults::init() {
     kiv::test_support::QtProgram::prepare_application();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("stolitsi-results")));
     // The outbox lies in this test's own folder.
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
 }
@@ -118,30 +131,37 @@ kiv::app::StartPlan TestLearnerResults::start_plan(const QString& folder_in_file
 void TestLearnerResults::type_name_when_shown(const QString& name, const QString& group,
                                               bool enter) {
     QTimer::singleShot(0, [name, group, enter] {
-        WindowView* view = open_view("Kiv_Uchenik");
-        QVERIFY(view);
-        auto* name_box = control_widget<QLineEdit>(*view, "Ime");
-        auto* group_box = control_widget<QLineEdit>(*view, "Klas");
-        QVERIFY(name_box && group_box);
-        QVERIFY(!name_box->isReadOnly());
-        QCOMPARE(name_box->accessibleName(), QStringLiteral("Име и фамилия"));
-        auto* where = control_widget<QLabel>(*view, "Kade");
-        QVERIFY(where && where->text().contains(QStringLiteral("out")));
-        // The name box has the focus when the window shows.
-        QTRY_COMPARE(QApplication::focusWidget(), name_box);
-        QTest::keyClicks(name_box, name);
-        QTest::keyClick(name_box, Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), group_box);
-        QTest::keyClicks(group_box, group);
-        if (enter)
-            QTest::keyClick(group_box, Qt::Key_Return);
-        else
-            QTest::keyClick(group_box, Qt::Key_Escape);
+        // A failed check returns early; the window must not stay and hold
+        // the test up.
+        const auto type = [&] {
+            WindowView* view = open_view("Kiv_Uchenik");
+            QVERIFY(view);
+            auto* name_box = control_widget<QLineEdit>(*view, "Ime");
+            auto* group_box = control_widget<QLineEdit>(*view, "Klas");
+            QVERIFY(name_box && group_box);
+            QVERIFY(!name_box->isReadOnly());
+            QCOMPARE(name_box->accessibleName(), QStringLiteral("Име и фамилия"));
+            auto* where = control_widget<QLabel>(*view, "Kade");
+            QVERIFY(where && where->text().contains(QStringLiteral("stolitsi-results")));
+            // The name box has the focus when the window shows.
+            QTRY_COMPARE(QApplication::focusWidget(), name_box);
+            type_text(name_box, name);
+            QTest::keyClick(name_box, Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), group_box);
+            type_text(group_box, group);
+            if (enter)
+                QTest::keyClick(group_box, Qt::Key_Return);
+            else
+                QTest::keyClick(group_box, Qt::Key_Escape);
+        };
+        type();
+        if (WindowView* left_open = open_view("Kiv_Uchenik"))
+            left_open->close();
     });
 }
 
 void TestLearnerResults::graded_attempt_is_recorded_and_grades_again_alike() {
-    const kiv::app::StartPlan plan = start_plan(QStringLiteral("out"));
+    const kiv::app::StartPlan plan = start_plan(QStringLiteral("stolitsi-results"));
     QVERIFY2(plan.run && plan.results, plan.err.c_str());
     Results results(plan);
     type_name_when_shown(QStringLiteral("  Мария Петрова "), QStringLiteral("7а"), true);
@@ -193,13 +213,13 @@ void TestLearnerResults::graded_attempt_is_recorded_and_grades_again_alike() {
     QCOMPARE(again.right_lines, 1);
 
     // Leaving after the grade writes nothing more.
-    view.menuBar()->actions().at(0)->trigger();
+    static_cast<QMainWindow&>(view).menuBar()->actions().at(0)->trigger();
     QTest::qWait(50);
     QCOMPARE(records_in(out()).size(), 1);
 }
 
 void TestLearnerResults::unfinished_attempt_is_recorded_on_exit_and_on_the_close_box() {
-    const kiv::app::StartPlan plan = start_plan(QStringLiteral("out"));
+    const kiv::app::StartPlan plan = start_plan(QStringLiteral("stolitsi-results"));
     QVERIFY2(plan.results, plan.err.c_str());
     const std::function<void(QWidget&)> ways[] = {
         [](QWidget& view) {
@@ -236,9 +256,9 @@ void TestLearnerResults::unfinished_attempt_is_recorded_on_exit_and_on_the_close
 
 void TestLearnerResults::missing_folder_sends_the_record_to_the_outbox_until_the_next_start() {
     // A folder named in the file that is not there: the share may be down.
-    const kiv::app::StartPlan plan = start_plan(QStringLiteral("later"));
+    const kiv::app::StartPlan plan = start_plan(QStringLiteral("stolitsi-results-later"));
     QVERIFY2(plan.results, plan.err.c_str());
-    const QString later = m_dir->filePath(QStringLiteral("later"));
+    const QString later = m_dir->filePath(QStringLiteral("stolitsi-results-later"));
     const QString outbox = m_dir->filePath(QStringLiteral("data/kiv/outbox"));
     {
         Results results(plan);
@@ -259,7 +279,7 @@ void TestLearnerResults::missing_folder_sends_the_record_to_the_outbox_until_the
     QVERIFY(!QDir(later).exists());
 
     // The folder is back: the next start moves the record before anything else.
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("later")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("stolitsi-results-later")));
     {
         Results results(plan);
     }
@@ -268,7 +288,7 @@ void TestLearnerResults::missing_folder_sends_the_record_to_the_outbox_until_the
 }
 
 void TestLearnerResults::esc_in_the_name_window_ends_with_nothing_written() {
-    const kiv::app::StartPlan plan = start_plan(QStringLiteral("out"));
+    const kiv::app::StartPlan plan = start_plan(QStringLiteral("stolitsi-results"));
     Results results(plan);
     type_name_when_shown(QStringLiteral("Мария"), QStringLiteral("7а"), false);
     QVERIFY(!results.ask_learner());
@@ -277,7 +297,7 @@ void TestLearnerResults::esc_in_the_name_window_ends_with_nothing_written() {
 }
 
 void TestLearnerResults::bad_name_is_said_in_the_window() {
-    const kiv::app::StartPlan plan = start_plan(QStringLiteral("out"));
+    const kiv::app::StartPlan plan = start_plan(QStringLiteral("stolitsi-results"));
     Results results(plan);
     QTimer::singleShot(0, [] {
         WindowView* view = open_view("Kiv_Uchenik");
@@ -285,7 +305,7 @@ void TestLearnerResults::bad_name_is_said_in_the_window() {
         auto* name_box = control_widget<QLineEdit>(*view, "Ime");
         auto* note = control_widget<QLabel>(*view, "Zabelezka");
         QVERIFY(name_box && note);
-        QTest::keyClicks(name_box, QStringLiteral("   "));
+        type_text(name_box, QStringLiteral("   "));
         QTest::keyClick(name_box, Qt::Key_Return);
         QTRY_VERIFY(note->text().contains(QStringLiteral("„Име“ е празно")));
         QVERIFY(view->isVisible());

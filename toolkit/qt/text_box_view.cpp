@@ -45,11 +45,11 @@ TextBoxView::TextBoxView(TextBox& model, QWidget& client)
         // Only the learner's own typing goes back: textEdited is not sent
         // for a text the model set.
         QObject::connect(line, &QLineEdit::textEdited, line, [this](const QString& text) {
-            if (model())
+            if (this->model())
                 m_box->edit_by_user(text.toStdString());
         });
         QObject::connect(line, &QLineEdit::returnPressed, line, [this] {
-            if (model())
+            if (this->model())
                 m_box->enter_by_user();
         });
     }
