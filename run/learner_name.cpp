@@ -35,9 +35,8 @@ std::variant<std::string, Refusal> checked_learner_text(std::string_view typed,
                        "Махнете го и напишете само букви, цифри и интервали."};
     const std::size_t length = files::code_points(text);
     if (length > learner_text_limit)
-        return Refusal{subject + " има " + std::to_string(length) +
-                       " знака, а най-много са " + std::to_string(learner_text_limit) +
-                       ". Съкратете го."};
+        return Refusal{subject + " има " + std::to_string(length) + " знака, а най-много са " +
+                       std::to_string(learner_text_limit) + ". Съкратете го."};
     return std::string(text);
 }
 

@@ -26,7 +26,7 @@ public:
     toolkit::TextBox Ime;
     toolkit::Label Nadpis_klas;
     toolkit::TextBox Klas;
-    toolkit::Label Kade;     // where the result will go
+    toolkit::Label Kade;      // where the result will go
     toolkit::Label Zabelezka; // what to mend, said at once to a screen reader
     toolkit::Button Zapochni;
     toolkit::Button Izhod;

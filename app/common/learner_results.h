@@ -62,7 +62,8 @@ public:
             return;
         m_keeper.emplace(*m_learner, deliver_to(test, m_plan.identity, *m_plan.results),
                          [](std::function<void()> task) { Desktop::post(std::move(task)); });
-        m_keeper->keep(kiv, [] { Desktop::quit(0); }, std::move(tell));
+        m_keeper->keep(
+            kiv, [] { Desktop::quit(0); }, std::move(tell));
     }
 
 private:

@@ -37,9 +37,9 @@ std::string results_folder_problem(const std::string& folder) {
            "“ не съществува. Kiv не създава папки: създайте я или поправете пътя.";
 }
 
-std::optional<results::Settings> results_settings(
-    const std::optional<content::files::AuthoredResults>& from_file, const std::string& test_path,
-    const std::optional<std::string>& option_folder) {
+std::optional<results::Settings>
+results_settings(const std::optional<content::files::AuthoredResults>& from_file,
+                 const std::string& test_path, const std::optional<std::string>& option_folder) {
     if (!from_file && !option_folder)
         return std::nullopt;
     results::Settings settings;

@@ -18,9 +18,9 @@ std::string results_folder_problem(const std::string& folder);
 // The settings of a start: the file's table, its folder resolved against the
 // test file's folder (a UNC path stays as written), with the folder of the
 // option in its place when given. None when neither asks for results.
-std::optional<results::Settings> results_settings(
-    const std::optional<content::files::AuthoredResults>& from_file, const std::string& test_path,
-    const std::optional<std::string>& option_folder);
+std::optional<results::Settings>
+results_settings(const std::optional<content::files::AuthoredResults>& from_file,
+                 const std::string& test_path, const std::optional<std::string>& option_folder);
 
 // Which test a record belongs to: the file's name and the SHA-256 of its
 // bytes; for the built-in test, its name and the hash of the embedded file.

@@ -242,8 +242,8 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
     StartPlan plan;
     plan.run = true;
     plan.content = std::move(loaded.content);
-    plan.results = results_settings(
-        loaded.authored ? loaded.authored->results : std::nullopt, first, results_folder);
+    plan.results = results_settings(loaded.authored ? loaded.authored->results : std::nullopt,
+                                    first, results_folder);
     if (plan.results)
         plan.identity = test_file_identity(first);
     return plan;

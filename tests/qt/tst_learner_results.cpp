@@ -118,8 +118,8 @@ void TestLearnerResults::cleanup() {
 
 kiv::app::StartPlan TestLearnerResults::start_plan(const QString& folder_in_file) {
     QString text = QString::fromUtf8(test_text);
-    text.replace(QStringLiteral("\"out\""), QStringLiteral("\"") + folder_in_file +
-                                                QStringLiteral("\""));
+    text.replace(QStringLiteral("\"out\""),
+                 QStringLiteral("\"") + folder_in_file + QStringLiteral("\""));
     const QString path = m_dir->filePath(QStringLiteral("stolitsi.toml"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -280,9 +280,7 @@ void TestLearnerResults::missing_folder_sends_the_record_to_the_outbox_until_the
 
     // The folder is back: the next start moves the record before anything else.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("stolitsi-results-later")));
-    {
-        Results results(plan);
-    }
+    { Results results(plan); }
     QCOMPARE(records_in(later).size(), 1);
     QCOMPARE(QDir(outbox).entryList(QDir::Files).size(), 0);
 }

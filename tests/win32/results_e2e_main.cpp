@@ -207,8 +207,7 @@ void unfinished_attempts(const kiv::app::StartPlan& plan, const fs::path& out) {
 
 void outbox_until_the_next_start(const fs::path& dir) {
     const kiv::toolkit::win32::WicPictureDecoder decoder;
-    const kiv::app::StartPlan plan =
-        kiv::app::plan_start({start_test_file(dir, "later")}, decoder);
+    const kiv::app::StartPlan plan = kiv::app::plan_start({start_test_file(dir, "later")}, decoder);
     // The known folder of local application data, in Wine's own prefix.
     const fs::path outbox = kiv::results::default_outbox();
     const std::size_t waiting_before = files_in(outbox);
@@ -249,7 +248,8 @@ void esc_ends_with_nothing(const kiv::app::StartPlan& plan, const fs::path& out)
 int main() {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const fs::path dir = fs::path(temp) / ("kiv-results-e2e-" + std::to_string(GetCurrentProcessId()));
+    const fs::path dir =
+        fs::path(temp) / ("kiv-results-e2e-" + std::to_string(GetCurrentProcessId()));
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
 

@@ -56,8 +56,7 @@ void Desktop::quit(int exit_code) {
 }
 
 void Desktop::post(std::function<void()> task) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
 }
 
 } // namespace kiv::toolkit::qt

@@ -164,7 +164,8 @@ private:
     TextBox& box() const { return static_cast<TextBox&>(model()); }
 
     NativeClass native_class() const override {
-        DWORD style = (box().editable() ? 0 : ES_READONLY) | (box().centred() ? ES_CENTER : ES_LEFT);
+        DWORD style =
+            (box().editable() ? 0 : ES_READONLY) | (box().centred() ? ES_CENTER : ES_LEFT);
         style |= box().multi_line() ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
         return {L"EDIT", style, WS_EX_CLIENTEDGE, true, false, true};
     }

@@ -14,8 +14,8 @@
 namespace kiv::content::files {
 namespace {
 
-constexpr std::array root_keys{"title",      "instruction", "layout", "pair",
-                               "left_only",  "right_only",  "store",  "results"};
+constexpr std::array root_keys{"title",     "instruction", "layout", "pair",
+                               "left_only", "right_only",  "store",  "results"};
 constexpr std::array layout_keys{"window_width", "left_list_left", "left_list_width",
                                  "right_list_left", "right_list_width"};
 constexpr std::array pair_keys{"left", "right", "explanation", "picture"};
@@ -296,13 +296,15 @@ private:
                 group = true;
             } else {
                 error(entry, "В „ask“ на [results] може да стои само \"name\" (името) и "
-                             "\"class\" (класът), всяко по веднъж." + how);
+                             "\"class\" (класът), всяко по веднъж." +
+                                 how);
                 return false;
             }
         }
         if (!name)
             error(ask, "„ask“ в [results] трябва да съдържа \"name\": името на ученика се пита "
-                       "винаги." + how);
+                       "винаги." +
+                           how);
         return group;
     }
 
