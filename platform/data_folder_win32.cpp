@@ -1,8 +1,9 @@
 #include "platform/data_folder.h"
 
+#include <windows.h>
+// These need the types windows.h defines.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace kiv::platform {
 

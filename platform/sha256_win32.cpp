@@ -1,8 +1,9 @@
 #include "platform/sha256.h"
 
-#include <bcrypt.h>
 #include <cstdlib>
 #include <windows.h>
+// bcrypt.h needs the types windows.h defines.
+#include <bcrypt.h>
 
 namespace kiv::platform {
 

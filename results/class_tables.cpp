@@ -28,14 +28,15 @@ std::string seconds_text(double seconds) {
     return buf;
 }
 
-std::string csv_row(std::initializer_list<std::string_view> cells) {
-    std::string row;
+void append_csv_row(std::string& out, std::initializer_list<std::string_view> cells) {
+    bool first = true;
     for (std::string_view cell : cells) {
-        if (!row.empty())
-            row += ',';
-        row += csv_cell(cell);
+        if (!first)
+            out += ',';
+        first = false;
+        append_csv_cell(out, cell);
     }
-    return row + "\r\n";
+    out += "\r\n";
 }
 
 std::string yes_no(const std::optional<bool>& v) {
@@ -44,25 +45,36 @@ std::string yes_no(const std::optional<bool>& v) {
 
 } // namespace
 
+void append_csv_cell(std::string& out, std::string_view text) {
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted)
+        out += '"';
+    if (formula)
+        out += '\'';
+    if (!quoted) {
+        out += text;
+        return;
+    }
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 std::string csv_cell(std::string_view text) {
     std::string cell;
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
-        cell += '\'';
-    cell += text;
-    if (cell.find_first_of(",\"\r\n") == std::string::npos)
-        return cell;
-    std::string quoted = "\"";
-    for (char c : cell) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+    append_csv_cell(cell, text);
+    return cell;
 }
 
 std::string attempts_csv(const Collection& c) {
     std::string out(bom);
-    out += csv_row({"Ученик", "Клас", "Начало (UTC)", "Край (UTC)", "Продължителност (с)", "Редове",
+    append_csv_row(out,
+                   {"Ученик", "Клас", "Начало (UTC)", "Край (UTC)", "Продължителност (с)", "Редове",
                     "Верни", "Процент", "Издържал", "Завършен", "Несъответствие", "Файл"});
     for (const CollectedAttempt& a : c.attempts) {
         const Record& r = a.record;
@@ -73,10 +85,10 @@ std::string attempts_csv(const Collection& c) {
         std::string disagreements;
         for (const std::string& d : a.disagreements)
             disagreements += (disagreements.empty() ? "" : "; ") + d;
-        out += csv_row({r.learner, r.group, table_time(start), table_time(r.ended),
-                        seconds_text(r.duration_seconds), std::to_string(r.response.size()),
-                        std::to_string(a.grade.right_lines), std::to_string(a.grade.percent),
-                        yes_no(a.passed), r.completion ? "да" : "не", disagreements, a.file});
+        append_csv_row(out, {r.learner, r.group, table_time(start), table_time(r.ended),
+                             seconds_text(r.duration_seconds), std::to_string(r.response.size()),
+                             std::to_string(a.grade.right_lines), std::to_string(a.grade.percent),
+                             yes_no(a.passed), r.completion ? "да" : "не", disagreements, a.file});
     }
     return out;
 }
@@ -84,39 +96,52 @@ std::string attempts_csv(const Collection& c) {
 std::string lines_csv(const Collection& c, const content::TestContent& test) {
     const Interaction in = interaction_of(test);
     std::string out(bom);
-    out += csv_row(
-        {"Ученик", "Клас", "Файл", "Лява фраза", "Избран отговор", "Верен отговор", "Вярно"});
-    for (const CollectedAttempt& a : c.attempts)
-        for (const ReviewedLine& line : review_lines(a, test, in))
-            out += csv_row({a.record.learner, a.record.group, a.file, line.left, line.chosen,
-                            line.correct, line.right ? "ДА" : "НЕ"});
+    out.reserve(c.attempts.size() * static_cast<std::size_t>(test.correct_combinations()) * 160);
+    append_csv_row(
+        out, {"Ученик", "Клас", "Файл", "Лява фраза", "Избран отговор", "Верен отговор", "Вярно"});
+    std::vector<ReviewedLine> lines;
+    for (const CollectedAttempt& a : c.attempts) {
+        review_lines(a, test, in, lines);
+        for (const ReviewedLine& line : lines)
+            append_csv_row(out, {a.record.learner, a.record.group, a.file, line.left, line.chosen,
+                                 line.correct, line.right ? "ДА" : "НЕ"});
+    }
     return out;
+}
+
+void append_html(std::string& out, std::string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\'':
+            entity = "&#39;";
+            break;
+        default:
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        out += entity;
+        plain = i + 1;
+    }
+    out.append(text.substr(plain));
 }
 
 std::string html_escape(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += ch;
-        }
-    }
+    append_html(out, text);
     return out;
 }
 

@@ -14,6 +14,7 @@ namespace kiv::results {
 // would take for a formula (= + - @, tab or CR first) made inert by a leading
 // apostrophe.
 std::string csv_cell(std::string_view text);
+void append_csv_cell(std::string& out, std::string_view text);
 
 // One row per attempt; UTF-8 with a byte order mark, CR LF line ends.
 std::string attempts_csv(const Collection& c);
@@ -22,6 +23,7 @@ std::string lines_csv(const Collection& c, const content::TestContent& test);
 
 // Text safe inside HTML elements and attribute values.
 std::string html_escape(std::string_view text);
+void append_html(std::string& out, std::string_view text);
 
 // One self-contained page: the class table, the pairs hardest first, the files
 // skipped, then one printed page per learner.

@@ -58,7 +58,7 @@ namespace {
 
 // "L12" or "R3": the letter, then a number from 1 without leading zeros.
 std::optional<int> parse_id(std::string_view text, char letter) {
-    if (text.size() < 2 || text.size() > 7 || text[0] != letter || text[1] == '0')
+    if (text.size() < 2 || text.size() > 7 || text[0] != letter || text[1] < '1' || text[1] > '9')
         return std::nullopt;
     int value = 0;
     const char* end = text.data() + text.size();

@@ -6,22 +6,25 @@
 #include "results/collect.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiv::results {
 
+// The texts are the test's own and live as long as test and in do.
 struct ReviewedLine {
     int left_item = 0; // from 1
-    std::string left;
-    std::string chosen;  // empty: no answer was given
-    std::string correct; // the partner's text; empty for an item without one
+    std::string_view left;
+    std::string_view chosen;  // empty: no answer was given
+    std::string_view correct; // the partner's text; empty for an item without one
     bool right = false;
 };
 
-std::vector<ReviewedLine> review_lines(const CollectedAttempt& a, const content::TestContent& test,
-                                       const Interaction& in);
+// Into lines, emptied first, so that one vector serves a whole class.
+void review_lines(const CollectedAttempt& a, const content::TestContent& test,
+                  const Interaction& in, std::vector<ReviewedLine>& lines);
 
 // The explanation lines of left item k, when the test gives them.
-std::vector<std::string> explanation_of(const content::TestContent& test, int left_item);
+const std::vector<std::string>& explanation_of(const content::TestContent& test, int left_item);
 
 } // namespace kiv::results

@@ -181,8 +181,8 @@ Json parse(std::string_view bytes, const char* what) {
     try {
         return Json::parse(bytes);
     } catch (const Json::parse_error& e) {
-        refuse(std::string(what) + " не е правилен JSON (UTF-8) при " + position(bytes, e.byte) +
-               ".");
+        refuse(std::string(what) + " не е правилен JSON (UTF-8) при " +
+               position(bytes, e.byte > 0 ? e.byte - 1 : 0) + ".");
     }
 }
 

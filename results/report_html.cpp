@@ -28,9 +28,16 @@ section.learner table { font-size: 10pt; }
 @media print { body { margin: 0; } thead { display: table-header-group; } tr { break-inside: avoid; } }
 )";
 
-std::string cell(std::string_view text, const char* cls = nullptr) {
-    std::string out = cls ? std::string("<td class=\"") + cls + "\">" : std::string("<td>");
-    return out + html_escape(text) + "</td>";
+void cell(std::string& out, std::string_view text, const char* cls = nullptr) {
+    if (cls) {
+        out += "<td class=\"";
+        out += cls;
+        out += "\">";
+    } else {
+        out += "<td>";
+    }
+    append_html(out, text);
+    out += "</td>";
 }
 
 std::string percent_text(std::size_t part, std::size_t whole) {
@@ -42,7 +49,7 @@ std::string percent_text(std::size_t part, std::size_t whole) {
 struct PairShare {
     int item = 0;
     std::size_t right = 0;
-    std::map<std::string, std::size_t> wrong; // chosen text, how often
+    std::map<std::string_view, std::size_t> wrong; // chosen text, how often
 };
 
 } // namespace
@@ -50,12 +57,12 @@ struct PairShare {
 std::string report_html(const Collection& c, const content::TestContent& test,
                         std::string_view test_name) {
     const Interaction in = interaction_of(test);
-    std::vector<std::vector<ReviewedLine>> reviews;
-    reviews.reserve(c.attempts.size());
-    for (const CollectedAttempt& a : c.attempts)
-        reviews.push_back(review_lines(a, test, in));
+    std::vector<ReviewedLine> lines;
 
     std::string h;
+    // About what a learner's page takes, so that the page is not copied as it grows.
+    h.reserve(8192 + c.attempts.size() *
+                         (1024 + static_cast<std::size_t>(test.correct_combinations()) * 200));
     h += "<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n"
          // Nothing may be fetched or run, whatever a record holds.
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -75,20 +82,25 @@ std::string report_html(const Collection& c, const content::TestContent& test,
         std::string ended = a.record.ended ? rfc3339_utc(*a.record.ended).substr(0, 16) : "";
         if (!ended.empty())
             ended[10] = ' ';
-        h +=
-            "<tr>" + cell(a.record.learner) + cell(a.record.group) + cell(ended, "n") +
-            cell(std::to_string(a.grade.right_lines) + " от " + std::to_string(a.grade.denominator),
-                 "n") +
-            cell(std::to_string(a.grade.percent) + "%", "n") +
-            cell(a.passed ? (*a.passed ? "да" : "не") : "") +
-            cell(a.record.completion ? "да" : "не") + cell(note, "note") + "</tr>\n";
+        h += "<tr>";
+        cell(h, a.record.learner);
+        cell(h, a.record.group);
+        cell(h, ended, "n");
+        cell(h, std::to_string(a.grade.right_lines) + " от " + std::to_string(a.grade.denominator),
+             "n");
+        cell(h, std::to_string(a.grade.percent) + "%", "n");
+        cell(h, a.passed ? (*a.passed ? "да" : "не") : "");
+        cell(h, a.record.completion ? "да" : "не");
+        cell(h, note, "note");
+        h += "</tr>\n";
     }
     h += "</tbody>\n</table>\n";
 
     std::vector<PairShare> shares(static_cast<std::size_t>(test.correct_combinations()));
     for (std::size_t k = 0; k < shares.size(); ++k)
         shares[k].item = static_cast<int>(k) + 1;
-    for (const auto& lines : reviews)
+    for (const CollectedAttempt& a : c.attempts) {
+        review_lines(a, test, in, lines);
         for (const ReviewedLine& line : lines) {
             if (line.left_item < 1 || line.left_item > static_cast<int>(shares.size()))
                 continue;
@@ -98,6 +110,7 @@ std::string report_html(const Collection& c, const content::TestContent& test,
             else if (!line.chosen.empty())
                 ++share.wrong[line.chosen];
         }
+    }
     std::stable_sort(shares.begin(), shares.end(),
                      [](const PairShare& x, const PairShare& y) { return x.right < y.right; });
     h += "<h2>Двойките, най-трудните първи</h2>\n<table>\n<thead><tr><th>Лява фраза</th><th>Верен "
@@ -109,19 +122,26 @@ std::string report_html(const Collection& c, const content::TestContent& test,
         for (const auto& [text, count] : share.wrong)
             if (count > most) {
                 most = count;
-                wrong = text + " (" + std::to_string(count) + ")";
+                wrong = std::string(text) + " (" + std::to_string(count) + ")";
             }
-        h += "<tr>" + cell(test.Danni[0].text(share.item - 1)) +
-             cell(content::partner_text(test, share.item)) +
-             cell(percent_text(share.right, c.attempts.size()), "n") + cell(wrong) + "</tr>\n";
+        h += "<tr>";
+        cell(h, test.Danni[0].text(share.item - 1));
+        cell(h, content::partner_text(test, share.item));
+        cell(h, percent_text(share.right, c.attempts.size()), "n");
+        cell(h, wrong);
+        h += "</tr>\n";
     }
     h += "</tbody>\n</table>\n";
 
     if (!c.skipped.empty()) {
         h += "<h2>Пропуснати файлове</h2>\n<table>\n<thead><tr><th>Файл</th><th>Защо</th></tr>"
              "</thead>\n<tbody>\n";
-        for (const SkippedFile& s : c.skipped)
-            h += "<tr>" + cell(s.file) + cell(s.reason, "note") + "</tr>\n";
+        for (const SkippedFile& s : c.skipped) {
+            h += "<tr>";
+            cell(h, s.file);
+            cell(h, s.reason, "note");
+            h += "</tr>\n";
+        }
         h += "</tbody>\n</table>\n";
     }
 
@@ -135,15 +155,23 @@ std::string report_html(const Collection& c, const content::TestContent& test,
              (a.passed ? (*a.passed ? ", издържал" : ", неиздържал") : "") + ".</p>\n";
         h += "<table>\n<thead><tr><th>Лява фраза</th><th>Избран отговор</th><th></th><th>Верен "
              "отговор и обяснение</th></tr></thead>\n<tbody>\n";
-        for (const ReviewedLine& line : reviews[i]) {
-            std::string explanation = html_escape(line.correct);
-            for (const std::string& e : explanation_of(test, line.left_item))
-                explanation += "<br><span class=\"explanation\">" + html_escape(e) + "</span>";
-            h += "<tr>" + cell(line.left) +
-                 cell(line.chosen.empty() ? "(без отговор)" : line.chosen,
-                      line.chosen.empty() ? "note" : nullptr) +
-                 cell(line.right ? "ДА" : "НЕ", line.right ? "da" : "ne") + "<td>" + explanation +
-                 "</td></tr>\n";
+        review_lines(a, test, in, lines);
+        for (const ReviewedLine& line : lines) {
+            h += "<tr>";
+            cell(h, line.left);
+            if (line.chosen.empty())
+                cell(h, "(без отговор)", "note");
+            else
+                cell(h, line.chosen);
+            cell(h, line.right ? "ДА" : "НЕ", line.right ? "da" : "ne");
+            h += "<td>";
+            append_html(h, line.correct);
+            for (const std::string& e : explanation_of(test, line.left_item)) {
+                h += "<br><span class=\"explanation\">";
+                append_html(h, e);
+                h += "</span>";
+            }
+            h += "</td></tr>\n";
         }
         h += "</tbody>\n</table>\n</section>\n";
     }

@@ -11,6 +11,7 @@
 #   csv gift moodle qti
 #                one importer each
 #   import       the dispatcher that tells the kind of any bytes
+#   record       the reader of result records (xAPI statements, outbox envelopes)
 #
 # The targets are those the table of kinds names (content/files/file_kind.cpp),
 # as list_fuzz_targets prints them, each built from tests/fuzz/fuzz_TARGET.cpp.
@@ -35,6 +36,7 @@ seeds_of() {
         gift) find examples -maxdepth 1 -type f \( -name '*.gift' -o -name '*.csv' \) ;;
         moodle) find examples -maxdepth 1 -type f -name '*.moodle.xml' ;;
         qti) find examples -maxdepth 1 -type f -name '*.qti.xml' ;;
+        record) find tests/fuzz/records -type f ;;
         *) find examples -maxdepth 1 -type f ;;
     esac
 }
@@ -44,6 +46,7 @@ dict_of() {
         kiv_file) echo tests/fuzz/kiv_file.dict ;;
         csv | gift) echo tests/fuzz/gift.dict ;;
         moodle | qti | import) echo tests/fuzz/xml.dict ;;
+        record) echo tests/fuzz/record.dict ;;
         *) ;; # none: libFuzzer finds the words itself
     esac
 }

@@ -73,7 +73,7 @@ fi
 objdump=x86_64-w64-mingw32-objdump
 dlls=$($objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort -u)
 echo "kiv.exe imports: $(echo $dlls)"
-foreign=$(echo "$dlls" | grep -v -E '^(KERNEL32|USER32|GDI32|COMCTL32|MSVCRT|ADVAPI32|SHELL32|OLE32|OLEAUT32|OLEACC|SHLWAPI|API-MS-WIN-.*|UCRTBASE)\.DLL$' || true)
+foreign=$(echo "$dlls" | grep -v -E '^(KERNEL32|USER32|GDI32|COMCTL32|MSVCRT|ADVAPI32|SHELL32|OLE32|OLEAUT32|OLEACC|SHLWAPI|BCRYPT|API-MS-WIN-.*|UCRTBASE)\.DLL$' || true)
 check "$([ -z "$foreign" ] && echo 0 || echo 1)" "kiv.exe needs only system DLLs${foreign:+ (not: $foreign)}"
 headers=$($objdump -p "$exe")
 grep -q "Subsystem.*Windows GUI" <<<"$headers"

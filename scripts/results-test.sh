@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The results end to end, with real outside tools: records written by Kiv's own
+# deliver() are checked by a real xAPI validator (npm @learninglocker/xapi-validation),
+# and kiv --collect runs over a generated class folder with hostile files;
+# its report.html is printed to PDF by headless Chromium and turned into PNG
+# pages, one per learner after the class's pages.
+#
+#   scripts/results-test.sh [PRESET]      (default: ci; the build must allow tests)
+#   KIV_SCREENSHOTS=docs scripts/results-test.sh
+#                                         also save the first learner page as
+#                                         docs/screenshot-report.png
+#
+# Ends with the line "N passed, M failed" and exits non-zero on any failure.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+preset="${1:-ci}"
+
+passed=0
+failed=0
+check() { # check <0|1 result> <description>
+    if [ "$1" = 0 ]; then
+        passed=$((passed + 1))
+        echo "ok   $2"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $2"
+    fi
+}
+finish() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" = 0 ]
+    exit $?
+}
+
+# --- Packages -------------------------------------------------------------
+missing=()
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+command -v chromium >/dev/null || missing+=(chromium)
+command -v pdftoppm >/dev/null || missing+=(poppler-utils)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null &&
+        apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+    check $? "packages installed"
+fi
+# The validator, once, into a cache of its own.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/kiv/xapi-validation"
+validator="$cache/node_modules/@learninglocker/xapi-validation"
+if [ ! -d "$validator" ]; then
+    mkdir -p "$cache"
+    npm install --prefix "$cache" --no-audit --no-fund --loglevel=error \
+        @learninglocker/xapi-validation@4 >/dev/null
+    check $? "npm installed @learninglocker/xapi-validation"
+fi
+
+# --- Build ----------------------------------------------------------------
+work=$(mktemp -d /tmp/kiv-results.XXXXXX)
+cmake --preset "$preset" >"$work/configure.log" 2>&1 &&
+    nice -n 10 cmake --build "build/$preset" -j"$(nproc)" --target kiv kiv_make_class_folder \
+        >"$work/build.log" 2>&1
+check $? "kiv and kiv_make_class_folder build (log: $work/build.log)"
+kiv="build/$preset/app/qt/kiv"
+make_folder="build/$preset/tests/kiv_make_class_folder"
+[ -x "$kiv" ] && [ -x "$make_folder" ] || finish
+# No display: --collect needs none.
+run_kiv() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kiv" "$@"; }
+
+# --- Records against a real xAPI validator --------------------------------
+class="$work/7a"
+"$make_folder" "$class" 30 >/dev/null
+check $? "30 learners' records delivered into a folder"
+cat >"$work/validate.js" <<'JS'
+// Every record file given: valid by the Learning Locker xAPI validator.
+const fs = require('fs');
+const validate = require(process.argv[2]).default;
+let bad = 0;
+for (const file of process.argv.slice(3)) {
+    const warnings = validate(JSON.parse(fs.readFileSync(file, 'utf8')));
+    if (warnings.length > 0) {
+        bad++;
+        console.log(file + ': ' + JSON.stringify(warnings).slice(0, 600));
+    }
+}
+console.log((process.argv.length - 3 - bad) + ' valid, ' + bad + ' invalid');
+process.exit(bad === 0 && process.argv.length > 3 ? 0 : 1);
+JS
+node "$work/validate.js" "$validator" "$class"/*.json
+check $? "every record is a valid xAPI statement"
+# The validator is not a rubber stamp: a statement without a verb fails it.
+sed '0,/"verb"/s//"verbs"/' "$(ls "$class"/*.json | head -n 1)" >"$work/broken.json"
+node "$work/validate.js" "$validator" "$work/broken.json" >/dev/null
+check $([ $? -ne 0 ] && echo 0 || echo 1) "the validator refuses a statement without a verb"
+
+# --- Collect over a class with hostile files ------------------------------
+run_kiv --collect "$class" --test content/built_in_test.toml --out "$work" >"$work/clean.out" 2>&1
+check $? "collect over the clean folder exits 0: $(head -n 1 "$work/clean.out")"
+"$make_folder" "$class-hostile" 30 --hostile >/dev/null
+start=$(date +%s%N)
+run_kiv --collect "$class-hostile" --test content/built_in_test.toml --out "$work" \
+    >"$work/collect.out" 2>"$work/collect.err"
+status=$?
+ms=$((($(date +%s%N) - start) / 1000000))
+echo "     $(cat "$work/collect.out") (${ms} ms)"
+sed 's/^/     /' "$work/collect.err"
+check $([ "$status" = 1 ] && echo 0 || echo 1) "collect with hostile files exits 1"
+for f in huge.json bad.json deep.json wrong-types.json copy.json link.json; do
+    grep -q "/$f: " "$work/collect.err"
+    check $? "skipped with a reason: $f"
+done
+grep -q "несъответствие" "$work/collect.err"
+check $? "the record edited by hand is named"
+grep -q "друг тест" "$work/collect.err"
+check $? "the record of another test is named"
+head -c 3 "$work/attempts.csv" | od -An -tx1 | grep -q "ef bb bf"
+check $? "attempts.csv begins with a byte order mark"
+grep -q "'=HYPERLINK" "$work/attempts.csv" && ! grep -q ',=HYPERLINK' "$work/attempts.csv"
+check $? "a formula in a learner's name is inert in attempts.csv"
+! grep -qi "<script" "$work/report.html" && grep -q "&lt;script&gt;" "$work/report.html"
+check $? "report.html shows the <script> name as text"
+
+# --- A flooded folder -----------------------------------------------------
+"$make_folder" "$work/flood" 30 --flood 100000 >/dev/null
+start=$(date +%s%N)
+run_kiv --collect "$work/flood" --test content/built_in_test.toml --out "$work/flood-out" \
+    >"$work/flood.out" 2>"$work/flood.err"
+status=$?
+ms=$((($(date +%s%N) - start) / 1000000))
+echo "     $(cat "$work/flood.out") (${ms} ms over 100 030 files)"
+check $([ "$status" = 1 ] && grep -q "30 опита" "$work/flood.out" && echo 0 || echo 1) \
+    "collect over 100 000 files that are not records still reads the 30 records"
+rm -rf "$work/flood"
+
+# --- The report on paper --------------------------------------------------
+timeout 120 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --print-to-pdf="$work/report.pdf" "file://$work/report.html" >"$work/chromium.log" 2>&1
+check $? "headless Chromium prints report.html to PDF"
+pages=$(pdfinfo "$work/report.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+pdftoppm -png -r 60 "$work/report.pdf" "$work/page"
+check $? "the PDF becomes PNG pages ($pages): $work/page-*.png"
+# A learner's page is the one page that says "Верни: N от 25"; the class's
+# pages come first, so the pages are those plus exactly one per learner.
+learner_pages=0
+first_learner=0
+for ((p = 1; p <= ${pages:-0}; p++)); do
+    n=$(pdftotext -f "$p" -l "$p" "$work/report.pdf" - | grep -c "^Верни: ")
+    if [ "$n" -gt 0 ]; then
+        learner_pages=$((learner_pages + n))
+        [ "$first_learner" = 0 ] && first_learner=$p
+        [ "$n" = 1 ] || echo "     page $p holds $n learners"
+    fi
+done
+check $([ "$learner_pages" = 30 ] && [ "$pages" = $((first_learner - 1 + 30)) ] && echo 0 || echo 1) \
+    "one page per learner: 30 learners from page $first_learner of $pages"
+if [ -n "${KIV_SCREENSHOTS:-}" ] && [ "$first_learner" -gt 0 ]; then
+    pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/report.pdf" "$KIV_SCREENSHOTS/screenshot-report"
+    pdftoppm -png -r 80 -f "$first_learner" -l "$first_learner" -singlefile "$work/report.pdf" \
+        "$KIV_SCREENSHOTS/screenshot-report-learner"
+fi
+finish

@@ -1,0 +1,26 @@
+// libFuzzer target: the reader of result records, which reads files learners
+// can change. Whatever the bytes, it gives a record or a reason, and a record
+// it gives holds only answers its own lists can name.
+#include "results/record_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kiv::results;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const RecordRead read = read_record(bytes);
+    if (read.record.has_value() == !read.refusal.empty())
+        std::abort(); // a record and a reason, or neither
+    if (read.record) {
+        for (const ResponseLine& line : read.record->response)
+            if (line.source < 1 || line.target < 1 ||
+                line.source > static_cast<int>(read.record->sources.size()) ||
+                line.target > static_cast<int>(read.record->targets.size()))
+                std::abort();
+        if (read.record->sources.size() > record_limits::phrases)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,261 @@
+// The teacher's collect over a class folder: every attempt re-graded from its
+// answers, hand-edited and foreign records named, hostile files skipped with a
+// reason, and the CSVs and report inert whatever the records hold.
+
+#include "app/common/start_plan.h"
+#include "content/files/file_access.h"
+#include "content/grade.h"
+#include "content/test_content.h"
+#include "results/class_tables.h"
+#include "results/collect.h"
+#include "results/interaction.h"
+#include "support/record_folder.h"
+#include "support/test_picture_decoder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kiv::content::files::path_to_utf8;
+
+std::string utf8(const fs::path& path) {
+    return path_to_utf8(path);
+}
+using namespace kiv::results;
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class Collect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device device;
+        root_ = fs::temp_directory_path() / ("kiv-collect-" + std::to_string(device()));
+        folder_ = root_ / "records";
+        fs::create_directories(folder_);
+        fs::create_directories(root_ / "out");
+        attempts_ = kiv::test_support::class_attempts(test(), 30, 20261213);
+        // Names a spreadsheet or a browser would act on, shown inert.
+        attempts_[4].learner.name = "<script>alert(1)</script>";
+        attempts_[5].learner.name = "=HYPERLINK(\"http://example.invalid\",\"x\")";
+        paths_ =
+            kiv::test_support::deliver_all(test(), identity_, attempts_, folder_, root_ / "outbox");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    static const kiv::content::TestContent& test() { return kiv::content::built_in_content(); }
+
+    // The hostile files of the folder, by name, with a part of the reason each
+    // must be skipped with.
+    std::vector<std::pair<std::string, std::string>> add_hostile_files() {
+        std::vector<std::pair<std::string, std::string>> expected;
+        write(folder_ / "huge.json", std::string(record_limits::bytes + 10, ' '));
+        expected.emplace_back("huge.json", "по-голям от 8 MiB");
+        write(folder_ / "bad.json", "{\"id\": ");
+        expected.emplace_back("bad.json", "не е правилен JSON");
+        write(folder_ / "deep.json", std::string(50000, '{'));
+        expected.emplace_back("deep.json", "по-дълбоко");
+        std::string wrong = read(paths_[0]);
+        wrong.replace(wrong.find("\"completion\": true"), 18, "\"completion\": \"yes\"");
+        write(folder_ / "wrong-types.json", wrong);
+        expected.emplace_back("wrong-types.json", "result.completion");
+        write(folder_ / "notes.txt", "не е запис");
+        expected.emplace_back("notes.txt", ".json");
+        fs::create_directories(folder_ / "sub.json");
+        expected.emplace_back("sub.json", "не е обикновен файл");
+        fs::copy_file(paths_[1], folder_ / "copy-of-second.json");
+        expected.emplace_back("copy-of-second.json", "същият запис");
+        std::error_code ec;
+        fs::create_symlink(paths_[2], folder_ / "link.json", ec);
+        if (!ec)
+            expected.emplace_back("link.json", "връзка");
+        // A record of another test: the examples' capitals.
+        kiv::content::TestContent other;
+        other.Danni[0] = kiv::content::TextList({"София", "Атина"});
+        other.Danni[1] = kiv::content::TextList({"България", "Гърция"});
+        const auto foreign = kiv::test_support::deliver_all(
+            other, {"столици.toml", std::string(64, 'd')},
+            kiv::test_support::class_attempts(other, 1, 1), folder_, {});
+        expected.emplace_back(utf8(foreign[0].filename()), "друг тест");
+        return expected;
+    }
+
+    fs::path root_, folder_;
+    const TestIdentity identity_{"built-in.toml", std::string(64, 'e')};
+    std::vector<Attempt> attempts_;
+    std::vector<fs::path> paths_;
+};
+
+TEST_F(Collect, EveryAttemptIsRegradedFromItsAnswers) {
+    // The pass mark the records were written with.
+    const Collection c = collect(test(), {folder_}, 50);
+    ASSERT_EQ(c.attempts.size(), 30u);
+    EXPECT_TRUE(c.skipped.empty());
+    EXPECT_EQ(c.disagreeing, 0u);
+    const Interaction in = interaction_of(test());
+    std::size_t unfinished = 0;
+    for (std::size_t i = 0; i < attempts_.size(); ++i) {
+        const Attempt& a = attempts_[i];
+        // The grade the window would show for these lines.
+        std::vector<kiv::content::LineIds> ids;
+        for (const AnswerLine& line : a.lines)
+            ids.push_back({test().Danni[0].find_first(line.left) + 1,
+                           test().Danni[1].find_first(line.right) + 1});
+        const kiv::content::Grade shown = kiv::content::grade(test(), ids);
+        const std::string file = utf8(paths_[i].filename());
+        const auto found = std::find_if(c.attempts.begin(), c.attempts.end(),
+                                        [&](const CollectedAttempt& x) { return x.file == file; });
+        ASSERT_NE(found, c.attempts.end()) << file;
+        EXPECT_EQ(found->grade.right_lines, shown.right_lines) << file;
+        EXPECT_EQ(found->grade.percent, shown.percent) << file;
+        EXPECT_EQ(found->record.learner, a.learner.name);
+        EXPECT_EQ(found->record.completion, a.finished);
+        EXPECT_EQ(found->passed.has_value(), a.finished);
+        if (a.finished) {
+            EXPECT_EQ(*found->passed, shown.percent >= 50);
+        }
+        unfinished += a.finished ? 0 : 1;
+    }
+    EXPECT_GE(unfinished, 4u);
+}
+
+TEST_F(Collect, AHandEditedScoreIsListedAndItsGradeComesFromTheAnswers) {
+    std::string edited = read(paths_[7]);
+    const std::size_t at = edited.find("\"raw\": ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = edited.find_first_of(",\n", at);
+    edited.replace(at, end - at, "\"raw\": 25");
+    const std::size_t scaled = edited.find("\"scaled\": ");
+    edited.replace(scaled, edited.find_first_of(",\n", scaled) - scaled, "\"scaled\": 1.0");
+    write(paths_[7], edited);
+
+    const Collection c = collect(test(), {folder_}, std::nullopt);
+    ASSERT_EQ(c.attempts.size(), 30u);
+    EXPECT_EQ(c.disagreeing, 1u);
+    for (const CollectedAttempt& a : c.attempts) {
+        if (a.file != utf8(paths_[7].filename())) {
+            EXPECT_TRUE(a.disagreements.empty()) << a.file;
+            continue;
+        }
+        ASSERT_EQ(a.disagreements.size(), 1u);
+        EXPECT_NE(a.disagreements[0].find("записът казва 25 верни"), std::string::npos)
+            << a.disagreements[0];
+        EXPECT_LT(a.grade.right_lines, 25);
+    }
+}
+
+TEST_F(Collect, HostileFilesAreSkippedEachWithItsReasonAndTheReportIsStillMade) {
+    const auto expected = add_hostile_files();
+    const Collection c = collect(test(), {folder_}, std::nullopt);
+    EXPECT_EQ(c.attempts.size(), 30u);
+    EXPECT_EQ(c.other_test, 1u);
+    EXPECT_EQ(c.duplicates, 1u);
+    EXPECT_EQ(c.skipped.size(), expected.size());
+    for (const auto& [name, reason] : expected) {
+        const auto found =
+            std::find_if(c.skipped.begin(), c.skipped.end(), [&](const SkippedFile& s) {
+                return utf8(kiv::content::files::path_from_utf8(s.file).filename()) == name;
+            });
+        ASSERT_NE(found, c.skipped.end()) << name;
+        EXPECT_NE(found->reason.find(reason), std::string::npos) << name << ": " << found->reason;
+    }
+}
+
+TEST_F(Collect, TheClassFilesAreInert) {
+    const Collection c = collect(test(), {folder_}, 50);
+    const std::string attempts = attempts_csv(c);
+    const std::string lines = lines_csv(c, test());
+    const std::string html = report_html(c, test(), "<b>тест</b>");
+    for (const std::string* csv : {&attempts, &lines}) {
+        EXPECT_EQ(csv->substr(0, 3), "\xEF\xBB\xBF");
+        EXPECT_EQ(count_of(*csv, "\r\n"), count_of(*csv, "\n")) << "CR LF line ends only";
+        EXPECT_EQ(count_of(*csv, "\n,"), 0u);
+        EXPECT_NE(csv->find("\"'=HYPERLINK(\"\"http://example.invalid\"\",\"\"x\"\")\""),
+                  std::string::npos);
+    }
+    EXPECT_EQ(count_of(attempts, "\r\n"), 31u);
+    EXPECT_GT(count_of(lines, "\r\n"), 30u * 20u);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b&gt;тест&lt;/b&gt;"), std::string::npos);
+    for (const char* fetch : {"src=", "href=", "url(", "@import", "<link", "<img", "<iframe"})
+        EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+    EXPECT_EQ(count_of(html, "<section class=\"learner\">"), 30u);
+    EXPECT_NE(html.find("page-break-before: always"), std::string::npos);
+    EXPECT_GT(count_of(html, ">ДА</td>"), 30u);
+    EXPECT_GT(count_of(html, ">НЕ</td>"), 30u);
+}
+
+TEST(CsvCell, QuotesAndDefusesFormulas) {
+    struct Case {
+        std::string text;
+        std::string cell;
+    };
+    const Case cases[] = {{"Мария", "Мария"},
+                          {"a,b", "\"a,b\""},
+                          {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          {"two\nlines", "\"two\nlines\""},
+                          {"=1+2", "'=1+2"},
+                          {"+359", "'+359"},
+                          {"-3", "'-3"},
+                          {"@SUM(A1)", "'@SUM(A1)"},
+                          {"\tx", "'\tx"},
+                          {"\rx", "\"'\rx\""},
+                          {"a=b", "a=b"},
+                          {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(csv_cell(c.text), c.cell) << c.text;
+}
+
+TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
+    const fs::path test_file = root_ / "built-in.toml";
+    write(test_file, std::string(kiv::content::built_in_test_file()));
+    const kiv::test_support::TestPictureDecoder decoder;
+    const std::vector<std::string> clean{"--collect",     utf8(folder_), "--test",
+                                         utf8(test_file), "--out",       utf8(root_ / "out")};
+    kiv::app::StartPlan plan = kiv::app::plan_start(clean, decoder);
+    EXPECT_EQ(plan.exit_code, 0) << plan.err;
+    EXPECT_FALSE(plan.run);
+    EXPECT_EQ(count_of(plan.out, "\n"), 1u) << plan.out;
+    EXPECT_NE(plan.out.find("30 опита"), std::string::npos) << plan.out;
+    for (const char* name : {"attempts.csv", "lines.csv", "report.html"})
+        EXPECT_TRUE(fs::is_regular_file(root_ / "out" / name)) << name;
+
+    add_hostile_files();
+    plan = kiv::app::plan_start(clean, decoder);
+    EXPECT_EQ(plan.exit_code, 1);
+    EXPECT_NE(plan.err.find("huge.json: "), std::string::npos) << plan.err;
+    EXPECT_NE(plan.err.find("bad.json: "), std::string::npos) << plan.err;
+
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"--collect"},
+             {"--collect", utf8(folder_)},
+             {"--collect", "--test", utf8(test_file)},
+             {"--collect", utf8(folder_), "--test"},
+             {"--collect", utf8(folder_), "--test", utf8(test_file), "--bogus"}}) {
+        plan = kiv::app::plan_start(bad, decoder);
+        EXPECT_EQ(plan.exit_code, 1);
+        EXPECT_NE(plan.err.find("--collect"), std::string::npos) << plan.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The record reader takes nothing on trust: every bad input is refused with a
+// reason, and nothing it is given makes it crash, hang or allocate without bound.
+
+#include "results/record_reader.h"
+#include "results/statement.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace kiv::results;
+using Json = nlohmann::json;
+
+std::string valid_statement() {
+    kiv::content::TestContent test;
+    test.Danni[0] = kiv::content::TextList({"Дунав", "Искър", "Марица"});
+    test.Danni[1] = kiv::content::TextList({"Черно море", "Дунав", "Бяло море"});
+    Attempt a;
+    a.learner = {"Весела Русева", "6в"};
+    a.lines = {{"Искър", "Дунав"}, {"Дунав", "Бяло море"}};
+    a.finished = true;
+    a.shown = std::chrono::sys_days{std::chrono::year{2026} / 12 / 1};
+    a.ended = a.shown + std::chrono::seconds{75};
+    return statement_json(
+        test, {"реки.toml", std::string(64, 'c')}, {}, a,
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", "7c9e6679-7425-40de-944b-e07fc1f90ae7"});
+}
+
+TEST(RecordReader, ReadsAValidStatementAndAnOutboxEnvelope) {
+    const RecordRead plain = read_record(valid_statement());
+    ASSERT_TRUE(plain.record) << plain.refusal;
+    EXPECT_EQ(plain.record->learner, "Весела Русева");
+    EXPECT_EQ(plain.record->response, (std::vector<ResponseLine>{{2, 2}, {1, 3}}));
+    EXPECT_TRUE(plain.record->completion);
+    EXPECT_FALSE(plain.record->from_outbox);
+
+    const Json envelope = {{"kiv-outbox", 1},
+                           {"folder", "/srv/7a"},
+                           {"file", "x.json"},
+                           {"statement", valid_statement()}};
+    const RecordRead wrapped = read_record(envelope.dump());
+    ASSERT_TRUE(wrapped.record) << wrapped.refusal;
+    EXPECT_TRUE(wrapped.record->from_outbox);
+    EXPECT_EQ(wrapped.record->response, plain.record->response);
+}
+
+TEST(RecordReader, ChangedStatementsAreRefusedWithTheFieldNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> change;
+        const char* reason; // a part of the refusal
+    };
+    const Case cases[] = {
+        {"no id", [](Json& s) { s.erase("id"); }, "„id“"},
+        {"id a number", [](Json& s) { s["id"] = 7; }, "„id“ трябва да е текст"},
+        {"actor a list", [](Json& s) { s["actor"] = Json::array(); }, "„actor“ трябва да е обект"},
+        {"name null", [](Json& s) { s["actor"]["name"] = nullptr; }, "„actor.name“"},
+        {"name too long", [](Json& s) { s["actor"]["name"] = std::string(5000, 'x'); },
+         "по-дълго от"},
+        {"another verb", [](Json& s) { s["verb"]["id"] = "http://adlnet.gov/expapi/verbs/passed"; },
+         "answered"},
+        {"choice", [](Json& s) { s["object"]["definition"]["interactionType"] = "choice"; },
+         "matching"},
+        {"source not a list", [](Json& s) { s["object"]["definition"]["source"] = "L1"; },
+         "source“ трябва да е списък"},
+        {"source ids out of order",
+         [](Json& s) { s["object"]["definition"]["source"][0]["id"] = "L2"; }, "се очаква „L1“"},
+        {"target text a number",
+         [](Json& s) { s["object"]["definition"]["target"][1]["description"]["bg"] = 3; },
+         "target[1].description.bg"},
+        {"two patterns",
+         [](Json& s) {
+             s["object"]["definition"]["correctResponsesPattern"] = Json::array({"a", "b"});
+         },
+         "correctResponsesPattern"},
+        {"response bad", [](Json& s) { s["result"]["response"] = "L1-R1"; }, "„result.response“"},
+        {"response beyond the lists", [](Json& s) { s["result"]["response"] = "L4[.]R1"; }, "L4"},
+        {"completion a text", [](Json& s) { s["result"]["completion"] = "true"; },
+         "result.completion"},
+        {"success a number", [](Json& s) { s["result"]["success"] = 1; }, "result.success"},
+        {"raw a text", [](Json& s) { s["result"]["score"]["raw"] = "3"; }, "result.score.raw"},
+        {"duration odd", [](Json& s) { s["result"]["duration"] = "5 minutes"; }, "PT1M2.5S"},
+        {"timestamp odd", [](Json& s) { s["timestamp"] = "yesterday"; }, "„timestamp“"},
+        {"no context", [](Json& s) { s.erase("context"); }, "„context“"},
+        {"extensions a list", [](Json& s) { s["context"]["extensions"] = Json::array(); },
+         "context.extensions"},
+        {"class a number",
+         [](Json& s) { s["context"]["extensions"]["urn:kiv:extension:class"] = 7; },
+         "urn:kiv:extension:class"},
+        {"envelope without statement",
+         [](Json& s) {
+             s = Json{{"kiv-outbox", 1}};
+         },
+         "„statement“"},
+        {"envelope statement not text",
+         [](Json& s) {
+             s = Json{{"kiv-outbox", 1}, {"statement", Json::object()}};
+         },
+         "„statement“ трябва да е текст"},
+        {"a list", [](Json& s) { s = Json::array({1}); }, "JSON обект"},
+    };
+    for (const Case& c : cases) {
+        Json s = Json::parse(valid_statement());
+        c.change(s);
+        const RecordRead read = read_record(s.dump());
+        EXPECT_FALSE(read.record) << c.what;
+        EXPECT_NE(read.refusal.find(c.reason), std::string::npos) << c.what << ": " << read.refusal;
+        EXPECT_NE(read.refusal.find("запишете"), std::string::npos) << c.what;
+    }
+}
+
+TEST(RecordReader, BadBytesAreRefusedWithWhereAndWhy) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string huge = valid_statement();
+    huge.insert(huge.size() - 3, ",\"pad\":\"" + std::string(record_limits::bytes, 'x') + "\"");
+    const Case cases[] = {
+        {"empty", "", "не е правилен JSON"},
+        {"cut short", valid_statement().substr(0, 200), "не е правилен JSON"},
+        {"bad on line 3", "{\n\"id\": \"x\",\n  \"actor\": ?\n}", "ред 3, колона 12"},
+        {"bad UTF-8", "{\"id\":\"\xff\"}", "не е правилен JSON"},
+        {"deep", std::string(100000, '[') + std::string(100000, ']'), "по-дълбоко от 12"},
+        {"deep inside strings is text", "{\"x\":\"" + std::string(100, '[') + "\",\"id\":\"a\"}",
+         "„actor“"},
+        {"huge", huge, "по-голям от 8 MiB"},
+        {"a number", "42", "JSON обект"},
+    };
+    for (const Case& c : cases) {
+        const RecordRead read = read_record(c.bytes);
+        EXPECT_FALSE(read.record) << c.what;
+        EXPECT_NE(read.refusal.find(c.reason), std::string::npos) << c.what << ": " << read.refusal;
+    }
+}
+
+} // namespace
