@@ -159,6 +159,11 @@ void graded_attempt(const kiv::app::StartPlan& plan, const fs::path& out) {
     check(told.empty(), "nothing is said when the record reached its folder");
     if (files.size() != 1)
         return;
+    // The learner's name stays readable in the file's name: a UTF-8 name
+    // taken for the ANSI code page would show as "ÐœÐ°Ñ€...".
+    check(files.front().filename().wstring().find(L"Мария_Петрова") != std::wstring::npos,
+          "the record's file name carries the learner's name: " +
+              narrow(files.front().filename().wstring()));
     const kiv::results::Record record = read_back(files.front());
     check(record.learner == "Мария Петрова" && record.group == "7а",
           "the record names the learner, trimmed, and the class: " + record.learner);
