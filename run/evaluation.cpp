@@ -25,6 +25,16 @@ void Kiv::Evaluate_Test() {
 
     Uprawl[0].set_enabled(false);
     Uprawl[1].set_enabled(false);
+    m_graded = true;
+    if (on_graded) {
+        // The record is kept before the learner sees the grade.
+        on_graded(attempt(), [this, grade] { show_grade(grade); });
+        return;
+    }
+    show_grade(grade);
+}
+
+void Kiv::show_grade(long grade) {
     Ndapis.set_caption("Верни: " + decimal(grade) + "%");
     if (Slowo[2].count() >= 1)
         Slowo[2].set_selected(0);

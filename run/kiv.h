@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/test_content.h"
+#include "results/attempt.h"
 #include "toolkit/button.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
@@ -11,6 +12,7 @@
 #include "toolkit/window.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,8 +102,18 @@ public:
     }
     [[nodiscard]] const toolkit::ScreenFonts& screen_fonts() const;
 
+    // The learner's answers as they stand: every recorded line as phrases,
+    // whether "Оцени" graded them, when the test was shown and now as its
+    // end. The learner is left empty for whoever keeps the record.
+    [[nodiscard]] results::Attempt attempt() const;
+    [[nodiscard]] bool graded() const { return m_graded; }
+
     // Ends the program at once; the front end sets how.
     std::function<void()> on_end_program;
+    // "Оцени" has graded the lines: whoever keeps results gets the attempt
+    // and calls show_grade once the record is safe; unset, the grade shows
+    // at once.
+    std::function<void(const results::Attempt&, std::function<void()> show_grade)> on_graded;
     // A new window came into being (the dialog, the pictures window): the
     // front end gives it a view.
     toolkit::Signal<toolkit::Window&> window_created;
@@ -110,11 +122,14 @@ private:
     void design();
     void wire_handlers();
     void rebuild_repeated_ids(int side);
+    void show_grade(long grade);
 
     const content::TestContent& m_content;
     std::unique_ptr<appearance::Cwiat> m_dialog;
     std::unique_ptr<Kiv_Graphika> m_pictures;
     std::shared_ptr<const toolkit::ScreenFonts> m_screen_fonts;
+    std::chrono::system_clock::time_point m_shown_at;
+    bool m_graded = false;
 };
 
 } // namespace kiv::run

@@ -18,6 +18,10 @@ using content::to_int;
 void Kiv::Form_Load() {
     const auto& settings = m_content.Danni[3];
     Correct_Count = 0;
+    // The load step comes right before the window shows: the attempt's
+    // time starts here.
+    m_shown_at = std::chrono::system_clock::now();
+    m_graded = false;
     set_title(settings.text(0));
     set_outer_width(to_int(read_number(settings.text(1))));
     Slowo[0].set_left(to_int(read_number(settings.text(2))));

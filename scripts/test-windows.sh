@@ -114,7 +114,7 @@ wineserver -w
 # kiv_e2e is the learner's whole test over the real windows; kiv_files_e2e
 # runs kiv.exe on the samples and on bad files; kiv_keys types
 # every key into every focusable control through the program's own message
-# loop; kiv_msaa reads the controls through MSAA and hears the WinEvents. Each
+# loop; kiv_results_e2e keeps a learner's attempts; kiv_msaa reads the controls through MSAA and hears the WinEvents. Each
 # ends with "N passed, M failed".
 run_counted() { # run_counted <target> <description> [argument...]
     local target=$1 description=$2 status summary
@@ -140,6 +140,7 @@ run_counted() { # run_counted <target> <description> [argument...]
 run_counted kiv_e2e "end to end"
 run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w examples)"
 run_counted kiv_keys "key table"
+run_counted kiv_results_e2e "learner results"
 # kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no
 # notification call, so live region changes are told; then with the
 # stand-in beside it, which records the UI Automation notifications.

@@ -7,7 +7,7 @@
 
 namespace kiv::toolkit {
 
-// A text box the learner can read and scroll but not edit.
+// A text box the learner can read and scroll, and edit when it is editable.
 class TextBox : public Control {
 public:
     explicit TextBox(std::string name) : Control(ControlKind::TextBox, std::move(name)) {}
@@ -20,6 +20,27 @@ public:
         m_text = std::move(t);
         changed.emit(Property::Text);
     }
+
+    // One line the learner types into (a name); the view hands every change
+    // back through edit_by_user.
+    [[nodiscard]] bool editable() const { return m_editable; }
+    void set_editable(bool v) { m_editable = v; }
+    // The learner changed the text: the view already shows it, so it is not
+    // told again.
+    void edit_by_user(std::string t) {
+        if (t == m_text)
+            return;
+        m_text = std::move(t);
+        if (on_edit)
+            on_edit();
+    }
+    // The learner pressed Enter in the box.
+    void enter_by_user() {
+        if (enabled() && visible() && on_enter)
+            on_enter();
+    }
+    std::function<void()> on_edit;
+    std::function<void()> on_enter;
 
     [[nodiscard]] bool multi_line() const { return m_multi_line; }
     void set_multi_line(bool v) { m_multi_line = v; }
@@ -35,6 +56,7 @@ public:
 
 private:
     std::string m_text;
+    bool m_editable = false;
     bool m_multi_line = false;
     bool m_centred = false;
     std::function<double(double)> m_size_rule;

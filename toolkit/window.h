@@ -85,6 +85,20 @@ public:
     [[nodiscard]] bool closed() const { return m_closed; }
 
     std::function<void()> on_close_box;
+    // The learner pressed Esc in the window; unset, Esc means nothing.
+    void escape_by_user() {
+        if (on_escape)
+            on_escape();
+    }
+    std::function<void()> on_escape;
+    // The session ends (the user logs off, the computer shuts down): what
+    // must be kept is kept before this returns, as the program may get no
+    // other chance.
+    void session_end_by_system() {
+        if (on_session_end)
+            on_session_end();
+    }
+    std::function<void()> on_session_end;
 
     Signal<Property> changed;
     Signal<> raise_requested;

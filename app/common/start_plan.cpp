@@ -1,6 +1,7 @@
 #include "app/common/start_plan.h"
 
 #include "app/common/collect_plan.h"
+#include "app/common/results_plan.h"
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
@@ -38,6 +39,7 @@ bool is_option(const std::string& arg) {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
+                          const std::optional<std::string>& results_folder,
                           const toolkit::PictureDecoder& decoder);
 
 } // namespace
@@ -54,6 +56,8 @@ std::string usage_text() {
         "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
         "                      " +
         files::kinds_with_questions("или") + " (по име или по номер от 1)\n" +
+        "  --results ПАПКА     с ФАЙЛ или без файл: резултатът на всеки ученик се\n"
+        "                      записва в ПАПКА (тя трябва да съществува)\n" +
         collect_usage_text() +
         "  kiv --help          този текст\n"
         "  kiv --version       версията на Kiv\n"
@@ -143,11 +147,21 @@ StartPlan plan_start(const std::vector<std::string>& args, const toolkit::Pictur
         plan.run = true;
         return plan;
     }
-    // --question goes with whatever names a file; it is taken out first.
+    // --question goes with whatever names a file and --results with a test
+    // to run; they are taken out first.
     content::files::QuestionSelector selector;
     bool selected = false;
+    std::optional<std::string> results_folder;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--results") {
+            if (results_folder)
+                return usage_error("--results се дава само веднъж.");
+            if (i + 1 >= args.size() || args[i + 1].empty() || is_option(args[i + 1]))
+                return usage_error("след --results се очаква папка за резултатите.");
+            results_folder = args[++i];
+            continue;
+        }
         if (args[i] != "--question") {
             rest.push_back(args[i]);
             continue;
@@ -159,15 +173,34 @@ StartPlan plan_start(const std::vector<std::string>& args, const toolkit::Pictur
         selector.text = args[++i];
         selected = true;
     }
+    if (results_folder) {
+        if (!rest.empty() && is_option(rest.front()))
+            return usage_error("--results се дава само с тест за решаване: с ФАЙЛ или без файл.");
+        if (const std::string problem = results_folder_problem(*results_folder); !problem.empty()) {
+            StartPlan plan;
+            plan.err = "Kiv: " + problem + "\n";
+            plan.error_box = true;
+            plan.exit_code = 1;
+            return plan;
+        }
+    }
+    if (rest.empty() && results_folder && !selected) {
+        StartPlan plan;
+        plan.run = true;
+        plan.results = results_settings(std::nullopt, {}, results_folder);
+        plan.identity = built_in_identity();
+        return plan;
+    }
     if (rest.empty())
         return usage_error("--question е дадено без файл.");
-    return plan_start_with(rest, selector, decoder);
+    return plan_start_with(rest, selector, results_folder, decoder);
 }
 
 namespace {
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
+                          const std::optional<std::string>& results_folder,
                           const toolkit::PictureDecoder& decoder) {
     const std::string& first = args.front();
     if (first == "--help" && args.size() == 1 && selector.empty()) {
@@ -215,6 +248,10 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
     StartPlan plan;
     plan.run = true;
     plan.content = std::move(loaded.content);
+    plan.results = results_settings(loaded.authored ? loaded.authored->results : std::nullopt,
+                                    first, results_folder);
+    if (plan.results)
+        plan.identity = test_file_identity(first);
     return plan;
 }
 

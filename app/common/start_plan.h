@@ -8,6 +8,7 @@
 #include "content/files/load_test_file.h"
 #include "content/files/read_result.h"
 #include "content/test_content.h"
+#include "results/attempt.h"
 #include "toolkit/picture_decoder.h"
 
 #include <optional>
@@ -21,6 +22,10 @@ struct StartPlan {
     // test.
     bool run = false;
     std::optional<content::TestContent> content;
+    // Set when the learner's results are kept: the learner is asked the name
+    // first, and each attempt is recorded as belonging to `identity`.
+    std::optional<results::Settings> results;
+    results::TestIdentity identity;
     // For standard output and for standard error, each line ending in '\n'.
     std::string out;
     std::string err;
@@ -53,6 +58,9 @@ std::string version_text();
 //                    class's CSVs and report written (app/common/collect_plan.h)
 //   --question Q     with any of the above that names a file: the question
 //                    of a GIFT or Moodle XML file, by name or number
+//   --results DIR    with the built-in test or FILE: keep each learner's
+//                    result in DIR, which must exist; over a Kiv file's
+//                    [results] folder
 //   --help           how kiv is called
 //   --version        the version
 // Anything else is refused with the usage, status 1, as is a file that

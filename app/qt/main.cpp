@@ -1,6 +1,7 @@
 // The program's start on the Qt front end: what the command line asks for
 // (app/common/start_plan.h), then, to run a test, the one start-up and the
 // event loop until "Exit" or the close box.
+#include "app/common/learner_results.h"
 #include "app/common/start_plan.h"
 #include "app/qt/error_box.h"
 #include "app/qt/program.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -105,7 +107,20 @@ int main(int argc, char* argv[]) {
         app = make_application(argc, argv, windows);
     }
 
-    kiv::app::Program program(plan.content ? *plan.content : kiv::content::built_in_content());
+    // With results on, the learner's name comes before the test.
+    kiv::app::LearnerResults<kiv::toolkit::qt::Desktop> results(plan);
+    if (results.on() && !results.ask_learner())
+        return 0;
+
+    const kiv::content::TestContent& content =
+        plan.content ? *plan.content : kiv::content::built_in_content();
+    kiv::app::Program program(content);
+    results.keep(program.kiv(), content, [](const std::string& sentence) {
+        std::fputs((sentence + "\n").c_str(), stderr);
+        if (kiv::app::error_box_can_be_answered())
+            QMessageBox::information(nullptr, QStringLiteral("Kiv"),
+                                     QString::fromStdString(sentence));
+    });
     QWidget& view = program.main_view();
     kiv::toolkit::qt::QuitAfterFirstPaint paint_watch;
     if (quit_after_paint)

@@ -1,6 +1,7 @@
 // The Windows program: what the command line asks for
 // (app/common/start_plan.h), then, to run a test, the one start-up with
 // native controls and the message loop until "Exit" or the close box.
+#include "app/common/learner_results.h"
 #include "app/common/start_plan.h"
 #include "app/win32/console.h"
 #include "app/win32/error_box.h"
@@ -53,6 +54,17 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     if (!plan.run)
         return plan.exit_code;
 
-    kiv::app::Program program(plan.content ? *plan.content : kiv::content::built_in_content());
+    // With results on, the learner's name comes before the test.
+    kiv::app::LearnerResults<kiv::toolkit::win32::Desktop> results(plan);
+    if (results.on() && !results.ask_learner())
+        return 0;
+
+    const kiv::content::TestContent& content =
+        plan.content ? *plan.content : kiv::content::built_in_content();
+    kiv::app::Program program(content);
+    results.keep(program.kiv(), content, [](const std::string& sentence) {
+        if (!kiv::app::write_out(sentence + "\n", true))
+            message_box(sentence, MB_ICONINFORMATION);
+    });
     return program.run();
 }

@@ -77,6 +77,17 @@ struct AuthoredStore {
     SourcePosition where;
 };
 
+// Where the learners' results go, as Kiv's own file writes it in [results]:
+// the folder as written (absolute, relative to the test file's folder, or a
+// UNC path), the pass mark, and whether the learner is asked the class.
+struct AuthoredResults {
+    std::string folder;
+    std::optional<int> pass_percent;
+    bool ask_class = false;
+    SourcePosition where;
+    SourcePosition folder_where;
+};
+
 // A test as every reader of files gives it, whatever the file's kind: what a
 // teacher means, before it is laid out as the lists the main window reads.
 // Phrases keep every character, spaces at either end included.
@@ -94,6 +105,8 @@ struct AuthoredTest {
     std::vector<AuthoredPhrase> right_only;
     // Rarely needed details; empty for every test a teacher writes.
     AuthoredStore store;
+    // Set when the file asks for the learners' results to be kept.
+    std::optional<AuthoredResults> results;
 };
 
 } // namespace kiv::content::files

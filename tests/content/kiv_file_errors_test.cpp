@@ -39,6 +39,11 @@ struct Case {
     const char* message;
 };
 
+// A test whose [results] table holds `rows`, from line 6.
+std::string results_test(const std::string& rows) {
+    return "title = \"t\"" + pair_a + "[results]\n" + rows;
+}
+
 MemoryFiles pictures() {
     MemoryFiles files;
     files.add("good.tpic", tpic(2, 2));
@@ -71,7 +76,7 @@ const Case cases[] = {
      "Непознат ключ „rigth“ в двойка №1. Може би имате предвид „right“?"},
     {"UnknownKey", [] { return "title = \"t\"\ncolour = 1\n" + pair_a; }, 2, 1,
      "Непознат ключ „colour“. Позволени са: title, instruction, layout, pair, left_only, "
-     "right_only, store."},
+     "right_only, store, results."},
     {"TitleNotText", [] { return "title = 5\n" + pair_a; }, 1, 9,
      "„title“ трябва да е текст в кавички"},
     {"ExplanationNotList",
@@ -156,6 +161,32 @@ const Case cases[] = {
      "Картината „scans.jpg“ е JPEG с 101 прохода (scans), а най-много са 100"},
     {"PictureGifOfManyFrames", [] { return picture_test("frames.gif"); }, 5, 11,
      "Картината „frames.gif“ е GIF с 1001 кадъра, а най-много са 1000"},
+    {"ResultsNotATable", [] { return "title = \"t\"\nresults = \"out\"\n" + pair_a; }, 2, 11,
+     "„results“ трябва да е таблица"},
+    {"ResultsWithoutFolder", [] { return results_test("ask = [\"name\"]\n"); }, 5, 1,
+     "Липсва ключът „folder“ в [results]"},
+    {"ResultsFolderNotText", [] { return results_test("folder = 7\n"); }, 6, 10,
+     "„folder“ в [results] трябва да е текст"},
+    {"ResultsFolderEmpty", [] { return results_test("folder = \"\"\n"); }, 6, 10,
+     "„folder“ в [results] е празна папка"},
+    {"ResultsMisspeltKey", [] { return results_test("folder = \"r\"\npass_percnt = 5\n"); }, 7, 1,
+     "Може би имате предвид „pass_percent“?"},
+    {"PassPercentAbove100", [] { return results_test("folder = \"r\"\npass_percent = 101\n"); }, 7,
+     16, "„pass_percent“ в [results] трябва да е цяло число от 0 до 100"},
+    {"PassPercentNegative", [] { return results_test("folder = \"r\"\npass_percent = -1\n"); }, 7,
+     16, "цяло число от 0 до 100"},
+    {"PassPercentFraction", [] { return results_test("folder = \"r\"\npass_percent = 50.5\n"); }, 7,
+     16, "цяло число от 0 до 100"},
+    {"PassPercentText", [] { return results_test("folder = \"r\"\npass_percent = \"50\"\n"); }, 7,
+     16, "цяло число от 0 до 100"},
+    {"AskNotAList", [] { return results_test("folder = \"r\"\nask = \"name\"\n"); }, 7, 7,
+     "„ask“ в [results] трябва да е списък"},
+    {"AskUnknownWord", [] { return results_test("folder = \"r\"\nask = [\"name\", \"age\"]\n"); },
+     7, 16, "може да стои само \"name\" (името) и \"class\""},
+    {"AskTwice", [] { return results_test("folder = \"r\"\nask = [\"name\", \"name\"]\n"); }, 7, 16,
+     "всяко по веднъж"},
+    {"AskWithoutName", [] { return results_test("folder = \"r\"\nask = [\"class\"]\n"); }, 7, 7,
+     "трябва да съдържа \"name\""},
 };
 
 class BadFile : public ::testing::TestWithParam<Case> {};

@@ -45,6 +45,12 @@ void expect_same(const AuthoredTest& a, const AuthoredTest& b) {
     EXPECT_EQ(a.store.picture_header, b.store.picture_header);
     EXPECT_EQ(a.store.picture_flags, b.store.picture_flags);
     EXPECT_EQ(a.store.pictures_after_pairs, b.store.pictures_after_pairs);
+    ASSERT_EQ(a.results.has_value(), b.results.has_value());
+    if (a.results) {
+        EXPECT_EQ(a.results->folder, b.results->folder);
+        EXPECT_EQ(a.results->pass_percent, b.results->pass_percent);
+        EXPECT_EQ(a.results->ask_class, b.results->ask_class);
+    }
 }
 
 void expect_same(const TestContent& a, const TestContent& b) {
@@ -105,6 +111,37 @@ TEST(KivFileRoundTrip, TextsThatTomlMustEscapeSurvive) {
     t.store.explanations_after_pairs = {{}, {"x"}};
     const std::string written = write_kiv_file(t);
     expect_same(t, read_or_fail(written, "escapes"));
+}
+
+TEST(KivFileRoundTrip, ResultsTableComesBackInEachForm) {
+    AuthoredTest t = read_or_fail(kiv::content::built_in_test_file(), "built-in");
+    EXPECT_FALSE(t.results);
+    const std::vector<AuthoredResults> forms = {
+        {"\\\\server\\share\\7a", 60, true, {}, {}},
+        {"results/7a", std::nullopt, false, {}, {}},
+        {"/srv/kiv results", 0, false, {}, {}},
+    };
+    for (const AuthoredResults& form : forms) {
+        t.results = form;
+        const std::string written = write_kiv_file(t);
+        const AuthoredTest again = read_or_fail(written, "results");
+        expect_same(t, again);
+        ASSERT_TRUE(again.results);
+        EXPECT_GT(again.results->folder_where.line, 1) << written;
+    }
+}
+
+TEST(KivFileRoundTrip, ResultsTableAsATeacherWritesIt) {
+    const AuthoredTest t = read_or_fail("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                                        "[results]\nfolder = '\\\\srv\\7a'\npass_percent = 100\n"
+                                        "ask = [\"class\", \"name\"]\n",
+                                        "teacher.toml");
+    ASSERT_TRUE(t.results);
+    EXPECT_EQ(t.results->folder, "\\\\srv\\7a");
+    EXPECT_EQ(t.results->pass_percent, 100);
+    EXPECT_TRUE(t.results->ask_class);
+    EXPECT_EQ(t.results->folder_where.line, 6);
+    EXPECT_EQ(t.results->folder_where.column, 10);
 }
 
 class Sample : public ::testing::TestWithParam<const char*> {};

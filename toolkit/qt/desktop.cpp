@@ -55,4 +55,8 @@ void Desktop::quit(int exit_code) {
     QCoreApplication::exit(exit_code);
 }
 
+void Desktop::post(std::function<void()> task) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+}
+
 } // namespace kiv::toolkit::qt

@@ -5,6 +5,7 @@
 #include "toolkit/window.h"
 
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 namespace kiv::toolkit::qt {
@@ -30,6 +31,9 @@ public:
     // Ends the event loop at once, whatever windows are open; quit() would
     // first ask every window to close.
     static void quit(int exit_code = 0);
+    // Runs task on the window thread once the event loop is back there;
+    // callable from any thread.
+    static void post(std::function<void()> task);
 
 private:
     struct Entry {

@@ -21,7 +21,7 @@ QWidget* make_widget(const TextBox& model, QWidget& client) {
         return edit;
     }
     auto* line = new QLineEdit(&client);
-    line->setReadOnly(true);
+    line->setReadOnly(!model.editable());
     line->setAlignment(model.centred() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     return line;
 }
@@ -41,6 +41,18 @@ TextBoxView::TextBoxView(TextBox& model, QWidget& client)
     // shows, as a Windows text box reports the nearest size its font offers.
     model.set_font_size_rule(&shown_points);
     read_all_properties();
+    if (QLineEdit* line = single_line(); line && model.editable()) {
+        // Only the learner's own typing goes back: textEdited is not sent
+        // for a text the model set.
+        QObject::connect(line, &QLineEdit::textEdited, line, [this](const QString& text) {
+            if (this->model())
+                m_box->edit_by_user(text.toStdString());
+        });
+        QObject::connect(line, &QLineEdit::returnPressed, line, [this] {
+            if (this->model())
+                m_box->enter_by_user();
+        });
+    }
 }
 
 TextBoxView::~TextBoxView() {

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -36,6 +37,12 @@ WindowView::WindowView(Window& model)
 
     build_menu();
     build_controls();
+    // Windows' WM_QUERYENDSESSION, as the session manager asks it.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, this, [this] {
+            if (m_model)
+                m_model->session_end_by_system();
+        });
     for (Property p : {Property::Title, Property::Background, Property::Font, Property::Geometry})
         window_changed(p);
 
@@ -225,6 +232,17 @@ void WindowView::closeEvent(QCloseEvent* event) {
     // that really closes tells us through closing.
     event->ignore();
     m_model->close_by_user();
+}
+
+void WindowView::keyPressEvent(QKeyEvent* event) {
+    // Esc reaches the window when no control took it, as a dialog's IDCANCEL
+    // does on Windows.
+    if (m_model && m_model->on_escape && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
+        m_model->escape_by_user();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WindowView::window_closing() {

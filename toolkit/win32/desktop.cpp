@@ -6,7 +6,40 @@
 
 namespace kiv::toolkit::win32 {
 
+namespace {
+
+constexpr UINT run_task = WM_APP + 1;
+
+LRESULT CALLBACK task_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == run_task) {
+        const std::unique_ptr<std::function<void()>> task(
+            reinterpret_cast<std::function<void()>*>(lparam));
+        (*task)();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// A message-only window of the window thread: its messages are dispatched by
+// any message loop, a modal one included, where a thread message would be
+// lost.
+HWND task_window() {
+    static const HWND window = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &task_procedure;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KivTasks";
+        RegisterClassW(&wc);
+        return CreateWindowExW(0, L"KivTasks", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               wc.hInstance, nullptr);
+    }();
+    return window;
+}
+
+} // namespace
+
 Desktop::Desktop() {
+    task_window();
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES;
@@ -63,6 +96,12 @@ int Desktop::run() {
 
 void Desktop::quit(int exit_code) {
     PostQuitMessage(exit_code);
+}
+
+void Desktop::post(std::function<void()> task) {
+    auto* held = new std::function<void()>(std::move(task));
+    if (!PostMessageW(task_window(), run_task, 0, reinterpret_cast<LPARAM>(held)))
+        delete held;
 }
 
 } // namespace kiv::toolkit::win32

@@ -3,6 +3,7 @@
 #include "toolkit/win32/window_view.h"
 #include "toolkit/window.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     int run();
     // Ends the message loop at once, whatever windows are open.
     static void quit(int exit_code = 0);
+    // Runs task on the window thread once the message loop is back there
+    // (in a modal loop as well); callable from any thread.
+    static void post(std::function<void()> task);
 
 private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "toolkit/text_box.h"
 #include "toolkit/win32/control_view.h"
 #include "toolkit/win32/dpi.h"
+#include "toolkit/win32/utf.h"
 
 #include <string>
 
@@ -163,7 +164,8 @@ private:
     TextBox& box() const { return static_cast<TextBox&>(model()); }
 
     NativeClass native_class() const override {
-        DWORD style = ES_READONLY | (box().centred() ? ES_CENTER : ES_LEFT);
+        DWORD style =
+            (box().editable() ? 0 : ES_READONLY) | (box().centred() ? ES_CENTER : ES_LEFT);
         style |= box().multi_line() ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
         return {L"EDIT", style, WS_EX_CLIENTEDGE, true, false, true};
     }
@@ -188,6 +190,23 @@ private:
     }
 
     void release_model() override { box().set_font_size_rule(nullptr); }
+
+    void command(int code) override {
+        if (code == EN_CHANGE && box().editable())
+            box().edit_by_user(window_text());
+    }
+
+    void enter_pressed() override {
+        if (box().editable())
+            box().enter_by_user();
+    }
+
+    std::string window_text() const {
+        const int length = GetWindowTextLengthW(hwnd());
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd(), text.data(), length + 1)));
+        return narrow(text);
+    }
 
     void show_text() { set_text(box().multi_line() ? with_crlf(box().text()) : box().text()); }
 

@@ -337,6 +337,8 @@ LRESULT WindowView::Impl::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // Enter: the focused control takes it (a button is pressed).
             if (ControlView* view = view_of(GetFocus()))
                 view->enter_pressed();
+        } else if (id == IDCANCEL) {
+            model.escape_by_user();
         }
         return 0;
     }
@@ -369,6 +371,12 @@ LRESULT WindowView::Impl::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         FillRect(reinterpret_cast<HDC>(wparam), &r, brush(window_background()));
         return 0;
     }
+    case WM_QUERYENDSESSION:
+        // Logging off or shutting down: the model keeps what it must now
+        // and the session may end.
+        if (model_alive)
+            model.session_end_by_system();
+        return TRUE;
     case WM_CLOSE:
         // The model decides: the main window ends the program, a dialog closes.
         if (model_alive)

@@ -16,10 +16,11 @@ namespace kiv::content::files {
 namespace {
 
 constexpr std::array root_keys{"title",     "instruction", "layout", "pair",
-                               "left_only", "right_only",  "store"};
+                               "left_only", "right_only",  "store",  "results"};
 constexpr std::array layout_keys{"window_width", "left_list_left", "left_list_width",
                                  "right_list_left", "right_list_width"};
 constexpr std::array pair_keys{"left", "right", "explanation", "picture"};
+constexpr std::array results_keys{"folder", "pass_percent", "ask"};
 constexpr std::array store_keys{
     "address",        "explanation_header", "explanation_flags",   "explanations_after_pairs",
     "picture_header", "picture_flags",      "pictures_after_pairs"};
@@ -235,7 +236,77 @@ public:
         }
     }
 
+    void results(const toml::table& root, std::optional<AuthoredResults>& out) {
+        const toml::node* node = root.get("results");
+        if (node == nullptr)
+            return;
+        const auto* table = node->as_table();
+        if (table == nullptr) {
+            error(*node, "„results“ трябва да е таблица: ред [results], а под него folder = "
+                         "\"папка\". По желание добавете и pass_percent и ask на следващите "
+                         "редове.");
+            return;
+        }
+        const std::string where = " в [results]";
+        known_keys(*table, results_keys, where);
+        AuthoredResults results;
+        results.where = position_of(table->source());
+        results.folder_where = results.where;
+        if (const toml::node* folder = table->get("folder"))
+            results.folder_where = position_of(folder->source());
+        if (auto folder = text(*table, "folder", true, results.where, where)) {
+            if (folder->empty() || folder->find('\0') != std::string::npos)
+                error(*table->get("folder"),
+                      "„folder“ в [results] е празна папка. Напишете папката за резултатите: "
+                      "пълен път, път спрямо файла на теста или мрежова папка \\\\сървър\\дял.");
+            else
+                results.folder = std::move(*folder);
+        }
+        if (const toml::node* pass = table->get("pass_percent")) {
+            const auto* number = pass->as_integer();
+            if (number == nullptr || number->get() < 0 || number->get() > 100)
+                error(*pass, "„pass_percent“ в [results] трябва да е цяло число от 0 до 100: "
+                             "процентът верни, от който тестът е издържан. Поправете го или "
+                             "махнете реда.");
+            else
+                results.pass_percent = static_cast<int>(number->get());
+        }
+        if (const toml::node* ask = table->get("ask"))
+            results.ask_class = asked_class(*ask);
+        out = std::move(results);
+    }
+
 private:
+    // ask = ["name"] or ["name", "class"]: the name is always asked.
+    bool asked_class(const toml::node& ask) {
+        const std::string how = " Пишете ask = [\"name\"] или ask = [\"name\", \"class\"].";
+        const auto* array = ask.as_array();
+        if (array == nullptr) {
+            error(ask, "„ask“ в [results] трябва да е списък от думи в квадратни скоби." + how);
+            return false;
+        }
+        bool name = false;
+        bool group = false;
+        for (const toml::node& entry : *array) {
+            const auto* word = entry.as_string();
+            if (word != nullptr && word->get() == "name" && !name) {
+                name = true;
+            } else if (word != nullptr && word->get() == "class" && !group) {
+                group = true;
+            } else {
+                error(entry, "В „ask“ на [results] може да стои само \"name\" (името) и "
+                             "\"class\" (класът), всяко по веднъж." +
+                                 how);
+                return false;
+            }
+        }
+        if (!name)
+            error(ask, "„ask“ в [results] трябва да съдържа \"name\": името на ученика се пита "
+                       "винаги." +
+                           how);
+        return group;
+    }
+
     template <typename Names> static std::string joined(const Names& names) {
         std::string out;
         for (std::string_view name : names)
@@ -365,6 +436,7 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     test.left_only = reader.phrases(root, "left_only");
     test.right_only = reader.phrases(root, "right_only");
     reader.store(root, test.store);
+    reader.results(root, test.results);
 
     if (!reader.errors.empty())
         return {std::nullopt, reader.errors.take()};

@@ -158,6 +158,13 @@ std::string write_kiv_file(const AuthoredTest& test) {
         store += "pictures_after_pairs = " + list(s.pictures_after_pairs, "") + "\n";
     if (!store.empty())
         out += "\n[store]\n" + store;
+    if (test.results) {
+        out += "\n[results]\n";
+        out += "folder = " + quoted(test.results->folder) + "\n";
+        if (test.results->pass_percent)
+            out += "pass_percent = " + std::to_string(*test.results->pass_percent) + "\n";
+        out += test.results->ask_class ? "ask = [\"name\", \"class\"]\n" : "ask = [\"name\"]\n";
+    }
     return out;
 }
 

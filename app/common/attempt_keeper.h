@@ -1,0 +1,66 @@
+#pragma once
+
+// Keeps the learner's attempt when results are on: the record of a graded
+// test before its grade shows, the record of an unfinished one when the
+// learner leaves, and the one sentence that says a record waits in the
+// outbox. Records are written on a worker thread, so a slow share never
+// stops the window; the program ends only once the record is on disk.
+
+#include "content/test_content.h"
+#include "results/attempt.h"
+#include "run/kiv.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace kiv::app {
+
+class AttemptKeeper {
+public:
+    // Runs a task on the window thread later; the front end's Desktop::post.
+    using Post = std::function<void(std::function<void()>)>;
+    // Writes one record and says where it went: results::deliver, or what a
+    // test puts in its place to watch or slow the writing.
+    using Deliver = std::function<results::Delivery(const results::Attempt&)>;
+
+    AttemptKeeper(results::Learner learner, Deliver deliver, Post post);
+    // Waits for a record still being written.
+    ~AttemptKeeper();
+    AttemptKeeper(const AttemptKeeper&) = delete;
+    AttemptKeeper& operator=(const AttemptKeeper&) = delete;
+
+    // Takes over "Оцени", "Exit" (the close box and Alt+F4 with it) and the
+    // end of the session. end_program ends the event loop; tell shows the
+    // learner a sentence when the program is about to end.
+    void keep(run::Kiv& kiv, std::function<void()> end_program,
+              std::function<void(const std::string&)> tell);
+
+    // The records written so far, the last one's place and sentence.
+    [[nodiscard]] int records() const { return m_records; }
+    [[nodiscard]] const results::Delivery& last() const { return m_last; }
+
+private:
+    struct Shared;
+    void write(results::Attempt attempt, std::function<void(const results::Delivery&)> then);
+    void wait();
+
+    results::Learner m_learner;
+    Deliver m_deliver;
+    Post m_post;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_worker;
+    bool m_writing = false;
+    bool m_unfinished_kept = false;
+    bool m_leaving = false;
+    int m_records = 0;
+    results::Delivery m_last;
+};
+
+// The deliver of a test run: results::deliver for this test, its identity
+// and settings. The test must outlive what this returns.
+AttemptKeeper::Deliver deliver_to(const content::TestContent& test, results::TestIdentity identity,
+                                  results::Settings settings);
+
+} // namespace kiv::app

@@ -1,0 +1,187 @@
+// Keeping the attempts of a test run: when a record is written, what waits
+// for it, and what the learner is told. The writing is watched through a
+// deliver that counts and a queue that stands for the window thread.
+#include "app/common/attempt_keeper.h"
+#include "run/kiv.h"
+#include "support/kiv_fixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using kiv::app::AttemptKeeper;
+using kiv::results::Attempt;
+using kiv::results::Delivery;
+
+// The window thread's queue: tasks posted from the worker wait here until
+// the test runs them, as the event loop would.
+class WindowThread {
+public:
+    void post(std::function<void()> task) {
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+    }
+    // Runs what arrives until `done` holds, for at most five seconds.
+    bool run_until(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::function<void()> task;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (!m_tasks.empty()) {
+                    task = std::move(m_tasks.front());
+                    m_tasks.pop_front();
+                }
+            }
+            if (task)
+                task();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_tasks;
+};
+
+struct Written {
+    std::mutex mutex;
+    std::vector<Attempt> attempts;
+    std::vector<std::thread::id> threads;
+    std::atomic<bool> hold{false};
+    Delivery answer;
+};
+
+AttemptKeeper::Deliver counting(Written& written) {
+    return [&written](const Attempt& a) {
+        while (written.hold)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::lock_guard lock(written.mutex);
+        written.attempts.push_back(a);
+        written.threads.push_back(std::this_thread::get_id());
+        return written.answer;
+    };
+}
+
+class Keeping : public ::testing::Test {
+protected:
+    Keeping() : content(kiv::testing::generated_content(2, 2)), kiv(content) {}
+    AttemptKeeper& keeper() {
+        if (!m_keeper) {
+            m_keeper = std::make_unique<AttemptKeeper>(
+                kiv::results::Learner{"Мария", "7а"}, counting(written),
+                [this](std::function<void()> task) { window.post(std::move(task)); });
+            m_keeper->keep(
+                kiv, [this] { ++ended; }, [this](const std::string& s) { told.push_back(s); });
+        }
+        return *m_keeper;
+    }
+    std::size_t count() {
+        const std::lock_guard lock(written.mutex);
+        return written.attempts.size();
+    }
+
+    kiv::content::TestContent content;
+    kiv::run::Kiv kiv;
+    Written written;
+    WindowThread window;
+    int ended = 0;
+    std::vector<std::string> told;
+
+private:
+    std::unique_ptr<AttemptKeeper> m_keeper;
+};
+
+TEST_F(Keeping, GradeShowsOnlyOnceTheRecordIsWrittenOffTheWindowThread) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 1);
+    learner.record(2, 2);
+    // "Избрах" with nothing chosen re-reads the counts for "Оцени".
+    learner.press(0);
+    written.hold = true;
+    learner.press(2);
+    // Writing: the window is free, the grade not yet shown.
+    EXPECT_EQ(kiv.Ndapis.caption().find("Верни"), std::string::npos);
+    written.hold = false;
+    ASSERT_TRUE(window.run_until([&] { return kiv.Ndapis.caption() == "Верни: 100%"; }))
+        << kiv.Ndapis.caption();
+    ASSERT_EQ(count(), 1u);
+    EXPECT_NE(written.threads[0], std::this_thread::get_id());
+    const Attempt& a = written.attempts[0];
+    EXPECT_TRUE(a.finished);
+    EXPECT_EQ(a.learner.name, "Мария");
+    EXPECT_EQ(a.learner.group, "7а");
+    EXPECT_EQ(a.lines.size(), 2u);
+    // Leaving after the grade writes nothing more and ends at once.
+    kiv.Izhod_Click();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(count(), 1u);
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(Keeping, LeavingBeforeTheGradeKeepsTheUnfinishedAttemptThenEnds) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 2);
+    written.answer = {Delivery::Where::Outbox, "/x/outbox/r.json", "Резултатът е в outbox."};
+    written.hold = true;
+    kiv.close_by_user();
+    // A second request while writing neither writes again nor ends early.
+    kiv.Izhod_Click();
+    EXPECT_EQ(ended, 0);
+    written.hold = false;
+    ASSERT_TRUE(window.run_until([&] { return ended == 1; }));
+    ASSERT_EQ(count(), 1u);
+    EXPECT_FALSE(written.attempts[0].finished);
+    ASSERT_EQ(written.attempts[0].lines.size(), 1u);
+    EXPECT_EQ(written.attempts[0].lines[0].left, "Ляво 1");
+    EXPECT_EQ(written.attempts[0].lines[0].right, "Дясно 2");
+    EXPECT_EQ(told, std::vector<std::string>{"Резултатът е в outbox."});
+    EXPECT_EQ(keeper().records(), 1);
+}
+
+TEST_F(Keeping, ExitWhileTheGradedRecordIsWrittenWaitsForIt) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 1);
+    learner.record(2, 2);
+    // "Избрах" with nothing chosen re-reads the counts for "Оцени".
+    learner.press(0);
+    written.hold = true;
+    learner.press(2);
+    kiv.Izhod_Click();
+    EXPECT_EQ(ended, 0);
+    written.hold = false;
+    ASSERT_TRUE(window.run_until([&] { return ended == 1; }));
+    EXPECT_EQ(count(), 1u);
+    EXPECT_TRUE(written.attempts[0].finished);
+}
+
+TEST_F(Keeping, SessionEndWritesAtOnceAndOnlyOnce) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(2, 1);
+    kiv.session_end_by_system();
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(written.threads[0], std::this_thread::get_id());
+    EXPECT_FALSE(written.attempts[0].finished);
+    kiv.session_end_by_system();
+    kiv.Izhod_Click();
+    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
