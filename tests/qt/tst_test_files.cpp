@@ -445,14 +445,14 @@ void TestTestFiles::convert_never_writes_over_its_input() {
 // --screenshot FILE writes a new PNG; an existing file, even the test it
 // shows, is left as it was, whatever its name's ending.
 void TestTestFiles::screenshot_never_writes_over_a_file() {
-    const QString test = m_dir.filePath(QStringLiteral("shown.toml"));
+    const QString test = m_dir.filePath(QStringLiteral("shown.kiv"));
     QFile::remove(test);
     QVERIFY(QFile::copy(sample(QStringLiteral("capitals.kiv")), test));
     QFile original(test);
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray before = original.readAll();
     original.close();
-    for (const QString& shot : {test, m_dir.filePath(QStringLiteral("same-left.toml"))}) {
+    for (const QString& shot : {test, m_dir.filePath(QStringLiteral("same-left.kiv"))}) {
         QFile target(shot);
         QVERIFY(target.open(QIODevice::ReadOnly));
         const QByteArray kept = target.readAll();
