@@ -53,8 +53,8 @@ measure() {
         status=$?
         set -e
         read -r wall user system rss < <(tail -n 1 "$corpus/usage")
-        printf '%.2f %s %s %s %.2f\n' "$(echo "$user + $system" | bc)" "$rss" "$status" \
-            "$(basename "$file")" "$wall" >>"$results"
+        awk -v u="$user" -v s="$system" -v m="$rss" -v x="$status" -v f="$(basename "$file")" \
+            -v w="$wall" 'BEGIN { printf "%.2f %s %s %s %.2f\n", u + s, m, x, f, w }' >>"$results"
     done
     echo "== $label: $(wc -l <"$results") files"
     echo "slowest:"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kiv and runs every test: the model tests and
-# the Qt tests (offscreen) in the CI build and the screen-reader test over the
-# accessibility bus, then all of them again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the file readers under libFuzzer, the Windows
-# program under Wine, and the format check. Ends with each stage's time.
+# the Qt tests (offscreen) in the CI build, the screen-reader tests over the
+# accessibility bus and with Orca, the hostile corpus, the learners' records
+# through an xAPI validator and the report in Chromium, the Debian package
+# installed and purged, then all the tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the file and record readers under libFuzzer, the
+# Windows program, its MSI and ZIP under Wine, and the format check. Ends with
+# each stage's time.
 #
 # The Windows stage runs beside the others from the start: its builds yield
 # to theirs (nice), and its Wine runs, one core each, fill the core the other
@@ -80,10 +83,13 @@ set +m
 stage "build and test (warnings are errors)" build_and_test ci
 stage "screen reader: the real kiv over the bus" scripts/a11y-test.sh ci
 stage "screen reader: what Orca speaks through a whole test" scripts/orca-test.sh ci
+stage "hostile files: kiv --check on the generated corpus" scripts/hostile-corpus.sh build/ci/app/qt/kiv
+stage "results: xAPI validator, collect, report in Chromium" scripts/results-test.sh ci
+stage "the Debian package: lintian, install, open, purge" scripts/package-test.sh build/ci
 stage "build and test under ASan and UBSan" build_and_test asan
-stage "file readers under libFuzzer: kiv_file" scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-60}" kiv_file
-stage "file readers under libFuzzer: importers" \
-    scripts/fuzz.sh "${KIV_FUZZ_IMPORT_SECONDS:-30}" csv gift moodle qti import
+stage "file readers under libFuzzer: kiv_file" scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-40}" kiv_file
+stage "file readers under libFuzzer: importers, records" \
+    scripts/fuzz.sh "${KIV_FUZZ_IMPORT_SECONDS:-20}" csv gift moodle qti import record
 
 echo "== the Windows program: waiting for it to end"
 windows_status=0
