@@ -17,22 +17,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-passed=0
-failed=0
-check() { # check <0|1 result> <description>
-    if [ "$1" = 0 ]; then
-        passed=$((passed + 1))
-        echo "ok   $2 [${SECONDS}s]"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $2"
-    fi
-}
-finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" = 0 ]
-    exit $?
-}
+source "$root/scripts/checks.sh"
 
 logs=$(mktemp -d /tmp/kiv-package.XXXXXX)
 apt_get() {

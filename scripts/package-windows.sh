@@ -20,22 +20,7 @@ if [ $# != 1 ] || [ ! -f "$1" ]; then
 fi
 exe=$(realpath "$1")
 
-passed=0
-failed=0
-check() { # check <0|1 result> <description>
-    if [ "$1" = 0 ]; then
-        passed=$((passed + 1))
-        echo "ok   $2"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $2"
-    fi
-}
-finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" = 0 ]
-    exit $?
-}
+source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
 packages=(msitools wixl zip unzip wine wine64 xvfb x11-utils)

@@ -17,22 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 preset="${1:-ci}"
 
-passed=0
-failed=0
-check() { # check <0|1 result> <description>
-    if [ "$1" = 0 ]; then
-        passed=$((passed + 1))
-        echo "ok   $2"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $2"
-    fi
-}
-finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" = 0 ]
-    exit $?
-}
+source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
 missing=()

@@ -14,22 +14,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-passed=0
-failed=0
-check() { # check <0|1 result> <description>
-    if [ "$1" = 0 ]; then
-        passed=$((passed + 1))
-        echo "ok   $2"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $2"
-    fi
-}
-finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" = 0 ]
-    exit $?
-}
+source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
 packages=(cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
