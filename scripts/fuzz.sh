@@ -63,7 +63,7 @@ dict_of() {
 
 mkdir -p build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DKIV_FUZZ=ON -DKIV_BUILD_QT=OFF -DKIV_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_UNITY_BUILD=ON -DKIV_FUZZ=ON -DKIV_BUILD_QT=OFF -DKIV_BUILD_TESTS=OFF \
     >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 nice -n 10 cmake --build "$build" -j"$(nproc)" --target list_fuzz_targets
 mapfile -t known < <("$build/tests/fuzz/list_fuzz_targets")

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config lld
     qt6-base-dev libgl-dev libglx-dev libxkbcommon-dev
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth x11-utils imagemagick

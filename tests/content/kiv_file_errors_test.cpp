@@ -31,7 +31,7 @@ std::string many(const char* key, std::size_t n) {
     return out + "]\n";
 }
 
-struct Case {
+struct BadFileCase {
     const char* name;
     std::function<std::string()> file;
     int line;   // 0: the whole file
@@ -56,7 +56,7 @@ MemoryFiles pictures() {
     return files;
 }
 
-const Case cases[] = {
+const BadFileCase bad_files[] = {
     {"NotToml", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2, 0,
      "Това не е правилен TOML"},
     // A letter right after a value: toml++ 3.3.0 asked whether a Cyrillic
@@ -189,10 +189,10 @@ const Case cases[] = {
      "трябва да съдържа \"name\""},
 };
 
-class BadFile : public ::testing::TestWithParam<Case> {};
+class BadFile : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFile, GivesItsErrorAtItsPlaceAndNoTest) {
-    const Case& c = GetParam();
+    const BadFileCase& c = GetParam();
     const MemoryFiles files = pictures();
     const kiv::test_support::TestPictureDecoder decoder;
     const LoadResult r = load_kiv_test(c.file(), "test.kiv", files, decoder);
@@ -210,7 +210,7 @@ TEST_P(BadFile, GivesItsErrorAtItsPlaceAndNoTest) {
     EXPECT_GE(std::count(e.message.begin(), e.message.end(), '.'), 2) << describe(e);
 }
 
-INSTANTIATE_TEST_SUITE_P(KivFile, BadFile, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(KivFile, BadFile, ::testing::ValuesIn(bad_files),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(KivFileErrors, AreAllCollectedInTheOrderOfTheFile) {

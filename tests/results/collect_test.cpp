@@ -17,20 +17,14 @@
 #include <iterator>
 #include <random>
 
+namespace kiv::results {
 namespace {
 
 namespace fs = std::filesystem;
 using kiv::content::files::path_to_utf8;
+using kiv::test_support::file_bytes;
 
-std::string utf8(const fs::path& path) {
-    return path_to_utf8(path);
-}
-using namespace kiv::results;
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -74,7 +68,7 @@ protected:
         expected.emplace_back("bad.json", "не е правилен JSON");
         write(folder_ / "deep.json", std::string(50000, '{'));
         expected.emplace_back("deep.json", "по-дълбоко");
-        std::string wrong = read(paths_[0]);
+        std::string wrong = file_bytes(paths_[0]);
         wrong.replace(wrong.find("\"completion\": true"), 18, "\"completion\": \"yes\"");
         write(folder_ / "wrong-types.json", wrong);
         expected.emplace_back("wrong-types.json", "result.completion");
@@ -95,7 +89,7 @@ protected:
         const auto foreign = kiv::test_support::deliver_all(
             other, {"столици.toml", std::string(64, 'd')},
             kiv::test_support::class_attempts(other, 1, 1), folder_, {});
-        expected.emplace_back(utf8(foreign[0].filename()), "друг тест");
+        expected.emplace_back(path_to_utf8(foreign[0].filename()), "друг тест");
         return expected;
     }
 
@@ -121,7 +115,7 @@ TEST_F(Collect, EveryAttemptIsRegradedFromItsAnswers) {
             ids.push_back({test().Danni[0].find_first(line.left) + 1,
                            test().Danni[1].find_first(line.right) + 1});
         const kiv::content::Grade shown = kiv::content::grade(test(), ids);
-        const std::string file = utf8(paths_[i].filename());
+        const std::string file = path_to_utf8(paths_[i].filename());
         const auto found = std::find_if(c.attempts.begin(), c.attempts.end(),
                                         [&](const CollectedAttempt& x) { return x.file == file; });
         ASSERT_NE(found, c.attempts.end()) << file;
@@ -139,7 +133,7 @@ TEST_F(Collect, EveryAttemptIsRegradedFromItsAnswers) {
 }
 
 TEST_F(Collect, AHandEditedScoreIsListedAndItsGradeComesFromTheAnswers) {
-    std::string edited = read(paths_[7]);
+    std::string edited = file_bytes(paths_[7]);
     const std::size_t at = edited.find("\"raw\": ");
     ASSERT_NE(at, std::string::npos);
     const std::size_t end = edited.find_first_of(",\n", at);
@@ -152,7 +146,7 @@ TEST_F(Collect, AHandEditedScoreIsListedAndItsGradeComesFromTheAnswers) {
     ASSERT_EQ(c.attempts.size(), 30u);
     EXPECT_EQ(c.disagreeing, 1u);
     for (const CollectedAttempt& a : c.attempts) {
-        if (a.file != utf8(paths_[7].filename())) {
+        if (a.file != path_to_utf8(paths_[7].filename())) {
             EXPECT_TRUE(a.disagreements.empty()) << a.file;
             continue;
         }
@@ -173,7 +167,7 @@ TEST_F(Collect, HostileFilesAreSkippedEachWithItsReasonAndTheReportIsStillMade) 
     for (const auto& [name, reason] : expected) {
         const auto found =
             std::find_if(c.skipped.begin(), c.skipped.end(), [&](const SkippedFile& s) {
-                return utf8(kiv::content::files::path_from_utf8(s.file).filename()) == name;
+                return path_to_utf8(kiv::content::files::path_from_utf8(s.file).filename()) == name;
             });
         ASSERT_NE(found, c.skipped.end()) << name;
         EXPECT_NE(found->reason.find(reason), std::string::npos) << name << ": " << found->reason;
@@ -230,8 +224,8 @@ TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
     const fs::path test_file = root_ / "built-in.toml";
     write(test_file, std::string(kiv::content::built_in_test_file()));
     const kiv::test_support::TestPictureDecoder decoder;
-    const std::vector<std::string> clean{"--collect",     utf8(folder_), "--test",
-                                         utf8(test_file), "--out",       utf8(root_ / "out")};
+    const std::vector<std::string> clean{"--collect",     path_to_utf8(folder_), "--test",
+                                         path_to_utf8(test_file), "--out",       path_to_utf8(root_ / "out")};
     kiv::app::StartPlan plan = kiv::app::plan_start(clean, decoder);
     EXPECT_EQ(plan.exit_code, 0) << plan.err;
     EXPECT_FALSE(plan.run);
@@ -248,10 +242,10 @@ TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
 
     for (const auto& bad : std::vector<std::vector<std::string>>{
              {"--collect"},
-             {"--collect", utf8(folder_)},
-             {"--collect", "--test", utf8(test_file)},
-             {"--collect", utf8(folder_), "--test"},
-             {"--collect", utf8(folder_), "--test", utf8(test_file), "--bogus"}}) {
+             {"--collect", path_to_utf8(folder_)},
+             {"--collect", "--test", path_to_utf8(test_file)},
+             {"--collect", path_to_utf8(folder_), "--test"},
+             {"--collect", path_to_utf8(folder_), "--test", path_to_utf8(test_file), "--bogus"}}) {
         plan = kiv::app::plan_start(bad, decoder);
         EXPECT_EQ(plan.exit_code, 1);
         EXPECT_NE(plan.err.find("--collect"), std::string::npos) << plan.err;
@@ -259,3 +253,4 @@ TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
 }
 
 } // namespace
+} // namespace kiv::results

@@ -16,20 +16,14 @@
 #include <unistd.h>
 #endif
 
+namespace kiv::results {
 namespace {
 
 namespace fs = std::filesystem;
 using kiv::content::files::path_to_utf8;
+using kiv::test_support::file_bytes;
 
-std::string utf8(const fs::path& path) {
-    return path_to_utf8(path);
-}
-using namespace kiv::results;
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<fs::path> files_in(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -82,9 +76,9 @@ TEST_F(Deliver, AWritableFolderGetsOneNewRecordAndNoMessage) {
     EXPECT_NE(first.path, second.path);
     EXPECT_EQ(files_in(folder_).size(), 2u) << "no temporary file is left";
     EXPECT_FALSE(fs::exists(outbox_));
-    const std::string name = utf8(first.path.filename());
+    const std::string name = path_to_utf8(first.path.filename());
     EXPECT_NE(name.find("-Тодор_Пенев-"), std::string::npos) << name;
-    const RecordRead r = read_record(read(first.path));
+    const RecordRead r = read_record(file_bytes(first.path));
     ASSERT_TRUE(r.record) << r.refusal;
     EXPECT_EQ(r.record->raw, 2.0);
     EXPECT_EQ(name.substr(name.size() - 13, 8), r.record->id.substr(0, 8));
@@ -96,7 +90,7 @@ TEST_F(Deliver, AMissingFolderSendsTheRecordToTheOutboxAndALaterStartMovesItOnce
     ASSERT_EQ(d.where, Delivery::Where::Outbox);
     EXPECT_EQ(d.path.parent_path(), outbox_);
     EXPECT_NE(d.message.find("не стигна до папката"), std::string::npos) << d.message;
-    EXPECT_NE(d.message.find(utf8(outbox_)), std::string::npos) << d.message;
+    EXPECT_NE(d.message.find(path_to_utf8(outbox_)), std::string::npos) << d.message;
     // Kiv never creates the results folder.
     EXPECT_FALSE(fs::exists(settings_.folder));
 
@@ -114,7 +108,7 @@ TEST_F(Deliver, AMissingFolderSendsTheRecordToTheOutboxAndALaterStartMovesItOnce
     const auto delivered = files_in(settings_.folder);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].filename(), d.path.filename());
-    const RecordRead r = read_record(read(delivered[0]));
+    const RecordRead r = read_record(file_bytes(delivered[0]));
     ASSERT_TRUE(r.record) << r.refusal;
     EXPECT_FALSE(r.record->from_outbox) << "the folder gets the statement, not the envelope";
 
@@ -128,12 +122,12 @@ TEST_F(Deliver, TheOutboxRemembersTheFolderAsAnAbsolutePath) {
     settings_.folder = fs::path("no-such-folder-of-kiv") / "7а";
     const Delivery d = deliver_now();
     ASSERT_EQ(d.where, Delivery::Where::Outbox);
-    const auto envelope = nlohmann::json::parse(read(d.path));
+    const auto envelope = nlohmann::json::parse(file_bytes(d.path));
     const fs::path folder =
         kiv::content::files::path_from_utf8(envelope["folder"].get<std::string>());
     EXPECT_TRUE(folder.is_absolute()) << envelope["folder"];
     EXPECT_EQ(folder, fs::absolute(settings_.folder));
-    EXPECT_EQ(envelope["file"].get<std::string>(), utf8(d.path.filename()));
+    EXPECT_EQ(envelope["file"].get<std::string>(), path_to_utf8(d.path.filename()));
 }
 
 TEST_F(Deliver, ARecordAlreadyInTheFolderLeavesTheOutboxOnlyIfItIsTheSame) {
@@ -148,20 +142,20 @@ TEST_F(Deliver, ARecordAlreadyInTheFolderLeavesTheOutboxOnlyIfItIsTheSame) {
     std::ofstream(target, std::ios::binary) << "someone else's file";
     WaitingReport report = send_waiting(outbox_);
     EXPECT_EQ(report.waiting, 1);
-    EXPECT_EQ(read(target), "someone else's file");
+    EXPECT_EQ(file_bytes(target), "someone else's file");
     EXPECT_TRUE(fs::exists(d.path));
 
     // The very record, left there by a start that ended before removing it
     // from the outbox: it leaves the outbox now and is not written again.
     fs::remove(target);
     const std::string statement =
-        nlohmann::json::parse(read(d.path))["statement"].get<std::string>();
+        nlohmann::json::parse(file_bytes(d.path))["statement"].get<std::string>();
     std::ofstream(target, std::ios::binary) << statement;
     const auto before = fs::last_write_time(target);
     report = send_waiting(outbox_);
     EXPECT_EQ(report.sent, 1);
     EXPECT_TRUE(files_in(outbox_).empty());
-    EXPECT_EQ(read(target), statement);
+    EXPECT_EQ(file_bytes(target), statement);
     EXPECT_EQ(fs::last_write_time(target), before);
 }
 
@@ -203,3 +197,4 @@ TEST_F(Deliver, WhatIsNotAWaitingRecordStaysAndIsNamed) {
 }
 
 } // namespace
+} // namespace kiv::results

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace kiv::results {
 namespace {
 
-using namespace kiv::results;
 using Json = nlohmann::json;
 
 std::string valid_statement() {
@@ -138,3 +138,4 @@ TEST(RecordReader, BadBytesAreRefusedWithWhereAndWhy) {
 }
 
 } // namespace
+} // namespace kiv::results

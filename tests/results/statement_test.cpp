@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace kiv::results {
 namespace {
 
-using namespace kiv::results;
 using Json = nlohmann::json;
 
 kiv::content::TestContent parts_of_speech() {
@@ -164,3 +164,4 @@ TEST(Statement, ResponsePatternsParseOnlyWhenWellFormed) {
 }
 
 } // namespace
+} // namespace kiv::results

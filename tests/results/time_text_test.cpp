@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace kiv::results {
 namespace {
 
-using namespace kiv::results;
 using namespace std::chrono;
 
 TEST(TimeText, TimesAreWrittenInUtcAndReadBackWithAnyOffset) {
@@ -46,3 +46,4 @@ TEST(TimeText, DurationsToTheHundredth) {
 }
 
 } // namespace
+} // namespace kiv::results

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -88,6 +90,11 @@ std::vector<std::filesystem::path> deliver_all(const content::TestContent& test,
     for (const results::Attempt& a : attempts)
         paths.push_back(results::deliver(test, identity, settings, a, outbox).path);
     return paths;
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace kiv::test_support

@@ -6,6 +6,7 @@
 #include "results/attempt.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kiv::test_support {
@@ -23,5 +24,8 @@ std::vector<std::filesystem::path> deliver_all(const content::TestContent& test,
                                                const std::vector<results::Attempt>& attempts,
                                                const std::filesystem::path& folder,
                                                const std::filesystem::path& outbox);
+
+// The whole of a file as it lies on disk, to compare with what was written.
+std::string file_bytes(const std::filesystem::path& file);
 
 } // namespace kiv::test_support

@@ -137,9 +137,9 @@ TEST(XmlReader, WrongEncodingIsOneErrorAndNothingOnStderr) {
          {std::string("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<quiz>Час</quiz>"),
           std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\xFF\xFE\0\0</quiz>", 56),
           std::string("<?xml version=\"1.0\" encoding=\"x-nonesuch\"?>\n<quiz/>")}) {
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStderr();
         const auto document = parse_xml(bytes);
-        const std::string written = testing::internal::GetCapturedStderr();
+        const std::string written = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(document.root.has_value());
         ASSERT_TRUE(document.error.has_value());
         EXPECT_EQ(written, "");
