@@ -260,6 +260,15 @@ class Story:
     def run(self):
         if not self.start():
             return
+        try:
+            self.story()
+        finally:
+            # The box's own selecting, as the focus comes and goes, is never
+            # told as a change of selection.
+            told = [u for u in self.speech.since(0) if "Текстът не е избран" in u]
+            check(not told, "Orca never says «Текстът не е избран»", f"heard it {len(told)} times")
+
+    def story(self):
         # Tabbing into a list names it and its current row.
         said = self.tab_to("Десни изрази") or []
         check(any(r in u for u in said for r in RIGHT),
@@ -303,6 +312,8 @@ class Story:
               f"after \"Оцени\" Orca says the grade the label shows ({caption})", f"heard {said}")
         lists = [u for u in said if any(name in u for name in LISTS)]
         check(not lists, "no list is announced after \"Оцени\"", f"heard {lists}")
+        # "Оцени" is no longer available, so the focus moves on to the ДА/НЕ box.
+        self.verdict_read_once(said, "after \"Оцени\"")
 
         # The answer lines, each with its verdict, in one utterance.
         def with_verdict(u):
@@ -319,6 +330,15 @@ class Story:
                   f"answer line {line} is spoken with its verdict «{verdict}»",
                   f"box shows {shown}, heard {said}")
 
+        # Into the ДА/НЕ box and out of it: the verdict once, and no word of
+        # the selection the box drops as it loses the focus.
+        said = self.key("Tab", lambda u: "Вярно или грешно" in u, "Orca names the ДА/НЕ box")
+        self.verdict_read_once(said, "tabbing into the ДА/НЕ box")
+        said = self.key("Tab", lambda u: "Указания и обяснения" in u, "Orca names the next box")
+        unselected = [u for u in said if "избран" in u]
+        check(not unselected, "leaving the ДА/НЕ box says nothing of its selection",
+              f"heard {unselected}")
+
         # The explanation of the last line: its sentence and its line.
         if self.tab_to("Обясни") is None:
             return
@@ -330,6 +350,19 @@ class Story:
               f"box {lines}, heard {said}")
         lists = [u for u in said if any(name in u for name in LISTS)]
         check(not lists, "no list is announced after \"Обясни\"", f"heard {lists}")
+
+    def verdict_read_once(self, said, when):
+        """The box named, its verdict spoken whole in one utterance of its
+        own, and nowhere else."""
+        shown = self.text_of(self.verdict)
+        named = [i for i, u in enumerate(said) if "Вярно или грешно" in u]
+        whole = [i for i, u in enumerate(said) if u.rstrip(".") == shown]
+        parts = [u for u in said if u.rstrip(".") and shown.startswith(u.rstrip("."))
+                 and u.rstrip(".") != shown]
+        check(shown in ("ДА", "НЕ") and len(named) == 1 and len(whole) == 1
+              and whole[0] > named[0] and not parts,
+              f"{when} Orca names the ДА/НЕ box and says its «{shown}» once, whole",
+              f"heard {said}")
 
     def end(self):
         if getattr(self, "proc", None) and self.proc.poll() is None:
