@@ -66,6 +66,7 @@ class Speech:
         self.offset = 0
         self.partial = b""
         self.spoken = []
+        self.notes = []  # what the Orca runner logged of the test's requests
         self.last_growth = time.monotonic()
 
     def poll(self):
@@ -81,7 +82,10 @@ class Speech:
         lines = (self.partial + data).split(b"\n")
         self.partial = lines.pop()
         for raw in lines:
-            m = self.LINE.search(raw.decode("utf-8", "replace"))
+            line = raw.decode("utf-8", "replace")
+            if "TEST: " in line:
+                self.notes.append(line)
+            m = self.LINE.search(line)
             if m and m.group(1).strip():
                 self.spoken.append(m.group(1).strip())
                 self.last_growth = time.monotonic()
@@ -273,6 +277,13 @@ class Story:
         said = self.tab_to("Десни изрази") or []
         check(any(r in u for u in said for r in RIGHT),
               "tabbing into the right list speaks its current row", f"heard {said}")
+        # Orca's defaults speak no position in a list; "Where am I" (keypad
+        # Enter) does.
+        said = self.key("KP_Enter", lambda u: re.search(r"\d от 5", u) is not None,
+                        "\"Where am I\" speaks a position")
+        check(any(RIGHT[0] in u for u in said) and any("1 от 5" in u for u in said),
+              f"\"Where am I\" in the right list says its row «{RIGHT[0]}» and «1 от 5»",
+              f"heard {said}")
         said = self.tab_to("Леви изрази", back=True) or []
         check(any(phrase in u for u in said for phrase in LEFT),
               "tabbing back into the left list speaks its current row", f"heard {said}")
@@ -350,6 +361,19 @@ class Story:
               f"box {lines}, heard {said}")
         lists = [u for u in said if any(name in u for name in LISTS)]
         check(not lists, "no list is announced after \"Обясни\"", f"heard {lists}")
+
+        # With Orca's "Speak child position" on, the row's position follows it.
+        os.kill(int(os.environ["KIV_ORCA_PID"]), signal.SIGUSR1)
+        if not check(wait_until(lambda: self.speech.mark() >= 0 and self.speech.notes),
+                     "Orca turns position speaking on"):
+            return
+        said = self.tab_to("Въведени отговори", back=True) or []
+        check(any(LEFT[4] in u for u in said) and any("5 от 5" in u for u in said),
+              "with position speaking on, tabbing into the answers says the row and «5 от 5»",
+              f"heard {said}")
+        said = self.key("Up", lambda u: "4 от 5" in u, "Up speaks «4 от 5»")
+        check(any(LEFT[3] in u for u in said) and any("4 от 5" in u for u in said),
+              "with position speaking on, Up says the row above and «4 от 5»", f"heard {said}")
 
     def verdict_read_once(self, said, when):
         """The box named, its verdict spoken whole in one utterance of its
