@@ -111,15 +111,16 @@ public:
             return {};
         const QFontMetrics metrics(line()->font());
         const QRect area = text_area();
-        const int width = metrics.horizontalAdvance(all);
+        // As the line places its text when it fits: a pixel for the caret.
+        const int used = metrics.horizontalAdvance(all) + 1;
         int left = area.left();
         const Qt::Alignment alignment = QStyle::visualAlignment(
             line()->layoutDirection(), line()->alignment() & Qt::AlignHorizontal_Mask);
-        if (width < area.width()) {
+        if (used <= area.width()) {
             if (alignment & Qt::AlignHCenter)
-                left += (area.width() - width) / 2;
+                left -= (used - area.width()) / 2;
             else if (alignment & Qt::AlignRight)
-                left = area.right() + 1 - width;
+                left -= used - area.width() + 1;
         }
         const QRect character(left + metrics.horizontalAdvance(all.left(offset)),
                               area.top() + (area.height() - metrics.height()) / 2,
