@@ -1,4 +1,4 @@
-#include "toolkit/win32/option_button_accessible.h"
+#include "toolkit/win32/accessible_answers.h"
 
 #include <atomic>
 #include <commctrl.h>
@@ -13,19 +13,22 @@ const IID kAccessibleIid = {
 
 namespace {
 
-bool is_self(const VARIANT& child) {
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+// The child a VARIANT names; none when it names no child by number.
+std::optional<long> child_of(const VARIANT& child) {
+    if (child.vt != VT_I4)
+        return std::nullopt;
+    return child.lVal;
 }
 
-// The standard object, with the name, role and state of the button itself
-// answered here; everything else (place, focus, default action, the
+// The standard object, with the name, role and state answered by the control
+// where it has an answer; everything else (place, focus, default action, the
 // hierarchy) is the standard object's.
-class OptionButtonAccessible final : public IAccessible {
+class AnsweringAccessible final : public IAccessible {
 public:
-    OptionButtonAccessible(HWND button, IAccessible* standard, std::wstring name)
-        : m_button(button), m_standard(standard), m_name(std::move(name)) {}
-    OptionButtonAccessible(const OptionButtonAccessible&) = delete;
-    OptionButtonAccessible& operator=(const OptionButtonAccessible&) = delete;
+    AnsweringAccessible(IAccessible* standard, const AccessibleAnswers& answers)
+        : m_standard(standard), m_answers(answers) {}
+    AnsweringAccessible(const AnsweringAccessible&) = delete;
+    AnsweringAccessible& operator=(const AnsweringAccessible&) = delete;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
@@ -67,35 +70,42 @@ public:
         return E_NOTIMPL;
     }
 
-    // IAccessible: the button itself
+    // IAccessible: the control's own answers first
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!is_self(child))
+        const std::optional<long> which = child_of(child);
+        std::optional<std::wstring> answer;
+        if (which && m_answers.name)
+            answer = m_answers.name(*which);
+        if (!answer)
             return m_standard->get_accName(child, name);
         if (name == nullptr)
             return E_POINTER;
-        *name = SysAllocString(m_name.c_str());
+        *name = SysAllocStringLen(answer->data(), static_cast<UINT>(answer->size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!is_self(child))
+        const std::optional<long> which = child_of(child);
+        std::optional<long> answer;
+        if (which && m_answers.role)
+            answer = m_answers.role(*which);
+        if (!answer)
             return m_standard->get_accRole(child, role);
         if (role == nullptr)
             return E_POINTER;
         role->vt = VT_I4;
-        role->lVal = ROLE_SYSTEM_RADIOBUTTON;
+        role->lVal = *answer;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const HRESULT result = m_standard->get_accState(child, state);
-        if (!is_self(child) || state == nullptr)
+        const std::optional<long> which = child_of(child);
+        if (!which || !m_answers.state || state == nullptr)
             return result;
-        if (FAILED(result) || state->vt != VT_I4) {
-            state->vt = VT_I4;
-            state->lVal = 0;
-        }
-        if (IsWindow(m_button) &&
-            SendMessageW(m_button, BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED))
-            state->lVal |= STATE_SYSTEM_CHECKED;
+        const long standard = SUCCEEDED(result) && state->vt == VT_I4 ? state->lVal : 0;
+        if (FAILED(result) || state->vt != VT_I4)
+            VariantInit(state);
+        state->vt = VT_I4;
+        state->lVal = m_answers.state(*which, standard);
         return S_OK;
     }
 
@@ -157,17 +167,17 @@ public:
     }
 
 private:
-    ~OptionButtonAccessible() { m_standard->Release(); }
+    ~AnsweringAccessible() { m_standard->Release(); }
 
-    HWND m_button;
     IAccessible* m_standard;
-    std::wstring m_name;
+    // A copy: a client may keep the object after the window has gone.
+    AccessibleAnswers m_answers;
     std::atomic<ULONG> m_references{1};
 };
 
 LRESULT CALLBACK answer_get_object(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR /*id*/, DWORD_PTR data) {
-    auto* name = reinterpret_cast<std::wstring*>(data);
+    auto* answers = reinterpret_cast<AccessibleAnswers*>(data);
     switch (message) {
     case WM_GETOBJECT:
         if (static_cast<LONG>(lparam) == OBJID_CLIENT) {
@@ -175,7 +185,7 @@ LRESULT CALLBACK answer_get_object(HWND hwnd, UINT message, WPARAM wparam, LPARA
             if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, kAccessibleIid,
                                                     reinterpret_cast<void**>(&standard))) &&
                 standard != nullptr) {
-                auto* object = new OptionButtonAccessible(hwnd, standard, *name);
+                auto* object = new AnsweringAccessible(standard, *answers);
                 const LRESULT result = LresultFromObject(kAccessibleIid, wparam, object);
                 object->Release();
                 return result;
@@ -184,7 +194,7 @@ LRESULT CALLBACK answer_get_object(HWND hwnd, UINT message, WPARAM wparam, LPARA
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, &answer_get_object, 0);
-        delete name;
+        delete answers;
         break;
     default:
         break;
@@ -194,9 +204,9 @@ LRESULT CALLBACK answer_get_object(HWND hwnd, UINT message, WPARAM wparam, LPARA
 
 } // namespace
 
-void name_option_button(HWND button, const std::wstring& name) {
-    auto owned = std::make_unique<std::wstring>(name);
-    if (SetWindowSubclass(button, &answer_get_object, 0, reinterpret_cast<DWORD_PTR>(owned.get())))
+void answer_accessible(HWND control, AccessibleAnswers answers) {
+    auto owned = std::make_unique<AccessibleAnswers>(std::move(answers));
+    if (SetWindowSubclass(control, &answer_get_object, 0, reinterpret_cast<DWORD_PTR>(owned.get())))
         owned.release();
 }
 
