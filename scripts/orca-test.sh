@@ -111,6 +111,8 @@ wait_for 100 test -S "$socket" || { echo "speech-dispatcher did not start" >&2; 
 "$KIV_PYTHON" "$KIV_ORCA_RUNNER" "$KIV_WORK/orca-debug.log" --user-prefs "$KIV_WORK/orca" \
     >"$KIV_WORK/orca.out" 2>&1 &
 pids+=($!)
+# The story turns position speaking on at its end (SIGUSR1, orca_line_buffered.py).
+export KIV_ORCA_PID=$!
 
 "$KIV_PYTHON" "$KIV_STORY" "$KIV_KIV" "${KIV_STORY%.py}.kiv" "$KIV_WORK/orca-debug.log"
 status=$?

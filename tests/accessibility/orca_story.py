@@ -66,6 +66,7 @@ class Speech:
         self.offset = 0
         self.partial = b""
         self.spoken = []
+        self.notes = []  # what the Orca runner logged of the test's requests
         self.last_growth = time.monotonic()
 
     def poll(self):
@@ -81,7 +82,10 @@ class Speech:
         lines = (self.partial + data).split(b"\n")
         self.partial = lines.pop()
         for raw in lines:
-            m = self.LINE.search(raw.decode("utf-8", "replace"))
+            line = raw.decode("utf-8", "replace")
+            if "TEST: " in line:
+                self.notes.append(line)
+            m = self.LINE.search(line)
             if m and m.group(1).strip():
                 self.spoken.append(m.group(1).strip())
                 self.last_growth = time.monotonic()
@@ -260,10 +264,26 @@ class Story:
     def run(self):
         if not self.start():
             return
+        try:
+            self.story()
+        finally:
+            # The box's own selecting, as the focus comes and goes, is never
+            # told as a change of selection.
+            told = [u for u in self.speech.since(0) if "Текстът не е избран" in u]
+            check(not told, "Orca never says «Текстът не е избран»", f"heard it {len(told)} times")
+
+    def story(self):
         # Tabbing into a list names it and its current row.
         said = self.tab_to("Десни изрази") or []
         check(any(r in u for u in said for r in RIGHT),
               "tabbing into the right list speaks its current row", f"heard {said}")
+        # Orca's defaults speak no position in a list; "Where am I" (keypad
+        # Enter) does.
+        said = self.key("KP_Enter", lambda u: re.search(r"\d от 5", u) is not None,
+                        "\"Where am I\" speaks a position")
+        check(any(RIGHT[0] in u for u in said) and any("1 от 5" in u for u in said),
+              f"\"Where am I\" in the right list says its row «{RIGHT[0]}» and «1 от 5»",
+              f"heard {said}")
         said = self.tab_to("Леви изрази", back=True) or []
         check(any(phrase in u for u in said for phrase in LEFT),
               "tabbing back into the left list speaks its current row", f"heard {said}")
@@ -303,6 +323,8 @@ class Story:
               f"after \"Оцени\" Orca says the grade the label shows ({caption})", f"heard {said}")
         lists = [u for u in said if any(name in u for name in LISTS)]
         check(not lists, "no list is announced after \"Оцени\"", f"heard {lists}")
+        # "Оцени" is no longer available, so the focus moves on to the ДА/НЕ box.
+        self.verdict_read_once(said, "after \"Оцени\"")
 
         # The answer lines, each with its verdict, in one utterance.
         def with_verdict(u):
@@ -319,6 +341,15 @@ class Story:
                   f"answer line {line} is spoken with its verdict «{verdict}»",
                   f"box shows {shown}, heard {said}")
 
+        # Into the ДА/НЕ box and out of it: the verdict once, and no word of
+        # the selection the box drops as it loses the focus.
+        said = self.key("Tab", lambda u: "Вярно или грешно" in u, "Orca names the ДА/НЕ box")
+        self.verdict_read_once(said, "tabbing into the ДА/НЕ box")
+        said = self.key("Tab", lambda u: "Указания и обяснения" in u, "Orca names the next box")
+        unselected = [u for u in said if "избран" in u]
+        check(not unselected, "leaving the ДА/НЕ box says nothing of its selection",
+              f"heard {unselected}")
+
         # The explanation of the last line: its sentence and its line.
         if self.tab_to("Обясни") is None:
             return
@@ -330,6 +361,32 @@ class Story:
               f"box {lines}, heard {said}")
         lists = [u for u in said if any(name in u for name in LISTS)]
         check(not lists, "no list is announced after \"Обясни\"", f"heard {lists}")
+
+        # With Orca's "Speak child position" on, the row's position follows it.
+        os.kill(int(os.environ["KIV_ORCA_PID"]), signal.SIGUSR1)
+        if not check(wait_until(lambda: self.speech.mark() >= 0 and self.speech.notes),
+                     "Orca turns position speaking on"):
+            return
+        said = self.tab_to("Въведени отговори", back=True) or []
+        check(any(LEFT[4] in u for u in said) and any("5 от 5" in u for u in said),
+              "with position speaking on, tabbing into the answers says the row and «5 от 5»",
+              f"heard {said}")
+        said = self.key("Up", lambda u: "4 от 5" in u, "Up speaks «4 от 5»")
+        check(any(LEFT[3] in u for u in said) and any("4 от 5" in u for u in said),
+              "with position speaking on, Up says the row above and «4 от 5»", f"heard {said}")
+
+    def verdict_read_once(self, said, when):
+        """The box named, its verdict spoken whole in one utterance of its
+        own, and nowhere else."""
+        shown = self.text_of(self.verdict)
+        named = [i for i, u in enumerate(said) if "Вярно или грешно" in u]
+        whole = [i for i, u in enumerate(said) if u.rstrip(".") == shown]
+        parts = [u for u in said if u.rstrip(".") and shown.startswith(u.rstrip("."))
+                 and u.rstrip(".") != shown]
+        check(shown in ("ДА", "НЕ") and len(named) == 1 and len(whole) == 1
+              and whole[0] > named[0] and not parts,
+              f"{when} Orca names the ДА/НЕ box and says its «{shown}» once, whole",
+              f"heard {said}")
 
     def end(self):
         if getattr(self, "proc", None) and self.proc.poll() is None:

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void labels_are_named_by_what_they_show();
     void count_and_grade_are_read();
     void verdict_and_explanation_are_read();
+    void verdict_box_reads_whole();
     void toggle_action_selects_a_line();
     void dialog_tab_order_data();
     void dialog_tab_order();
@@ -187,6 +188,62 @@ void TestAccessibility::verdict_and_explanation_are_read() {
     QWidget* box = widget("Prowerka(0)");
     QVERIFY2(accessible_text(box).contains(sentence), qPrintable(accessible_text(box)));
     QCOMPARE(accessible(box, QAccessible::Name), QStringLiteral("Указания и обяснения"));
+}
+
+void TestAccessibility::verdict_box_reads_whole() {
+    // Line 0 wrong, then enough lines for "Оцени".
+    for (int item = 1; item <= 19; ++item)
+        record(item, item == 1 ? 2 : item == 2 ? 1 : item);
+    evaluate();
+    if (QTest::currentTestFailed())
+        return;
+    auto* indicator = qobject_cast<QLineEdit*>(widget("Prowerka(1)"));
+    QVERIFY(indicator && indicator->isVisible());
+    QCOMPARE(indicator->text(), QStringLiteral("НЕ"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(indicator);
+    QVERIFY(iface && iface->textInterface());
+    QAccessibleTextInterface* text = iface->textInterface();
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(iface->state().readOnly);
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("НЕ"));
+    QCOMPARE(text->characterCount(), 2);
+
+    // A screen reader speaks a line run by run of its text attributes: one
+    // run, the whole line, wherever it asks.
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 2);
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("НЕ"));
+    QCOMPARE(text->textAtOffset(-2, QAccessible::LineBoundary, &start, &end), QStringLiteral("НЕ"));
+
+    // Tabbing in selects the whole verdict, as on Windows, and the reader
+    // can tell so.
+    indicator->setFocus(Qt::TabFocusReason);
+    QVERIFY(indicator->hasFocus());
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 2));
+    QCOMPARE(text->cursorPosition(), 2);
+
+    // Each character where the box draws it: the point a quarter into its
+    // rectangle is nearest the place before it. The line places its text as
+    // it paints.
+    indicator->repaint();
+    const QRect box(indicator->mapToGlobal(QPoint(0, 0)), indicator->size());
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(box.contains(character), qPrintable(QString::number(offset)));
+        QVERIFY(character.width() > 0);
+        const QPoint quarter(character.left() + character.width() / 4, character.center().y());
+        QCOMPARE(text->offsetAtPoint(quarter), offset);
+    }
+    QVERIFY(text->characterRect(2).isNull());
 }
 
 void TestAccessibility::toggle_action_selects_a_line() {

@@ -1,8 +1,10 @@
 // What a screen reader reads from kiv.exe's windows through MSAA (oleacc's
 // AccessibleObjectFromWindow and IAccessible) and the WinEvents it hears, as
 // far as the oleacc at hand answers: the remaining count and the grade on the
-// label, ДА/НЕ on the indicator, the explanation in the explanation box, and
-// a name or value change event for each change, and the colour dialog's
+// label, ДА/НЕ on the indicator and in the name of the answer line it is for,
+// the explanation in the explanation box, and a name or value change event
+// for each change, the picture area as a picture by its name, and the colour
+// dialog's
 // option buttons named after their captions, with their check marks; and
 // what the live count label makes a screen reader speak: UI Automation
 // notifications where uiautomationcore.dll has them (run with the recording
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,28 @@ Exposed read(HWND window) {
     }
     acc->Release();
     return e;
+}
+
+// The name of one child (a list's row n is child n + 1); empty when oleacc
+// gives none.
+std::optional<std::string> child_name(HWND window, long child) {
+    IAccessible* acc = nullptr;
+    if (!window ||
+        FAILED(object_from_window(window, static_cast<DWORD>(OBJID_CLIENT),
+                                  kiv::toolkit::win32::kAccessibleIid,
+                                  reinterpret_cast<void**>(&acc))) ||
+        !acc)
+        return std::nullopt;
+    VARIANT which;
+    VariantInit(&which);
+    which.vt = VT_I4;
+    which.lVal = child;
+    BSTR name = nullptr;
+    std::optional<std::string> result;
+    if (acc->get_accName(which, &name) == S_OK)
+        result = bstr_text(name);
+    acc->Release();
+    return result;
 }
 
 std::string shown(const std::string& text) {
@@ -323,6 +348,16 @@ int main() {
     check(live_hook != nullptr, "a WinEvent hook listens for live region changes");
     const auto mark = [] { return spy_count ? spy_count() : 0; };
 
+    // The picture area is a picture, named; still a Tab stop, as in the Qt
+    // front end, so that its enlarged view is reached by keyboard.
+    const HWND picture = control("Grafika(0)");
+    const Exposed area = read(picture);
+    check(area.role_id == ROLE_SYSTEM_GRAPHIC,
+          "the picture area is a picture (read " + area.role + ")");
+    check(area.name == kiv.Grafika[0].accessible_name(),
+          "the picture area is named " + shown(kiv.Grafika[0].accessible_name()) + " (read " +
+              shown(area.name) + ")");
+
     label_reads(program, label, "Оставащи:", "at the start", false);
     const auto record = [&](int k) {
         kiv.Slowo[0].select_by_user(row_of(kiv, 0, k));
@@ -349,6 +384,21 @@ int main() {
     // Review opens on line 0, a right one.
     text_reads(program, verdict, "ДА", "the indicator on a right line");
 
+    // The line the review opens on carries its verdict in its accessible
+    // name, and only in it.
+    const HWND answers = control("Slowo(2)");
+    const std::string first_line = kiv.Slowo[2].text(0);
+    const std::optional<std::string> first_named = child_name(answers, 1);
+    check(first_named == first_line + ", ДА", "the first answer line is read with its verdict " +
+                                                  shown(first_line + ", ДА") + " (read " +
+                                                  shown(first_named.value_or("(no name)")) + ")");
+    std::wstring drawn(static_cast<std::size_t>(SendMessageW(answers, LB_GETTEXTLEN, 0, 0)) + 1,
+                       L'\0');
+    drawn.resize(static_cast<std::size_t>(
+        SendMessageW(answers, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(drawn.data()))));
+    check(narrow(drawn) == first_line,
+          "the list shows the line without its verdict (shows " + shown(narrow(drawn)) + ")");
+
     events.clear();
     int wrong = -1;
     for (int row = 0; row < kiv.Slowo[2].count(); ++row)
@@ -357,6 +407,19 @@ int main() {
             wrong = row;
     kiv.Slowo[2].select_by_user(wrong);
     text_reads(program, verdict, "НЕ", "the indicator on a wrong line");
+    const std::string wrong_line = kiv.Slowo[2].text(wrong);
+    const std::optional<std::string> wrong_named = child_name(answers, wrong + 1);
+    check(wrong_named == wrong_line + ", НЕ",
+          "the wrong line, selected, is read with its verdict " + shown(wrong_line + ", НЕ") +
+              " (read " + shown(wrong_named.value_or("(no name)")) + ")");
+    check(told(EVENT_OBJECT_NAMECHANGE, answers), "a name change is told for the answer lines");
+    // The line left behind is read by its text again, where oleacc reads
+    // rows at all.
+    if (const std::optional<std::string> left = child_name(answers, 1))
+        check(*left == first_line,
+              "the line left is read without a verdict (read " + shown(*left) + ")");
+    else
+        skip("oleacc gives a list row without a verdict no name");
 
     events.clear();
     before = mark();

@@ -1,6 +1,7 @@
 #include "toolkit/qt/accessibility.h"
 
 #include "toolkit/qt/picture_box_view.h"
+#include "toolkit/qt/read_only_line.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -43,7 +44,29 @@ QAccessibleInterface* make_interface(const QString&, QObject* object) {
     // A frame would be spoken as a frame: a picture box is a picture.
     if (auto* picture = qobject_cast<PictureWidget*>(object))
         return new QAccessibleWidget(picture, QAccessible::Graphic);
+    if (auto* line = dynamic_cast<ReadOnlyLine*>(object))
+        return make_read_only_line_interface(line);
     return nullptr;
+}
+
+// The widget whose selection changes go untold for now, and the handler that
+// had the events before this one (none: then Qt's own bridge has them).
+QWidget* g_untold_selection = nullptr;
+QAccessible::UpdateHandler g_next_handler = nullptr;
+
+void pass_on(QAccessibleEvent* event) {
+    const bool selection = event->type() == QAccessible::TextSelectionChanged ||
+                           event->type() == QAccessible::TextCaretMoved;
+    if (selection && g_untold_selection && event->object() == g_untold_selection)
+        return;
+    if (g_next_handler) {
+        g_next_handler(event);
+        return;
+    }
+    // Qt hands an event to its bridge only when no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&pass_on);
 }
 
 } // namespace
@@ -55,6 +78,14 @@ void install_accessibility_hooks() {
     installed = true;
     // Factories are asked last-installed first: this one before Qt's own.
     QAccessible::installFactory(&make_interface);
+    g_next_handler = QAccessible::installUpdateHandler(&pass_on);
+}
+
+void without_telling_selection(QWidget& widget, const std::function<void()>& change) {
+    QWidget* const outer = g_untold_selection;
+    g_untold_selection = &widget;
+    change();
+    g_untold_selection = outer;
 }
 
 void announce(QWidget& part, const QString& text) {

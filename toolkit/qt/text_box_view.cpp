@@ -1,6 +1,7 @@
 #include "toolkit/qt/text_box_view.h"
 
 #include "toolkit/qt/qt_conversions.h"
+#include "toolkit/qt/read_only_line.h"
 
 #include <QAccessible>
 #include <QSignalBlocker>
@@ -20,8 +21,7 @@ QWidget* make_widget(const TextBox& model, QWidget& client) {
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         return edit;
     }
-    auto* line = new QLineEdit(&client);
-    line->setReadOnly(!model.editable());
+    QLineEdit* line = model.editable() ? new QLineEdit(&client) : new ReadOnlyLine(&client);
     line->setAlignment(model.centred() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     return line;
 }

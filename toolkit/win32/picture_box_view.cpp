@@ -1,8 +1,11 @@
 #include "toolkit/picture_box.h"
+#include "toolkit/win32/accessible_answers.h"
 #include "toolkit/win32/control_view.h"
 #include "toolkit/win32/dpi.h"
+#include "toolkit/win32/utf.h"
 
 #include <algorithm>
+#include <oleacc.h>
 #include <vector>
 
 namespace kiv::toolkit::win32 {
@@ -115,7 +118,24 @@ private:
         return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE, true, false, true};
     }
 
-    void initialise() override { SetWindowSubclass(hwnd(), &press_on_space, 0, 0); }
+    void initialise() override {
+        SetWindowSubclass(hwnd(), &press_on_space, 0, 0);
+        // A static control is read as text: a picture box is a picture, by
+        // its name.
+        AccessibleAnswers answers;
+        answers.name =
+            [name = widen(model().accessible_name())](long child) -> std::optional<std::wstring> {
+            if (child != CHILDID_SELF || name.empty())
+                return std::nullopt;
+            return name;
+        };
+        answers.role = [](long child) -> std::optional<long> {
+            if (child != CHILDID_SELF)
+                return std::nullopt;
+            return ROLE_SYSTEM_GRAPHIC;
+        };
+        answer_accessible(hwnd(), std::move(answers));
+    }
 
     void property_changed(Property p) override {
         if (p == Property::Graphic)
