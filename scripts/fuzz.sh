@@ -8,7 +8,7 @@
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
 #   kiv_file     Kiv's own test file (TOML)
-#   csv gift moodle qti
+#   csv gift moodle qti qti_package
 #                one importer each
 #   import       the dispatcher that tells the kind of any bytes
 #   record       the reader of result records (xAPI statements, outbox envelopes)
@@ -46,6 +46,7 @@ seeds_of() {
         gift) find examples -maxdepth 1 -type f \( -name '*.gift' -o -name '*.csv' \) ;;
         moodle) find examples -maxdepth 1 -type f -name '*.moodle.xml' ;;
         qti) find examples -maxdepth 1 -type f -name '*.qti.xml' ;;
+        qti_package) find examples -maxdepth 1 -type f -name '*.zip' ;;
         record) find tests/fuzz/records -type f ;;
         *) find examples -maxdepth 1 -type f ;;
     esac

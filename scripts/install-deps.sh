@@ -13,7 +13,7 @@ packages=(
     dbus dbus-x11 at-spi2-core libatspi2.0-dev xdotool
     orca python3-pyatspi python3-speechd speech-dispatcher speech-dispatcher-espeak-ng
     espeak-ng libao4
-    libxml2-dev
+    libxml2-dev zlib1g-dev
     libssl-dev nlohmann-json3-dev
 )
 

@@ -18,7 +18,7 @@ source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
 packages=(cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
-          wine wine64 fonts-wine fonts-liberation xvfb x11-utils)
+          libz-mingw-w64-dev wine wine64 fonts-wine fonts-liberation xvfb x11-utils)
 if [ -n "${KIV_SCREENSHOTS:-}" ]; then
     packages+=(xdotool imagemagick)
 fi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ struct AuthoredPair {
     std::vector<std::string> explanation;
     // A picture file, relative to the test file's folder; empty: none.
     std::string picture;
+    // The picture's bytes when the test file carries the picture itself (one
+    // embedded in a Moodle file, an entry of a content package): `picture` is
+    // then only its name, for messages, and nothing is read from the folder.
+    std::shared_ptr<const std::vector<std::uint8_t>> carried_picture;
     // Where the pair starts in its file, for errors found after reading.
     SourcePosition where;
     // Where its picture is named; where when unknown.

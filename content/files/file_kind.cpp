@@ -5,6 +5,7 @@
 #include "content/files/import_text.h"
 #include "content/files/kiv/kiv_file.h"
 #include "content/files/moodle/moodle_reader.h"
+#include "content/files/qti/qti_package.h"
 #include "content/files/qti/qti_reader.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace kiv::content::files {
 namespace {
 
 // The table of kinds.
-const std::array<FileKindEntry, 5> kinds{{
+const std::array<FileKindEntry, 6> kinds{{
     {
         .kind = FileKind::KivToml,
         .name = "тест на Kiv (TOML)",
@@ -79,6 +80,20 @@ const std::array<FileKindEntry, 5> kinds{{
         .has_root = is_qti_root,
         .read_xml = [](const std::string& file_name, const XmlNode& root,
                        const QuestionSelector&) { return qti_test_from_xml(file_name, root); },
+    },
+    {
+        .kind = FileKind::QtiPackage,
+        .name = "пакет QTI",
+        .listed_as = "пакет QTI (.zip с imsmanifest.xml, въпросите и картините им)",
+        .usage_name = "QTI .zip",
+        .usage_text = "пакет със съдържание от система за обучение (.zip с imsmanifest.xml)",
+        .fuzz_target = "qti_package",
+        .has_questions = true,
+        // Binary: told by its first bytes before any text kind is asked.
+        .looks_like = looks_like_zip,
+        .content_rank = 0,
+        .extensions = {".zip"},
+        .read_text = read_qti_package,
     },
 }};
 

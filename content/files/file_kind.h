@@ -13,12 +13,13 @@ namespace kiv::content::files {
 
 // The kinds of file Kiv reads a test from.
 enum class FileKind {
-    KivToml,   // Kiv's own test file
-    Csv,       // a spreadsheet's rows
-    Gift,      // Moodle's GIFT text
-    MoodleXml, // Moodle XML, <quiz>
-    Qti,       // QTI 2.1 or 2.2, <assessmentItem>
-    Xml,       // XML, not yet told which of the two (see xml_file_kind)
+    KivToml,    // Kiv's own test file
+    Csv,        // a spreadsheet's rows
+    Gift,       // Moodle's GIFT text
+    MoodleXml,  // Moodle XML, <quiz>
+    Qti,        // QTI 2.1 or 2.2, <assessmentItem>
+    QtiPackage, // a content package (ZIP) of QTI items and their pictures
+    Xml,        // XML, not yet told which of the two (see xml_file_kind)
     Unknown,
 };
 

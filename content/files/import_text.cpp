@@ -109,6 +109,36 @@ std::string lower_case(std::string_view utf8) {
     return lower;
 }
 
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string percent_decoded(std::string_view address) {
+    address = address.substr(0, address.find_first_of("?#"));
+    std::string name;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size() && hex_value(address[i + 1]) >= 0 &&
+            hex_value(address[i + 2]) >= 0) {
+            name.push_back(
+                static_cast<char>(hex_value(address[i + 1]) * 16 + hex_value(address[i + 2])));
+            i += 2;
+        } else {
+            name.push_back(address[i]);
+        }
+    }
+    return name;
+}
+
 std::string_view trim(std::string_view text) {
     constexpr std::string_view blanks = " \t\r\n";
     const auto first = text.find_first_not_of(blanks);

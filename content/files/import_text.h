@@ -45,6 +45,10 @@ std::string with_crlf_lines(const std::vector<std::string>& lines);
 // enough to compare column names a teacher may capitalise.
 std::string lower_case(std::string_view utf8);
 
+// The path of a relative web address (a picture's src) as a file name: %xx
+// decoded, a query ("?time=1") or fragment ("#a") left off.
+std::string percent_decoded(std::string_view address);
+
 // Spaces, tabs and line breaks removed at both ends.
 std::string_view trim(std::string_view text);
 

@@ -57,6 +57,19 @@ inline constexpr std::size_t xml_nodes = 1'000'000;
 inline constexpr std::size_t xml_attributes = 256;
 inline constexpr std::size_t xml_namespace_declarations = 256;
 
+// A QTI content package (a ZIP file) is at most a test file's size itself.
+// Its entries, folders included.
+inline constexpr std::size_t package_entries = 10000;
+// Bytes all the entries read from one package give together, and how many
+// times its compressed size one entry may give: deflate reaches about 1000
+// to 1, text and pictures a few to a few dozen; a zip bomb is stopped while
+// it is inflated, whatever sizes the archive claims.
+inline constexpr std::size_t package_unpacked_bytes = 64 * 1024 * 1024;
+inline constexpr std::size_t package_entry_ratio = 100;
+// Below this an entry is not held to the ratio: a small file of few
+// distinct bytes compresses far better than 100 to 1 without harm.
+inline constexpr std::size_t package_ratio_free_bytes = 1024 * 1024;
+
 // Errors an importer reports before it stops, so that a file wrong on every
 // line does not give thousands of messages.
 inline constexpr std::size_t reported_errors = 50;

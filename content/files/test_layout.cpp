@@ -73,7 +73,8 @@ LaidOutTest lay_out_test(const AuthoredTest& t) {
             laid_out.picture_names[k] = {&t.pairs[k - 1].picture,
                                          t.pairs[k - 1].picture_where.line > 0
                                              ? t.pairs[k - 1].picture_where
-                                             : t.pairs[k - 1].where};
+                                             : t.pairs[k - 1].where,
+                                         t.pairs[k - 1].carried_picture.get()};
         else if (k - pairs <= s.pictures_after_pairs.size())
             laid_out.picture_names[k] = {&s.pictures_after_pairs[k - pairs - 1], s.where};
     }

@@ -3,6 +3,7 @@
 #include "content/files/authored_test.h"
 #include "content/test_content.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace kiv::content::files {
 struct PictureName {
     const std::string* name = nullptr;
     SourcePosition where;
+    // The bytes, when the test carries the picture itself.
+    const std::vector<std::uint8_t>* carried = nullptr;
 };
 
 // A test laid out as the lists the main window reads, the pictures still to

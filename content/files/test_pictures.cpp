@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 
 namespace kiv::content::files {
 namespace {
@@ -22,18 +23,30 @@ public:
 
     void load(const AuthoredTest& test, LaidOutTest& laid_out) {
         std::map<std::string, toolkit::Picture> decoded;
+        std::map<const void*, toolkit::Picture> decoded_carried;
         std::int64_t pixels_left = limits::test_picture_pixels;
         TestContent& content = laid_out.content;
         const std::size_t items = laid_out.picture_names.size() - 1;
         for (std::size_t k = 1; k <= items; ++k) {
-            const auto [name, where] = laid_out.picture_names[k];
+            const auto [name, where, carried] = laid_out.picture_names[k];
             if (name == nullptr || name->empty())
                 continue;
-            const auto path = picture_path(*name, where);
-            if (!path)
-                continue;
             toolkit::Picture picture;
-            if (const auto it = decoded.find(*path); it != decoded.end()) {
+            if (carried != nullptr) {
+                // Carried by the test file: the same checks as a file beside it.
+                if (const auto it = decoded_carried.find(carried); it != decoded_carried.end()) {
+                    picture = it->second;
+                } else {
+                    picture = carried->size() > limits::picture_bytes
+                                  ? too_large(*name, where)
+                                  : decode_picture(*name, *carried, where, pixels_left);
+                    if (!picture)
+                        continue;
+                    decoded_carried.emplace(carried, picture);
+                }
+            } else if (const auto path = picture_path(*name, where); !path) {
+                continue;
+            } else if (const auto it = decoded.find(*path); it != decoded.end()) {
                 picture = it->second;
             } else {
                 picture = load_picture(*name, *path, where, pixels_left);
@@ -122,10 +135,7 @@ private:
                              "негово място файла с картината.");
             return nullptr;
         case FileAccess::Status::TooLarge:
-            error(where, "Картината „" + name + "“ е по-голяма от " +
-                             std::to_string(limits::picture_bytes / (1024 * 1024)) +
-                             " MiB. Запишете я по-малка.");
-            return nullptr;
+            return too_large(name, where);
         case FileAccess::Status::Outside:
             error(where, "Картината „" + name +
                              "“ е връзка към файл извън папката на теста. Копирайте самата "
@@ -137,14 +147,28 @@ private:
                              "до папките по пътя към него.");
             return nullptr;
         }
-        if (const std::size_t scans = jpeg_scans(file.bytes); scans > limits::picture_scans) {
+        return decode_picture(name, file.bytes, where, pixels_left);
+    }
+
+    toolkit::Picture too_large(const std::string& name, SourcePosition where) {
+        error(where, "Картината „" + name + "“ е по-голяма от " +
+                         std::to_string(limits::picture_bytes / (1024 * 1024)) +
+                         " MiB. Запишете я по-малка.");
+        return nullptr;
+    }
+
+    // The bytes of a picture within the size limit, decoded within the limits
+    // of the work and of the pixels left to the test.
+    toolkit::Picture decode_picture(const std::string& name, std::span<const std::uint8_t> bytes,
+                                    SourcePosition where, std::int64_t& pixels_left) {
+        if (const std::size_t scans = jpeg_scans(bytes); scans > limits::picture_scans) {
             error(where, "Картината „" + name + "“ е JPEG с " + std::to_string(scans) +
                              " прохода (scans), а най-много са " +
                              std::to_string(limits::picture_scans) +
                              ". Запишете я отново като обикновен JPEG или като PNG.");
             return nullptr;
         }
-        if (const std::size_t frames = gif_frames(file.bytes); frames > limits::picture_frames) {
+        if (const std::size_t frames = gif_frames(bytes); frames > limits::picture_frames) {
             error(where, "Картината „" + name + "“ е GIF с " + std::to_string(frames) +
                              " кадъра, а най-много са " + std::to_string(limits::picture_frames) +
                              " (Kiv показва само първия). Запишете я като картина с един кадър, "
@@ -152,7 +176,7 @@ private:
             return nullptr;
         }
         const std::int64_t most = std::min(limits::picture_pixels, pixels_left);
-        const toolkit::PictureDecoder::Result r = m_decoder.decode(file.bytes, most);
+        const toolkit::PictureDecoder::Result r = m_decoder.decode(bytes, most);
         switch (r.outcome) {
         case toolkit::PictureDecoder::Outcome::Decoded:
             if (r.picture && r.picture->width > 0 && r.picture->height > 0 &&

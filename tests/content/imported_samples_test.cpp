@@ -101,6 +101,18 @@ TEST_P(ImportedSamples, GiveTheContentAndGradeOfTheirKivTwin) {
     for (std::size_t k = 0; k < native.Otgowor.size(); ++k)
         EXPECT_EQ(imported.Otgowor[k].entries(), native.Otgowor[k].entries()) << "Otgowor " << k;
     EXPECT_EQ(imported.Spis_graf.entries(), native.Spis_graf.entries());
+    // The pictures a file carries inside it are the files beside its twin.
+    ASSERT_EQ(imported.Graphika.size(), native.Graphika.size());
+    for (std::size_t k = 0; k < native.Graphika.size(); ++k) {
+        const auto& mine = imported.Graphika[k].picture;
+        const auto& theirs = native.Graphika[k].picture;
+        ASSERT_EQ(mine == nullptr, theirs == nullptr) << "Graphika " << k;
+        if (theirs) {
+            EXPECT_EQ(std::pair(mine->width, mine->height),
+                      std::pair(theirs->width, theirs->height))
+                << "Graphika " << k;
+        }
+    }
 
     // Every left phrase answered, the first two with each other's partners
     // and the rest rightly, so that the grade is neither 0 nor 100 and a pair
@@ -115,18 +127,20 @@ TEST_P(ImportedSamples, GiveTheContentAndGradeOfTheirKivTwin) {
     EXPECT_EQ(grade(imported, answers), native_grade);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ImportedSamples,
-    ::testing::Values(Twin{"capitals.csv", "capitals.kiv", false},
-                      Twin{"chasti-na-rechta.gift", "chasti-na-rechta.kiv"},
-                      Twin{"chasti-na-rechta.moodle.xml", "chasti-na-rechta.kiv"},
-                      Twin{"chasti-na-rechta.qti.xml", "chasti-na-rechta.kiv"}),
-    [](const auto& row) {
-        std::string name = row.param.imported;
-        for (char& c : name)
-            if (c == '.' || c == '-')
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Examples, ImportedSamples,
+                         ::testing::Values(Twin{"capitals.csv", "capitals.kiv", false},
+                                           Twin{"chasti-na-rechta.gift", "chasti-na-rechta.kiv"},
+                                           Twin{"chasti-na-rechta.moodle.xml",
+                                                "chasti-na-rechta.kiv"},
+                                           Twin{"chasti-na-rechta.qti.xml", "chasti-na-rechta.kiv"},
+                                           Twin{"znamena.moodle.xml", "znamena.kiv"},
+                                           Twin{"znamena.qti.zip", "znamena.kiv"}),
+                         [](const auto& row) {
+                             std::string name = row.param.imported;
+                             for (char& c : name)
+                                 if (c == '.' || c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace

@@ -191,12 +191,97 @@ def text_cases(folder):
           "</matchInteraction></itemBody>\n</assessmentItem>\n")
 
 
+# QTI packages and pictures carried in a file ----------------------------------
+
+MANIFEST = ('<?xml version="1.0"?>\n<manifest xmlns="http://www.imsglobal.org/xsd/imscp_v1p1">'
+            "<resources>{}</resources></manifest>\n")
+
+
+def item(title, picture=""):
+    image = f'<img src="{picture}" alt="к"/>' if picture else ""
+    return ('<?xml version="1.0"?>\n<assessmentItem xmlns="http://www.imsglobal.org/xsd/imsqti_v2p1" '
+            f'title="{title}"><responseDeclaration identifier="R" cardinality="multiple" '
+            'baseType="directedPair"><correctResponse><value>A X</value></correctResponse>'
+            '</responseDeclaration><itemBody><matchInteraction responseIdentifier="R">'
+            f'<simpleMatchSet><simpleAssociableChoice identifier="A">а{image}'
+            '</simpleAssociableChoice></simpleMatchSet><simpleMatchSet>'
+            '<simpleAssociableChoice identifier="X">б</simpleAssociableChoice></simpleMatchSet>'
+            "</matchInteraction></itemBody></assessmentItem>\n")
+
+
+def resource(href):
+    return f'<resource identifier="r" type="imsqti_item_xmlv2p1" href="{href}"/>'
+
+
+def zipped(entries):
+    import io
+    import zipfile
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in entries:
+            archive.writestr(name, data)
+    return out.getvalue()
+
+
+def bomb(size):
+    # Deflated zeros, about 1000 to 1, written as a raw deflate entry by hand
+    # would be the same: zipfile streams it.
+    import io
+    import zipfile
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr("imsmanifest.xml", MANIFEST.format(resource("item.xml")))
+        with archive.open("item.xml", "w", force_zip64=False) as entry:
+            chunk = bytes(MIB)
+            for _ in range(size // MIB):
+                entry.write(chunk)
+    return out.getvalue()
+
+
+def package_cases(folder):
+    # A 256 MiB item inflated from 256 KiB: stopped at the ratio while it
+    # inflates, whatever the archive claims.
+    write(folder, "bomb-256mib.qti.zip", bomb(256 * MIB))
+    # As many items as a package may name, each parsed to find the matching
+    # ones.
+    names = [f"i/{i}.xml" for i in range(9999)]
+    write(folder, "items-9999.qti.zip",
+          zipped([("imsmanifest.xml", MANIFEST.format("".join(resource(n) for n in names)))] +
+                 [(n, item(f"Т{i}")) for i, n in enumerate(names)]))
+    # Every pair with a picture of its own, each a file of the package.
+    one_pixel = png(1, 1, 8, 2, b"\x00\x80\xff")
+    choices = "".join(f'<simpleAssociableChoice identifier="L{i}">{phrase(i, 8)}<img src="p/{i}.png"/>'
+                      "</simpleAssociableChoice>" for i in range(9990))
+    rights = "".join(f'<simpleAssociableChoice identifier="R{i}">{phrase(i, 8)}'
+                     "</simpleAssociableChoice>" for i in range(9990))
+    values = "".join(f"<value>L{i} R{i}</value>" for i in range(9990))
+    many = ('<?xml version="1.0"?>\n<assessmentItem xmlns="http://www.imsglobal.org/xsd/imsqti_v2p1" '
+            'title="Т"><responseDeclaration identifier="R" cardinality="multiple" '
+            f'baseType="directedPair"><correctResponse>{values}</correctResponse>'
+            '</responseDeclaration><itemBody><matchInteraction responseIdentifier="R">'
+            f"<simpleMatchSet>{choices}</simpleMatchSet><simpleMatchSet>{rights}</simpleMatchSet>"
+            "</matchInteraction></itemBody></assessmentItem>\n")
+    write(folder, "pictures-9990.qti.zip",
+          zipped([("imsmanifest.xml", MANIFEST.format(resource("q.xml"))), ("q.xml", many)] +
+                 [(f"p/{i}.png", one_pixel) for i in range(9990)]))
+    # The same in Moodle XML: 32 000 subquestions, each with its picture
+    # embedded.
+    import base64
+    encoded = base64.b64encode(one_pixel).decode("ascii")
+    subs = "".join(f'<subquestion format="html"><text>{phrase(i, 8)} &lt;img '
+                   f'src="@@PLUGINFILE@@/p.png"&gt;</text><file name="p.png" path="/" '
+                   f'encoding="base64">{encoded}</file><answer><text>{phrase(i, 8)}</text>'
+                   "</answer></subquestion>\n" for i in range(32000))
+    write(folder, "pictures-32000.moodle.xml", moodle(subquestions=subs))
+
+
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
     pictures(folder)
     xml_cases(folder)
     text_cases(folder)
+    package_cases(folder)
 
 
 if __name__ == "__main__":

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void sample_shows_and_grades_data();
     void sample_shows_and_grades();
     void picture_of_the_sample_shows_in_the_area();
+    void carried_pictures_show_in_the_area_data();
+    void carried_pictures_show_in_the_area();
     void program_on_the_command_line_data();
     void program_on_the_command_line();
     void convert_writes_a_kiv_file_data();
@@ -145,6 +147,10 @@ void TestTestFiles::sample_shows_and_grades_data() {
                                             << "Части на речта" << 6;
     QTest::newRow("pictures") << "vrahove-na-balgariya.kiv"
                               << "Върхове на България" << 0;
+    QTest::newRow("pictures embedded in Moodle XML") << "znamena.moodle.xml"
+                                                     << "Знамена и столици" << 0;
+    QTest::newRow("QTI package") << "znamena.qti.zip"
+                                 << "Знамена и столици" << 0;
 }
 
 void TestTestFiles::sample_shows_and_grades() {
@@ -235,6 +241,52 @@ void TestTestFiles::picture_of_the_sample_shows_in_the_area() {
     }
 }
 
+void TestTestFiles::carried_pictures_show_in_the_area_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Moodle XML") << QStringLiteral("znamena.moodle.xml");
+    QTest::newRow("QTI package") << QStringLiteral("znamena.qti.zip");
+}
+
+// The pictures a file carries inside it, decoded by Qt, are those its twin
+// has beside it, pixel for pixel, and the area shows them.
+void TestTestFiles::carried_pictures_show_in_the_area() {
+    QFETCH(QString, file);
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    const auto twin = kiv::content::files::load_test_file(
+        sample(QStringLiteral("znamena.kiv")).toStdString(), decoder);
+    QVERIFY(twin.content);
+    kiv::app::StartPlan plan = kiv::app::plan_start({sample(file).toStdString()}, decoder);
+    QVERIFY2(plan.err.empty(), plan.err.c_str());
+    QVERIFY(plan.run && plan.content);
+    for (std::size_t k = 1; k <= 4; ++k) {
+        const auto& mine = plan.content->Graphika[k].picture;
+        const auto& theirs = twin.content->Graphika[k].picture;
+        QVERIFY(mine && theirs);
+        QCOMPARE(mine->width, theirs->width);
+        QCOMPARE(mine->height, theirs->height);
+        QVERIFY(mine->pixels == theirs->pixels);
+    }
+    kiv::app::Program program(*plan.content);
+    QWidget& view = program.main_view();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* left = control_widget<QListWidget>(view, "Slowo(0)");
+    auto* area = control_widget<kiv::toolkit::qt::PictureWidget>(view, "Grafika(0)");
+    QVERIFY(left && area);
+    // "Италия" is item 3: green, white and red from left to right.
+    click_row(*left, row_showing(*left, QStringLiteral("Италия")));
+    QCOMPARE(program.kiv().Current_Item, 3);
+    const auto& picture = plan.content->Graphika[3].picture;
+    const QImage shot = area->grab().toImage();
+    const QRect inside = area->contentsRect();
+    for (const QPoint at : {QPoint(10, 30), QPoint(50, 30), QPoint(90, 30)}) {
+        const auto expected =
+            picture->pixels[static_cast<std::size_t>(at.y() * picture->width + at.x())];
+        QCOMPARE(shot.pixel(inside.topLeft() + at) & 0xffffffu, expected & 0xffffffu);
+    }
+    QCOMPARE(picture->pixels[30 * picture->width + 10] & 0xffffffu, 0x00966eu);
+    QCOMPARE(picture->pixels[30 * picture->width + 90] & 0xffffffu, 0xd62612u);
+}
+
 void TestTestFiles::program_on_the_command_line_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
@@ -305,6 +357,15 @@ void TestTestFiles::program_on_the_command_line_data() {
         QTest::newRow(qPrintable(QStringLiteral("check ") + QString::fromUtf8(name)))
             << QStringList{QStringLiteral("--check"), file} << 0 << file + parts << QString()
             << true;
+    }
+    // The samples that carry their pictures inside them.
+    for (const char* name : {"znamena.moodle.xml", "znamena.qti.zip"}) {
+        const QString file = sample(QString::fromUtf8(name));
+        QTest::newRow(qPrintable(QStringLiteral("check ") + QString::fromUtf8(name)))
+            << QStringList{QStringLiteral("--check"), file} << 0
+            << file + QStringLiteral(": наред: 4 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
+                                     "обяснения: 0, картини: 4\n")
+            << QString() << true;
     }
     const QString csv = sample(QStringLiteral("capitals.csv"));
     QTest::newRow("check capitals.csv")

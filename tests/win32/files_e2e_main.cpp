@@ -51,6 +51,31 @@ std::string text_of(HWND window) {
     return narrow(text);
 }
 
+// --- In this process: pictures a file carries, decoded by WIC ---
+
+void carried_pictures(const std::filesystem::path& examples) {
+    const kiv::toolkit::win32::WicPictureDecoder decoder;
+    const kiv::app::StartPlan twin = kiv::app::plan_start(
+        {kiv::content::files::path_to_utf8(examples / "znamena.kiv")}, decoder);
+    check(twin.content.has_value(), "the flags test with pictures beside it loads: " + twin.err);
+    for (const char* name : {"znamena.moodle.xml", "znamena.qti.zip"}) {
+        const kiv::app::StartPlan plan =
+            kiv::app::plan_start({kiv::content::files::path_to_utf8(examples / name)}, decoder);
+        check(plan.content && plan.err.empty(), std::string(name) + " loads: " + plan.err);
+        if (!plan.content || !twin.content)
+            continue;
+        bool same = true;
+        for (std::size_t k = 1; k <= 4; ++k) {
+            const auto& mine = plan.content->Graphika[k].picture;
+            const auto& theirs = twin.content->Graphika[k].picture;
+            same = same && mine && theirs && mine->width == theirs->width &&
+                   mine->height == theirs->height && mine->pixels == theirs->pixels;
+        }
+        check(same, std::string(name) + ": its four flags are the pixels of the files beside "
+                                        "znamena.kiv");
+    }
+}
+
 // --- In this process: the program's own start on the sample with pictures ---
 
 void picture_of_the_sample(const std::filesystem::path& examples) {
@@ -331,6 +356,16 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
                        "картини: 0\n") != std::string::npos,
           "--check counts the Moodle XML sample's pairs: " + ran.out);
 
+    // Pictures carried inside the file: embedded in Moodle XML, and in a QTI
+    // package read through the ZIP reader linked into kiv.exe.
+    for (const char* name : {"znamena.moodle.xml", "znamena.qti.zip"}) {
+        ran = run_kiv(exe, {L"--check", (examples / name).wstring()});
+        check(ran.exit_code == 0 &&
+                  ran.out.find(": наред: 4 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
+                               "обяснения: 0, картини: 4\n") != std::string::npos,
+              std::string("kiv.exe --check on ") + name + ": " + ran.out + ran.err);
+    }
+
     ran = run_kiv(exe, {L"--version"});
     check(ran.exit_code == 0 && ran.out == "Kiv " KIV_PROJECT_VERSION "\n" &&
               ran.box_text.empty() && ran.window_title.empty(),
@@ -368,6 +403,7 @@ int main() {
     LocalFree(static_cast<HLOCAL>(argv));
 
     picture_of_the_sample(examples);
+    carried_pictures(examples);
     instruction_with_lf_line_ends();
     kiv_exe_on_files(exe, examples);
 

@@ -1,7 +1,9 @@
 #include "content/files/moodle/moodle_html.h"
 
 #include "content/files/import_text.h"
+#include "content/files/moodle/html_entities_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -118,61 +120,102 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-// The characters an entity stands for, and how many bytes of the source it
-// takes; nothing when the '&' at `at` starts no entity Kiv knows.
-std::optional<std::pair<std::string, std::size_t>> entity_at(std::string_view html,
-                                                             std::size_t at) {
-    constexpr std::size_t kLongestEntity = 12;
-    // Looked for only as far as an entity reaches, so that a text of many
-    // '&' and no ';' stays linear.
-    const auto window = html.substr(at, kLongestEntity + 1).find(';');
-    if (window == std::string_view::npos) {
+bool is_ascii_alnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// What a browser shows for &#128; to &#159;: Windows-1252's characters, as
+// HTML pasted from old word processors means them; 0 where that code page
+// has none.
+constexpr std::array<char16_t, 32> kWindows1252High{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// A no-break space becomes an ordinary one, so that a phrase matches what a
+// teacher types; a soft hyphen, only a place where a word may break, goes.
+std::string plain_space(std::string text) {
+    if (text == "\xC2\xA0") {
+        return " ";
+    }
+    return text == "\xC2\xAD" ? std::string() : text;
+}
+
+// A numeric reference, &#65; or &#x41;, the ';' optional as browsers take it.
+std::optional<std::pair<std::string, std::size_t>> numeric_entity(std::string_view html,
+                                                                  std::size_t at) {
+    std::size_t i = at + 2;
+    const bool hex = i < html.size() && (html[i] == 'x' || html[i] == 'X');
+    i += hex;
+    const std::size_t digits_start = i;
+    char32_t code = 0;
+    for (; i < html.size(); ++i) {
+        const auto u = static_cast<unsigned char>(html[i]);
+        unsigned digit = 0;
+        if (u >= '0' && u <= '9') {
+            digit = u - '0';
+        } else if (hex && std::isxdigit(u)) {
+            digit = static_cast<unsigned>(std::tolower(u) - 'a' + 10);
+        } else {
+            break;
+        }
+        code = code * (hex ? 16 : 10) + digit;
+        if (code > 0x10FFFF) {
+            code = 0x110000; // stays out of range whatever digits follow
+        }
+    }
+    if (i == digits_start) {
         return std::nullopt;
     }
-    const std::size_t semicolon = at + window;
-    const std::string_view name = html.substr(at + 1, semicolon - at - 1);
-    const std::size_t length = semicolon - at + 1;
-    if (name.size() >= 2 && name[0] == '#') {
-        const bool hex = name[1] == 'x' || name[1] == 'X';
-        const std::string_view digits = name.substr(hex ? 2 : 1);
-        if (digits.empty()) {
-            return std::nullopt;
-        }
-        char32_t code = 0;
-        for (const char c : digits) {
-            const auto u = static_cast<unsigned char>(c);
-            unsigned digit = 0;
-            if (std::isdigit(u)) {
-                digit = u - '0';
-            } else if (hex && std::isxdigit(u)) {
-                digit = static_cast<unsigned>(std::tolower(u) - 'a' + 10);
-            } else {
-                return std::nullopt;
-            }
-            code = code * (hex ? 16 : 10) + digit;
-            if (code > 0x10FFFF) {
-                code = 0x110000; // stays out of range whatever digits follow
-            }
-        }
-        std::string text;
-        append_utf8(text, code);
-        return std::pair{text, length};
+    if (i < html.size() && html[i] == ';') {
+        ++i;
     }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNamed{{
-        {"amp", "&"},
-        {"lt", "<"},
-        {"gt", ">"},
-        {"quot", "\""},
-        {"apos", "'"},
-        {"nbsp", " "},
-        {"shy", ""},
-    }};
-    for (const auto& [entity, text] : kNamed) {
-        if (name == entity) {
-            return std::pair{std::string(text), length};
-        }
+    if (code >= 0x80 && code <= 0x9F && kWindows1252High[code - 0x80] != 0) {
+        code = kWindows1252High[code - 0x80];
     }
-    return std::nullopt;
+    std::string text;
+    append_utf8(text, code);
+    return std::pair{plain_space(std::move(text)), i - at};
+}
+
+const HtmlEntity* find_entity(std::string_view name) {
+    const auto it = std::lower_bound(
+        kHtmlEntities.begin(), kHtmlEntities.end(), name,
+        [](const HtmlEntity& entity, std::string_view key) { return entity.name < key; });
+    return it != kHtmlEntities.end() && it->name == name ? &*it : nullptr;
+}
+
+// The characters an entity stands for, and how many bytes of the source it
+// takes; nothing when the '&' at `at` starts no reference HTML knows, which
+// then stays as written. A name is looked up with its ';'; without one, the
+// longest of the old names browsers take bare (&amp, &eacute) that starts it.
+std::optional<std::pair<std::string, std::size_t>> entity_at(std::string_view html,
+                                                             std::size_t at) {
+    if (at + 1 < html.size() && html[at + 1] == '#') {
+        return numeric_entity(html, at);
+    }
+    // Read only as far as the longest name reaches, so that a text of many
+    // '&' stays linear.
+    std::size_t end = at + 1;
+    while (end < html.size() && end - at - 1 <= kLongestHtmlEntityName &&
+           is_ascii_alnum(html[end])) {
+        ++end;
+    }
+    const std::string_view run = html.substr(at + 1, end - at - 1);
+    const HtmlEntity* found = nullptr;
+    std::size_t length = 0;
+    if (end < html.size() && html[end] == ';') {
+        found = find_entity(html.substr(at + 1, run.size() + 1));
+        length = run.size() + 2;
+    }
+    for (std::size_t n = std::min(run.size(), kLongestLegacyHtmlEntityName); !found && n > 0; --n) {
+        found = find_entity(run.substr(0, n));
+        length = n + 1;
+    }
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    return std::pair{plain_space(std::string(found->text)), length};
 }
 
 } // namespace
@@ -274,6 +317,111 @@ std::string html_to_text(std::string_view html, bool source_line_breaks) {
         i += length;
     }
     return out.finish();
+}
+
+namespace {
+
+std::string decode_references(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '&') {
+            if (auto entity = entity_at(text, i)) {
+                out += entity->first;
+                i += entity->second;
+                continue;
+            }
+        }
+        out.push_back(text[i++]);
+    }
+    return out;
+}
+
+// The attributes of a tag from just after its name to its '>', which `end`
+// is set after.
+std::vector<std::pair<std::string, std::string>>
+tag_attributes(std::string_view html, std::size_t from, std::size_t& end) {
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::size_t i = from;
+    while (i < html.size() && html[i] != '>') {
+        if (is_blank(html[i]) || html[i] == '/') {
+            ++i;
+            continue;
+        }
+        std::string name;
+        while (i < html.size() && !is_blank(html[i]) &&
+               std::string_view("=>/").find(html[i]) == std::string_view::npos) {
+            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(html[i]))));
+            ++i;
+        }
+        while (i < html.size() && is_blank(html[i]))
+            ++i;
+        std::string value;
+        if (i < html.size() && html[i] == '=') {
+            ++i;
+            while (i < html.size() && is_blank(html[i]))
+                ++i;
+            if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
+                const char quote = html[i++];
+                const std::size_t close = std::min(html.find(quote, i), html.size());
+                value = decode_references(html.substr(i, close - i));
+                i = close + 1;
+            } else {
+                const std::size_t start = i;
+                while (i < html.size() && !is_blank(html[i]) && html[i] != '>')
+                    ++i;
+                value = decode_references(html.substr(start, i - start));
+            }
+        }
+        if (!name.empty())
+            attributes.emplace_back(std::move(name), std::move(value));
+    }
+    end = std::min(i + 1, html.size());
+    return attributes;
+}
+
+} // namespace
+
+std::vector<HtmlPicture> html_pictures(std::string_view html) {
+    std::vector<HtmlPicture> pictures;
+    for (std::size_t i = html.find('<'); i < html.size(); i = html.find('<', i)) {
+        if (html.substr(i, 4) == "<!--") {
+            const auto end = html.find("-->", i + 4);
+            i = end == std::string_view::npos ? html.size() : end + 3;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::string name;
+        while (j < html.size() && std::isalnum(static_cast<unsigned char>(html[j]))) {
+            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(html[j]))));
+            ++j;
+        }
+        if (name.empty()) {
+            i = j;
+            continue;
+        }
+        std::size_t end = j;
+        const auto attributes = tag_attributes(html, j, end);
+        i = end;
+        if (name == "script" || name == "style") {
+            i = closing_tag(html, i, name);
+        } else if (name == "img") {
+            HtmlPicture picture;
+            for (const auto& [attribute, value] : attributes) {
+                if (attribute == "src")
+                    picture.source = value;
+                else if (attribute == "alt")
+                    picture.alt = value;
+            }
+            pictures.push_back(std::move(picture));
+        }
+    }
+    return pictures;
+}
+
+std::vector<HtmlPicture> formatted_pictures(std::string_view text, TextFormat format) {
+    return format == TextFormat::Html || format == TextFormat::MoodleAuto
+               ? html_pictures(text)
+               : std::vector<HtmlPicture>{};
 }
 
 std::string formatted_to_text(std::string_view text, TextFormat format) {

@@ -21,11 +21,28 @@ TextFormat text_format_named(std::string_view name);
 
 // Lines are separated by LF; runs of white space within a line become one
 // space, white space at either end of a line goes. &nbsp; becomes an ordinary
-// space, so that a phrase matches what a teacher types. An entity Kiv does not
-// know is kept as written.
+// space, so that a phrase matches what a teacher types. Character references
+// are decoded as a browser decodes them in text: every name of HTML5, the old
+// ones (&eacute, &copy) also without ';', and numbers; a reference HTML does
+// not know is kept as written.
 std::string html_to_text(std::string_view html, bool source_line_breaks = false);
 
 std::string formatted_to_text(std::string_view text, TextFormat format);
+
+// A picture in HTML text, <img src="..." alt="...">, its attributes with
+// their character references decoded.
+struct HtmlPicture {
+    std::string source;
+    std::string alt;
+};
+
+// The pictures of HTML text in order, those in comments, scripts and styles
+// left out, as a browser would show them.
+std::vector<HtmlPicture> html_pictures(std::string_view html);
+
+// The pictures of a text in a Moodle format: none in plain text or Markdown,
+// whose markup is shown as written.
+std::vector<HtmlPicture> formatted_pictures(std::string_view text, TextFormat format);
 
 // A phrase is one line: line breaks of the text become single spaces.
 std::string one_line(std::string_view text);

@@ -34,6 +34,8 @@ void write_xhtml(const XmlNode& node, PlainTextWriter& out) {
             out.text(child.text);
         } else if (child.name == "br") {
             out.line_break();
+        } else if (child.name == "object") {
+            continue; // a picture; its content only stands in for it
         } else if (is_block_tag(lower_case(child.name))) {
             out.block();
             write_xhtml(child, out);
@@ -50,12 +52,45 @@ std::string xhtml_text(const XmlNode& node) {
     return out.finish();
 }
 
+// The pictures of inline XHTML: <img src alt> and <object data>.
+struct ItemPicture {
+    std::string address;
+    std::string alt;
+    SourcePosition where;
+};
+
+void find_pictures(const XmlNode& node, std::vector<ItemPicture>& found) {
+    for (const auto& child : node.children) {
+        if (child.is_text) {
+            continue;
+        }
+        if (child.name == "img" || child.name == "object") {
+            const std::string* address = child.attribute(child.name == "img" ? "src" : "data");
+            // An object's content is what stands for it where it cannot be
+            // shown, as an img's alt text is.
+            const std::string* alt = child.attribute("alt");
+            found.push_back({address ? *address : std::string(),
+                             alt ? *alt : (child.name == "object" ? child.text_content() : ""),
+                             child.where});
+            continue;
+        }
+        find_pictures(child, found);
+    }
+}
+
+std::vector<ItemPicture> pictures_of(const XmlNode& node) {
+    std::vector<ItemPicture> found;
+    find_pictures(node, found);
+    return found;
+}
+
 struct Choice {
     std::string identifier;
     std::string text;
     SourcePosition where;
-    const Choice* partner = nullptr; // for a left choice
-    bool paired = false;             // for a right choice
+    std::optional<ItemPicture> picture = std::nullopt; // for a left choice
+    const Choice* partner = nullptr;                   // for a left choice
+    bool paired = false;                               // for a right choice
 };
 
 std::vector<std::string> words(std::string_view text) {
@@ -78,8 +113,8 @@ std::vector<std::string> words(std::string_view text) {
 
 class QtiReader {
 public:
-    QtiReader(const std::string& file_name, const XmlNode& item)
-        : m_file(file_name), m_item(item), m_builder(file_name) {}
+    QtiReader(const std::string& file_name, const XmlNode& item, ItemPictures& pictures)
+        : m_file(file_name), m_item(item), m_pictures(pictures), m_builder(file_name) {}
 
     ReadResult read() {
         if (m_item.name != "assessmentItem" ||
@@ -116,6 +151,12 @@ public:
                                                            : file_stem(m_file),
                             m_item.where);
         const XmlNode* prompt = interaction.child("prompt");
+        if (prompt != nullptr && !pictures_of(*prompt).empty()) {
+            m_builder.error(pictures_of(*prompt).front().where,
+                            "Условието (prompt) има картина, а Kiv показва картини само до "
+                            "фразите отляво. Преместете картината в избора, за който е, или я "
+                            "махнете.");
+        }
         m_builder.set_instruction(instruction_text(prompt ? xhtml_text(*prompt) : std::string()),
                                   prompt ? prompt->where : interaction.where);
 
@@ -126,8 +167,8 @@ public:
                                 "simpleMatchSet (левия и десния списък), а има " +
                                     std::to_string(sets.size()) + ".");
         }
-        read_choices(*sets[0], m_left, m_left_index);
-        read_choices(*sets[1], m_right, m_right_index);
+        read_choices(*sets[0], m_left, m_left_index, true);
+        read_choices(*sets[1], m_right, m_right_index, false);
         if (!m_builder.failed()) {
             read_pairs(interaction);
         }
@@ -139,7 +180,7 @@ public:
 
 private:
     void read_choices(const XmlNode& set, std::vector<Choice>& choices,
-                      std::unordered_map<std::string, std::size_t>& index) {
+                      std::unordered_map<std::string, std::size_t>& index, bool left) {
         for (const XmlNode* node : set.children_named("simpleAssociableChoice")) {
             const std::string* identifier = node->attribute("identifier");
             if (identifier == nullptr || identifier->empty()) {
@@ -154,11 +195,58 @@ private:
             }
             index.emplace(*identifier, choices.size());
             choices.push_back({*identifier, one_line(xhtml_text(*node)), node->where});
+            if (!read_picture(*node, choices.back(), left)) {
+                continue;
+            }
             if (choices.back().text.empty()) {
                 m_builder.error(node->where,
                                 "Изборът „" + *identifier + "“ няма текст. Напишете фразата му.");
             }
         }
+    }
+
+    // A left choice's picture; a choice that is only a picture is named by
+    // its alt text. False after an error.
+    bool read_picture(const XmlNode& node, Choice& choice, bool left) {
+        auto pictures = pictures_of(node);
+        if (pictures.empty()) {
+            return true;
+        }
+        if (!left) {
+            m_builder.error(pictures.front().where,
+                            "Изборът „" + choice.identifier +
+                                "“ в десния списък има картина, а Kiv показва картини само до "
+                                "фразите отляво. Махнете картината или я преместете в левия "
+                                "избор, с който е двойка.");
+            return false;
+        }
+        if (pictures.size() > 1) {
+            m_builder.error(pictures[1].where,
+                            "Изборът „" + choice.identifier + "“ има " +
+                                std::to_string(pictures.size()) +
+                                " картини, а Kiv показва по една за всяка фраза. Оставете една.");
+            return false;
+        }
+        if (choice.text.empty()) {
+            choice.text = one_line(std::string(trim(pictures.front().alt)));
+        }
+        if (choice.text.empty()) {
+            m_builder.error(pictures.front().where,
+                            "Изборът „" + choice.identifier +
+                                "“ е само картина, без текст, а ученикът избира фраза от списъка. "
+                                "Напишете до картината фразата, която да вижда (или я дайте като "
+                                "алтернативен текст, alt).");
+            return false;
+        }
+        if (pictures.front().address.empty()) {
+            m_builder.error(pictures.front().where,
+                            "Картината в избора „" + choice.identifier +
+                                "“ не назовава файл (src на img, data на object). Напишете името "
+                                "на файла с картината.");
+            return false;
+        }
+        choice.picture = std::move(pictures.front());
+        return true;
     }
 
     static Choice* find_in(std::vector<Choice>& choices,
@@ -283,10 +371,18 @@ private:
             pair.left = left.text;
             pair.right = left.partner->text;
             pair.where = left.where;
+            if (left.picture) {
+                m_pictures.give(left.picture->address, left.picture->where, pair, m_builder);
+            }
             m_builder.add_pair(std::move(pair));
         }
         for (const auto& left : m_left) {
-            if (left.partner == nullptr) {
+            if (left.partner == nullptr && left.picture) {
+                m_builder.error(left.picture->where,
+                                "Изборът „" + left.identifier +
+                                    "“ няма двойка, а Kiv показва картина само до фраза с "
+                                    "двойка. Махнете картината или дайте на избора двойка.");
+            } else if (left.partner == nullptr) {
                 m_builder.add_left_only({left.text, left.where});
             }
         }
@@ -299,6 +395,7 @@ private:
 
     const std::string& m_file;
     const XmlNode& m_item;
+    ItemPictures& m_pictures;
     AuthoredTestBuilder m_builder;
     std::vector<Choice> m_left;
     std::vector<Choice> m_right;
@@ -313,8 +410,26 @@ bool is_qti_root(const XmlNode& root) {
            (root.namespace_uri == kQti21Namespace || root.namespace_uri == kQti22Namespace);
 }
 
+void FolderItemPictures::give(std::string_view address, SourcePosition where, AuthoredPair& pair,
+                              AuthoredTestBuilder& builder) {
+    if (address.find("://") != std::string_view::npos || address.substr(0, 5) == "data:") {
+        builder.error(where, "Картината „" + std::string(address) +
+                                 "“ не е файл до въпроса, а Kiv не взема картини от интернет. "
+                                 "Сложете файла с картината до въпроса и напишете името му.");
+        return;
+    }
+    pair.picture = percent_decoded(address);
+    pair.picture_where = where;
+}
+
+ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item,
+                             ItemPictures& pictures) {
+    return QtiReader(file_name, item, pictures).read();
+}
+
 ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) {
-    return QtiReader(file_name, item).read();
+    FolderItemPictures pictures;
+    return qti_test_from_xml(file_name, item, pictures);
 }
 
 ReadResult read_qti_test(const std::string& file_name, std::string_view bytes) {

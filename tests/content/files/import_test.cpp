@@ -270,9 +270,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, Samples,
 // The table of kinds is the one place a kind is added: each kind is told
 // from a sample of examples/, read by its reader, and has its fuzz target.
 TEST(KindsTable, EveryKindIsToldReadAndFuzzed) {
-    const std::vector<std::string> samples = {
-        "capitals.kiv", "capitals.csv", "chasti-na-rechta.gift", "chasti-na-rechta.moodle.xml",
-        "chasti-na-rechta.qti.xml"};
+    const std::vector<std::string> samples = {"capitals.kiv",
+                                              "capitals.csv",
+                                              "chasti-na-rechta.gift",
+                                              "chasti-na-rechta.moodle.xml",
+                                              "chasti-na-rechta.qti.xml",
+                                              "znamena.qti.zip"};
     std::vector<std::string> names;
     for (const FileKindEntry& kind : file_kinds()) {
         names.emplace_back(kind.name);
@@ -297,7 +300,7 @@ TEST(KindsTable, EveryKindIsToldReadAndFuzzed) {
         EXPECT_TRUE(told) << "no sample of " << kind.name;
     }
     EXPECT_EQ(names.size(), samples.size());
-    EXPECT_EQ(kinds_with_questions("или"), "GIFT или Moodle XML");
+    EXPECT_EQ(kinds_with_questions("или"), "GIFT, Moodle XML или пакет QTI");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "content/files/import_text.h"
+#include "content/files/load_test_file.h"
+#include "content/files/moodle/html_entities_table.h"
 #include "content/files/moodle/moodle_html.h"
 #include "content/files/moodle/moodle_reader.h"
 #include "import_test_support.h"
+#include "support/test_picture_decoder.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -49,7 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "&<>\"''a b"},
         HtmlCase{"numeric_entities", "&#1046;&#x436;&#X416;&#0;&#x110000;", TextFormat::Html,
                  "ЖжЖ\xEF\xBF\xBD\xEF\xBF\xBD"},
-        HtmlCase{"unknown_entity_kept", "a &copy b &zzz; c", TextFormat::Html, "a &copy b &zzz; c"},
+        HtmlCase{"typographic_entities", "&bdquo;Да&ldquo; &ndash; &mdash; &hellip; &eacute;&euro;",
+                 TextFormat::Html, "„Да“ – — … é€"},
+        // Two code points for one name, and the longest name of all.
+        HtmlCase{"entities_of_several_code_points",
+                 "&NotEqualTilde;&nGt;&fjlig;&CounterClockwiseContourIntegral;", TextFormat::Html,
+                 "\u2242\u0338\u226B\u20D2fj\u2233"},
+        // The old names stand without ';', the longest that starts the word.
+        HtmlCase{"old_names_without_semicolon", "&copy 2026 &eacutex &ampx &notin &notit; &AMP",
+                 TextFormat::Html, "© 2026 éx &x ¬in ¬it; &"},
+        HtmlCase{"new_names_need_semicolon", "&bdquo &hellip x", TextFormat::Html,
+                 "&bdquo &hellip x"},
+        HtmlCase{"names_are_case_sensitive", "&Eacute;&eacute;&EACUTE;", TextFormat::Html,
+                 "Éé&EACUTE;"},
+        HtmlCase{"unknown_entity_kept", "a &zzz; b &Bdquo; & c &#; &#x;", TextFormat::Html,
+                 "a &zzz; b &Bdquo; & c &#; &#x;"},
+        // What Word's HTML means by &#150;; a code Windows-1252 leaves empty stays.
+        HtmlCase{"numbers_of_windows_1252", "&#150;&#147;x&#148;&#128;&#129;", TextFormat::Html,
+                 "–“x”€\xC2\x81"},
+        HtmlCase{"numbers_without_semicolon", "&#1046a &#x41F", TextFormat::Html, "Жa П"},
+        HtmlCase{"soft_hyphen_goes", "ав&shy;то&#173;мат", TextFormat::Html, "автомат"},
         HtmlCase{"comments_and_scripts_dropped",
                  "a<!-- x -->b<SCRIPT>bad()</script>c<style>p{}"
                  "</STYLE>d",
@@ -60,6 +83,24 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"plain_as_written", "<b>x</b> &amp;", TextFormat::Plain, "<b>x</b> &amp;"},
         HtmlCase{"markdown_as_written", "*x*  y", TextFormat::Markdown, "*x*  y"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Every name of the table is found by its own spelling: the table is in the
+// order the search needs, and no name shadows another.
+TEST(HtmlEntities, EveryNameOfTheTableIsDecoded) {
+    EXPECT_EQ(kHtmlEntities.size(), 2231U);
+    for (std::size_t i = 1; i < kHtmlEntities.size(); ++i) {
+        ASSERT_LT(kHtmlEntities[i - 1].name, kHtmlEntities[i].name);
+    }
+    for (const HtmlEntity& entity : kHtmlEntities) {
+        const std::string text(entity.text);
+        if (text == "\t" || text == "\n" || text == "\xC2\xA0" || text == "\xC2\xAD") {
+            continue; // white space and the two that are made plain, in the rows above
+        }
+        // A bare old name is followed by a space, so that it is not read longer.
+        const std::string html = "x&" + std::string(entity.name) + " x";
+        EXPECT_EQ(html_to_text(html), "x" + text + " x") << entity.name;
+    }
+}
 
 std::string quiz(const std::string& questions) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n" + questions + "</quiz>\n";
@@ -123,6 +164,97 @@ TEST(MoodleTest, PhraseWithParagraphsBecomesOneLine) {
     EXPECT_EQ(lefts(*result.test), (std::vector<std::string>{"two lines", "a b", "c d"}));
 }
 
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
+                                    (i + 1 < bytes.size() ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
+                                    (i + 2 < bytes.size() ? std::uint32_t{bytes[i + 2]} : 0);
+        for (std::size_t k = 0; k < 4; ++k) {
+            text += i + k <= bytes.size() ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
+        }
+    }
+    return text;
+}
+
+std::string file(const std::string& name, const std::string& content,
+                 const std::string& path = "/") {
+    return "<file name=\"" + name + "\" path=\"" + path + "\" encoding=\"base64\">" + content +
+           "</file>";
+}
+
+// A subquestion whose HTML holds a picture, with the files embedded in it.
+std::string picture_sub(const std::string& html, const std::string& files,
+                        const std::string& answer) {
+    return "<subquestion format=\"html\"><text><![CDATA[" + html + "]]></text>" + files +
+           "<answer><text>" + answer + "</text></answer></subquestion>\n";
+}
+
+TEST(MoodleTest, EmbeddedPicturesAreTheItemsPictures) {
+    const auto flag = test_support::tpic(3, 2);
+    const auto map = test_support::tpic(1, 1, 0xFF00FF00u);
+    const auto result = read_moodle_test(
+        "m.xml",
+        quiz(matching(
+            "Q",
+            // Text and picture; only a picture, named by its alternative text;
+            // a name Moodle wrote with %xx in a folder of its own; a picture in
+            // its address.
+            picture_sub("<p>Bulgaria <img src=\"@@PLUGINFILE@@/flag.png\" alt=\"\"></p>",
+                        file("flag.png", base64(flag)), "Sofia") +
+                picture_sub("<img alt=\"Румъния &ndash; знаме\" src=\"@@PLUGINFILE@@/flag.png\">",
+                            file("flag.png", base64(map)), "Bucharest") +
+                picture_sub("<img src=\"@@PLUGINFILE@@/maps/%D0%BA%20b.png?time=1\" alt=\"Map\">",
+                            file("к b.png", base64(flag), "/maps/"), "Kiev") +
+                picture_sub("<img alt=\"Dot\" src=\"data:image/png;base64," + base64(map) + "\">",
+                            "", "Dot"))),
+        {});
+    ASSERT_TRUE(result.ok()) << describe(result);
+    EXPECT_EQ(lefts(*result.test),
+              (std::vector<std::string>{"Bulgaria", "Румъния – знаме", "Map", "Dot"}));
+    const auto& pairs = result.test->pairs;
+    const std::vector<std::string> names{"flag.png", "flag.png", "maps/к b.png", "data:"};
+    const std::vector<std::vector<std::uint8_t>> bytes{flag, map, flag, map};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(pairs[i].picture, names[i]);
+        ASSERT_NE(pairs[i].carried_picture, nullptr) << i;
+        EXPECT_EQ(*pairs[i].carried_picture, bytes[i]) << i;
+        EXPECT_EQ(pairs[i].picture_where.line, static_cast<int>(4 + i));
+    }
+    // Decoded as a picture beside the test is, the folder never asked.
+    const test_support::TestPictureDecoder decoder;
+    const LoadResult loaded = make_test_content(*result.test, "m.xml", MemoryFiles(), decoder);
+    ASSERT_TRUE(loaded.content) << loaded.errors.front().message;
+    EXPECT_EQ(loaded.content->Graphika[1].picture->width, 3);
+    EXPECT_EQ(loaded.content->Graphika[2].picture->pixels.front(), 0xFF00FF00u);
+    EXPECT_EQ(loaded.content->Graphika[3].picture->height, 2);
+}
+
+// A carried picture passes every check of a picture beside the test.
+TEST(MoodleTest, EmbeddedPicturesKeepThePictureLimits) {
+    const test_support::TestPictureDecoder decoder;
+    const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases{
+        {test_support::tpic(2, 2, 0, true), "повредена"},
+        {test_support::tpic_header(5000, 5000), "5000 × 5000"},
+        {std::vector<std::uint8_t>{'G', 'I', 'F'}, "не е картина"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        const auto read =
+            read_moodle_test("m.xml",
+                             quiz(matching("Q", picture_sub("a<img src=\"@@PLUGINFILE@@/p.png\">",
+                                                            file("p.png", base64(bytes)), "b"))),
+                             {});
+        ASSERT_TRUE(read.ok()) << describe(read);
+        const LoadResult loaded = make_test_content(*read.test, "m.xml", MemoryFiles(), decoder);
+        ASSERT_EQ(loaded.errors.size(), 1U) << message;
+        EXPECT_NE(loaded.errors[0].message.find(message), std::string::npos)
+            << loaded.errors[0].message;
+        EXPECT_EQ(loaded.errors[0].where.line, 4);
+    }
+}
+
 class MoodleBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(MoodleBadInput, IsRefusedWithWhereAndHowToMendIt) {
@@ -143,6 +275,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"not_a_quiz", "<questions/>", 1, 1, "<quiz>"},
         BadInput{"malformed", "<quiz>\n<question type=\"matching\">\n</quiz>", 3, 8,
                  "не е правилен XML"},
+        BadInput{"subquestion_only_a_picture",
+                 quiz(matching("Q", sub("a", "b") +
+                                        picture_sub("<p><img src=\"@@PLUGINFILE@@/x.png\"></p>",
+                                                    file("x.png", "AAAA"), "c"))),
+                 5, 28, "само картина"},
+        BadInput{"embedded_file_missing",
+                 quiz(matching("Q", picture_sub("a <img src=\"@@PLUGINFILE@@/x.png\">",
+                                                file("y.png", "AAAA"), "c"))),
+                 4, 28, "няма вграден файл с това име (<file name=\"x.png\">)"},
+        BadInput{"embedded_file_not_base64",
+                 quiz(matching("Q", "\n" + picture_sub("a <img src=\"@@PLUGINFILE@@/x.png\">",
+                                                       file("x.png", "iVBO*w=="), "c"))),
+                 5, 87, "не е правилен base64 (знак 5"},
+        BadInput{"embedded_file_cut_short",
+                 quiz(matching("Q", picture_sub("a <img src=\"@@PLUGINFILE@@/x.png\">",
+                                                file("x.png", "iVBOw"), "c"))),
+                 4, 87, "не е правилен base64"},
+        BadInput{
+            "picture_from_the_web",
+            quiz(matching("Q", picture_sub("a <img src=\"https://example.org/x.png\">", "", "c"))),
+            4, 28, "не е вградена във файла"},
+        BadInput{"two_pictures",
+                 quiz(matching("Q", picture_sub("a <img src=\"@@PLUGINFILE@@/x.png\"><img "
+                                                "src=\"@@PLUGINFILE@@/y.png\">",
+                                                "", "c"))),
+                 4, 28, "2 картини"},
+        BadInput{"picture_in_the_question_text",
+                 quiz("<question type=\"matching\"><name><text>Q</text></name>\n<questiontext "
+                      "format=\"html\"><text>&lt;img src=\"@@PLUGINFILE@@/x.png\"&gt;</text>"
+                      "</questiontext>\n" +
+                      sub("a", "b") + "</question>\n"),
+                 4, 1, "Условието на въпроса има картина"},
         BadInput{"doctype", "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY a \"b\">]>\n<quiz/>",
                  2, 1, "DOCTYPE"}),
     [](const auto& row) { return std::string(row.param.name); });

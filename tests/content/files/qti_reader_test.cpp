@@ -83,6 +83,27 @@ TEST(QtiTest, TheSamePairTwiceIsOnePair) {
     EXPECT_EQ(result.test->pairs.size(), 1u);
 }
 
+// A picture in a left choice is its item's picture, named as written and
+// read from the item's folder; a choice that is only a picture is named by
+// its alt text.
+TEST(QtiTest, PicturesOfLeftChoices) {
+    Item item;
+    item.left = "<simpleAssociableChoice identifier=\"L1\">one <img src=\"pics/a%20b.png\" "
+                "alt=\"x\"/></simpleAssociableChoice>\n"
+                "<simpleAssociableChoice identifier=\"L2\">two</simpleAssociableChoice>\n"
+                "<simpleAssociableChoice identifier=\"L3\"><object data=\"c.png\" "
+                "type=\"image/png\">three</object></simpleAssociableChoice>\n";
+    const auto result = read_qti_test("i.xml", item.xml());
+    ASSERT_TRUE(result.ok()) << describe(result);
+    const auto& pairs = result.test->pairs;
+    EXPECT_EQ(lefts(*result.test), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(pairs[0].picture, "pics/a b.png");
+    EXPECT_EQ(pairs[0].picture_where.line, 13);
+    EXPECT_EQ(pairs[1].picture, "");
+    EXPECT_EQ(pairs[2].picture, "c.png");
+    EXPECT_EQ(pairs[2].carried_picture, nullptr);
+}
+
 BadInput bad(const char* name, Item item, int line, int column, const char* part) {
     return BadInput{name, item.xml(), line, column, part};
 }
@@ -128,6 +149,36 @@ INSTANTIATE_TEST_SUITE_P(
                 .left =
                     "<simpleAssociableChoice identifier=\"L1\"> <b></b> </simpleAssociableChoice>"},
             13, 1, "няма текст"),
+        bad("choice_only_a_picture",
+            Item{.left = "<simpleAssociableChoice identifier=\"L1\"><img "
+                         "src=\"a.png\"/></simpleAssociableChoice>"},
+            13, 41, "само картина"),
+        bad("picture_in_a_right_choice",
+            Item{.right = "<simpleAssociableChoice identifier=\"R1\"><img src=\"a.png\" "
+                          "alt=\"a\"/></simpleAssociableChoice>\n"
+                          "<simpleAssociableChoice identifier=\"R2\">b</simpleAssociableChoice>\n"},
+            19, 41, "в десния списък има картина"),
+        bad("two_pictures",
+            Item{.left = "<simpleAssociableChoice identifier=\"L1\">a<img src=\"a.png\"/><img "
+                         "src=\"b.png\"/></simpleAssociableChoice>"},
+            13, 60, "2 картини"),
+        bad("picture_in_the_prompt", Item{.prompt = "<prompt>a<img src=\"x.png\"/></prompt>"}, 11,
+            10, "Условието (prompt) има картина"),
+        bad("picture_from_the_web",
+            Item{.left =
+                     "<simpleAssociableChoice identifier=\"L1\">one <img "
+                     "src=\"https://example.org/a.png\"/></simpleAssociableChoice>\n"
+                     "<simpleAssociableChoice identifier=\"L2\">two</simpleAssociableChoice>\n"
+                     "<simpleAssociableChoice identifier=\"L3\">three</simpleAssociableChoice>\n"},
+            13, 45, "не взема картини от интернет"),
+        bad("picture_of_a_phrase_without_partner",
+            Item{
+                .left = "<simpleAssociableChoice identifier=\"L1\">one</simpleAssociableChoice>\n"
+                        "<simpleAssociableChoice identifier=\"L2\">two</simpleAssociableChoice>\n"
+                        "<simpleAssociableChoice identifier=\"L3\">three</simpleAssociableChoice>\n"
+                        "<simpleAssociableChoice identifier=\"L4\">four <img "
+                        "src=\"a.png\"/></simpleAssociableChoice>\n"},
+            16, 46, "няма двойка"),
         bad("other_namespace", Item{.namespace_uri = "http://www.imsglobal.org/xsd/imsqti_v3p0"}, 2,
             1, "QTI 2.1 или 2.2"),
         BadInput{"no_match_interaction",
