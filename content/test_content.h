@@ -39,6 +39,11 @@ struct TestContent {
     // least slots 1 to 30 and one per left item. Graphika[0] is the design of
     // the display slot of the enlarged view.
     std::vector<PictureSlot> Graphika = std::vector<PictureSlot>(31);
+    // Whether the picture area and the enlarged view show each picture whole,
+    // scaled down to fit, rather than cut off at their edges as designed. A
+    // teacher's photo is mostly larger than the area; the program's own
+    // pictures were drawn for it.
+    bool fit_pictures = false;
     // The web address that starts the titles of the main and pictures windows.
     std::string address;
 

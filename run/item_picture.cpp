@@ -18,6 +18,13 @@ bool has_slot(const Kiv_Graphika& pictures, int item) {
     return item >= 1 && item <= pictures.slot_count();
 }
 
+// A fitted picture's box: its sunken edge, two pixels on each side; the
+// frame of a tool window with its title bar, generously, and the work area's
+// margin that keeps it off the screen's edges.
+constexpr int fitted_edge = 4 * 15;
+constexpr int fitted_frame_width = 40 * 15;
+constexpr int fitted_frame_height = 80 * 15;
+
 } // namespace
 
 void Kiv::Show_Item_Picture(Index16 Item) {
@@ -37,12 +44,38 @@ void Kiv::Grafika_Click(Index16 Index) {
         return;
     const toolkit::PictureBox& slot = window.Graphika[static_cast<std::size_t>(k)];
     toolkit::PictureBox& display = window.Graphika[0];
+    if (display.fit() == toolkit::PictureFit::Shrink) {
+        show_fitted(window, slot);
+        return;
+    }
     display.set_width(slot.geometry().width);
     display.set_height(slot.geometry().height);
     display.set_picture(slot.picture());
     // Room for the narrow frame and the tool window's title bar.
     window.set_outer_width(slot.geometry().width + 100);
     window.set_outer_height(slot.geometry().height + 250);
+    window.show();
+}
+
+void Kiv::show_fitted(Kiv_Graphika& window, const toolkit::PictureBox& slot) {
+    // The whole picture inside the box's sunken edge, or as much of the
+    // screen as is left beside the window's frame, scaled down.
+    int width = slot.geometry().width + fitted_edge;
+    int height = slot.geometry().height + fitted_edge;
+    if (screen_work_area) {
+        const toolkit::Rect work = screen_work_area();
+        const toolkit::Rect room = toolkit::picture_place(toolkit::PictureFit::Shrink, width,
+                                                          height, work.width - fitted_frame_width,
+                                                          work.height - fitted_frame_height);
+        width = room.width;
+        height = room.height;
+    }
+    toolkit::PictureBox& display = window.Graphika[0];
+    display.set_width(width);
+    display.set_height(height);
+    display.set_picture(slot.picture());
+    // The frame wraps the box, however wide the platform draws it.
+    window.set_client_size(width, height);
     window.show();
 }
 

@@ -101,6 +101,9 @@ public:
         m_screen_fonts = std::move(fonts);
     }
     [[nodiscard]] const toolkit::ScreenFonts& screen_fonts() const;
+    // The room on the screen for windows, in twips, as the front end finds
+    // it when asked; unset, there is room for any picture.
+    std::function<toolkit::Rect()> screen_work_area;
 
     // The learner's answers as they stand: every recorded line as phrases,
     // whether "Оцени" graded them, when the test was shown and now as its
@@ -122,6 +125,8 @@ private:
     void design();
     void wire_handlers();
     void rebuild_repeated_ids(int side);
+    // The enlarged view of a teacher's picture: whole, within the screen.
+    void show_fitted(Kiv_Graphika& window, const toolkit::PictureBox& slot);
     void show_grade(long grade);
 
     const content::TestContent& m_content;

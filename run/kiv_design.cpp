@@ -137,6 +137,8 @@ void Kiv::design() {
     place(Grafika[0], {120, 4680, 1575, 1335}, "", "Картина към елемента");
     place(Grafika[1], {120, 5760, 1575, 1335}, "", "Празна картина");
     Grafika[1].set_visible(false);
+    if (m_content.fit_pictures)
+        Grafika[0].set_fit(toolkit::PictureFit::Shrink);
 
     Izhod.set_accessible_name("Изход");
     Cwqt.set_accessible_name("Цветове и шрифт");

@@ -36,6 +36,12 @@ Kiv_Graphika::Kiv_Graphika(const content::TestContent& content)
         add_control(Graphika[k]);
     }
     Graphika[0].set_accessible_name("Увеличена картина");
+    if (content.fit_pictures) {
+        Graphika[0].set_fit(toolkit::PictureFit::Shrink);
+        // As large as the screen allows, so that the system cannot place it
+        // partly off the screen.
+        set_placement(toolkit::Placement::CentreScreen);
+    }
 
     Spis_graf.set_geometry({3240, 480, 1695, 2055});
     Spis_graf.set_visible(false);

@@ -49,9 +49,15 @@ measure() {
         local status wall user system rss
         set +e
         QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%e %U %S %M' -o "$corpus/usage" \
-            "$@" --check "$file" >/dev/null 2>"$corpus/stderr"
+            timeout 60 "$@" --check "$file" >/dev/null 2>"$corpus/stderr"
         status=$?
         set -e
+        # A program that crashes under Wine ends with a small status (and Wine
+        # may wait for a debugger, hence the timeout): both count as ended by
+        # a signal.
+        if [ "$status" = 124 ] || grep -q -a '^wine: Unhandled' "$corpus/stderr"; then
+            status=255
+        fi
         read -r wall user system rss < <(tail -n 1 "$corpus/usage")
         awk -v u="$user" -v s="$system" -v m="$rss" -v x="$status" -v f="$(basename "$file")" \
             -v w="$wall" 'BEGIN { printf "%.2f %s %s %s %.2f\n", u + s, m, x, f, w }' >>"$results"

@@ -123,7 +123,20 @@ run_counted() { # run_counted <target> <description> [argument...]
         "$description ran to its end (log: $log)"
 }
 run_counted kiv_e2e "end to end"
-run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w examples)"
+# Links that lead out of a test's folder, planted from the Linux side: Wine
+# cannot make a Windows link, but it follows these as Windows follows its own.
+links=$(mktemp -d /tmp/kiv-links.XXXXXX)
+mkdir -p "$links/test" "$links/outside-folder" "$links/test-other"
+for f in outside.png outside-folder/x.png test-other/y.png test/inside.png; do
+    cp examples/vrahove/musala.png "$links/$f"
+done
+ln -s ../outside.png "$links/test/file-link.png"
+ln -s "$links/outside-folder" "$links/test/folder-link"
+ln -s ../test-other/y.png "$links/test/sibling-link.png"
+ln -s inside.png "$links/test/inside-link.png"
+run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w examples)" \
+    "$(winepath -w "$links/test")"
+rm -rf "$links"
 run_counted kiv_keys "key table"
 run_counted kiv_results_e2e "learner results"
 # kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no

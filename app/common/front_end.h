@@ -42,7 +42,8 @@ concept WindowViewFor = std::constructible_from<View, toolkit::Window&> && !std:
 
 // Owns the window views and runs the event loop: add() gives a window its
 // view once, view() finds it while the window is open, quit() ends the loop
-// from any handler and run() returns its exit code.
+// from any handler and run() returns its exit code; work_area() is the room
+// on the screen for windows, in twips.
 template <typename Desktop, typename View>
 concept DesktopFor = std::default_initializable<Desktop> && !std::copyable<Desktop> &&
                      requires(Desktop & desktop, const Desktop& seen, toolkit::Window& window) {
@@ -50,6 +51,7 @@ concept DesktopFor = std::default_initializable<Desktop> && !std::copyable<Deskt
     { seen.view(window) } -> std::same_as<View*>;
     { desktop.run() } -> std::same_as<int>;
     Desktop::quit(0);
+    { Desktop::work_area() } -> std::same_as<toolkit::Rect>;
 };
 
 // The view of one control kind, made in the place a window view gives it

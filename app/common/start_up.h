@@ -34,6 +34,7 @@ void start_up(run::Kiv& kiv, Desktop& desktop, std::shared_ptr<const toolkit::Sc
             watch(step);
     };
     kiv.set_screen_fonts(std::move(fonts));
+    kiv.screen_work_area = [] { return Desktop::work_area(); };
     // "Exit" and the main window's close box end everything at once, the
     // dialog included.
     kiv.on_end_program = [] { Desktop::quit(0); };

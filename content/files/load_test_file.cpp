@@ -85,7 +85,12 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
     ReadResult read = read_authored_test(path, bytes, selector);
     if (!read.test)
         return failed(std::move(read.errors));
-    return make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder);
+    LoadResult loaded =
+        make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder);
+    // A teacher's test: its pictures were not drawn for the picture area.
+    if (loaded.content)
+        loaded.content->fit_pictures = true;
+    return loaded;
 }
 
 } // namespace kiv::content::files

@@ -27,7 +27,7 @@ struct LoadResult {
 // UTF-8, its kind told by its content, read by that kind's reader, checked
 // as every test is, laid out, with the pictures of its folder decoded by
 // `decoder`. `selector` chooses the question of a GIFT or Moodle XML file.
-// Errors name the file as given.
+// Its pictures are shown whole (fit_pictures). Errors name the file as given.
 LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
                           const QuestionSelector& selector = {});
 

@@ -2,12 +2,11 @@
 // count refused from the header, and the picture sample loaded for real.
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
+#include "support/large_png.h"
 #include "support/sample_pictures.h"
 #include "toolkit/qt/qt_picture_decoder.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QTest>
 #include <string>
 
@@ -73,40 +72,26 @@ private Q_SLOTS:
 
     // What Kiv's limits allow is shown, whatever Qt's own defaults: the
     // largest picture in 16 bits a channel with alpha (eight bytes a pixel
-    // while Qt reads it).
+    // while Qt reads it). kiv.exe's decoder gets the same bytes.
     void acceptsTheLargest16BitPicture() {
         constexpr int side = 4096;
-        QImage wide(side, side, QImage::Format_RGBA64);
-        wide.fill(QColor(0x33, 0x66, 0x99));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(wide.save(&buffer, "PNG"));
-        QCOMPARE(static_cast<unsigned char>(png[24]), 16u); // the IHDR's bit depth
-        const auto r = QtPictureDecoder().decode(
-            std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                      static_cast<std::size_t>(png.size())),
-            std::int64_t{side} * side);
+        const std::vector<std::uint8_t> png =
+            kiv::test_support::one_colour_rgba16_png(side, 0x3333, 0x6666, 0x9999, 0xFFFF);
+        QCOMPARE(png[24], std::uint8_t{16}); // the IHDR's bit depth
+        const auto r = QtPictureDecoder().decode(png, std::int64_t{side} * side);
         QCOMPARE(r.outcome, PictureDecoder::Outcome::Decoded);
         QCOMPARE(r.picture->width, side);
+        QCOMPARE(r.picture->height, side);
+        QCOMPARE(r.picture->pixels.front(), 0xFF336699u);
         QCOMPARE(r.picture->pixels.back(), 0xFF336699u);
     }
 
     // A BMP stored from its top row down (negative height), the right way up.
     void acceptsATopDownBmp() {
-        // 2 × 2, 32 bits a pixel, rows from the top: red, green / blue, white.
-        std::vector<std::uint8_t> bmp{'B', 'M', 70, 0, 0, 0, 0, 0, 0,  0,    54,   0,    0,
-                                      0,   40,  0,  0, 0, 2, 0, 0, 0,  0xFE, 0xFF, 0xFF, 0xFF,
-                                      1,   0,   32, 0, 0, 0, 0, 0, 16, 0,    0,    0};
-        bmp.resize(54, 0);
-        for (const std::uint32_t bgra : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x00FFFFFFu})
-            for (int shift = 0; shift < 32; shift += 8)
-                bmp.push_back(static_cast<std::uint8_t>(bgra >> shift));
-        const auto top_down = QtPictureDecoder().decode(bmp, 100);
+        const auto top_down = QtPictureDecoder().decode(pictures::bmp_top_down_2x2, 100);
         QCOMPARE(top_down.outcome, PictureDecoder::Outcome::Decoded);
         QCOMPARE(top_down.picture->height, 2);
-        QCOMPARE(top_down.picture->pixels,
-                 (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+        QCOMPARE(top_down.picture->pixels, pictures::expected_top_down_2x2);
     }
 
     void hugeHeaderNamesItsSize() {

@@ -6,6 +6,7 @@
 #include "support/picture_content.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
+#include "toolkit/picture_fit.h"
 #include "toolkit/qt/picture_box_view.h"
 #include "toolkit/qt/window_view.h"
 #include "toolkit/twips.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void main_window_stays_usable_while_the_view_is_open_data();
     void main_window_stays_usable_while_the_view_is_open();
     void closed_view_comes_back_hidden();
+    void fitted_area_shows_the_whole_picture();
+    void fitted_enlarged_view_stays_on_the_screen();
 
 private:
     void click_left_item(int item);
@@ -48,6 +53,8 @@ private:
     void save_screenshot(const QString& name) const;
 
     kiv::content::TestContent m_content;
+    // A teacher's test whose picture is far larger than the area.
+    kiv::content::TestContent m_fitted_content;
     kiv::test_support::QtProgram m_app;
     QPointer<WindowView> m_pictures_view;
     int m_pictures_views_made = 0;
@@ -59,15 +66,84 @@ QRgb seen(QWidget& widget, QPoint at) {
     return widget.grab().toImage().pixel(at);
 }
 
+// The teacher's picture: 2400 × 1200 pixels, its left quarter red, the rest
+// blue, so that where the colours meet tells the scale and whether all of it
+// is shown.
+constexpr int fitted_width = 2400;
+constexpr int fitted_height = 1200;
+
+kiv::toolkit::Picture quarter_red() {
+    auto image = std::make_shared<kiv::toolkit::Image>();
+    image->width = fitted_width;
+    image->height = fitted_height;
+    image->pixels.resize(static_cast<std::size_t>(fitted_width) * fitted_height, 0xFF0000FFu);
+    for (int y = 0; y < fitted_height; ++y)
+        std::fill_n(image->pixels.begin() + static_cast<std::ptrdiff_t>(y) * fitted_width,
+                    fitted_width / 4, 0xFFFF0000u);
+    return image;
+}
+
+bool is_red(QRgb p) {
+    return qRed(p) > 200 && qBlue(p) < 60 && qGreen(p) < 60;
+}
+bool is_blue(QRgb p) {
+    return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+}
+
+// The picture as a widget shows it: where it is drawn is where the shared
+// arithmetic puts it, all of it is there, and a row through its middle is a
+// quarter red and three quarters blue.
+void check_fitted(kiv::toolkit::qt::PictureWidget& widget) {
+    const QRect inside = widget.contentsRect();
+    const kiv::toolkit::Rect expected =
+        kiv::toolkit::picture_place(kiv::toolkit::PictureFit::Shrink, fitted_width, fitted_height,
+                                    inside.width(), inside.height());
+    const QRect place = widget.picture_rect();
+    QCOMPARE(place, QRect(inside.left() + expected.left, inside.top() + expected.top,
+                          expected.width, expected.height));
+    QVERIFY(inside.contains(place));
+    QVERIFY(place.width() < fitted_width);
+
+    const QImage shot = widget.grab().toImage();
+    int red = 0;
+    int blue = 0;
+    const int y = place.center().y();
+    for (int x = place.left(); x <= place.right(); ++x) {
+        red += is_red(shot.pixel(x, y)) ? 1 : 0;
+        blue += is_blue(shot.pixel(x, y)) ? 1 : 0;
+    }
+    // One column where the colours meet may be a mix of both.
+    QVERIFY2(std::abs(red - place.width() / 4) <= 1 && std::abs(blue - place.width() * 3 / 4) <= 1,
+             qPrintable(
+                 QStringLiteral("%1 red and %2 blue of %3").arg(red).arg(blue).arg(place.width())));
+    // The corners are the picture's own: red at the left, blue at the right.
+    QVERIFY(is_red(shot.pixel(place.topLeft())) && is_red(shot.pixel(place.bottomLeft())));
+    QVERIFY(is_blue(shot.pixel(place.topRight())) && is_blue(shot.pixel(place.bottomRight())));
+    // Centred: what is left around it is the box's background.
+    QVERIFY(std::abs((place.top() - inside.top()) - (inside.bottom() - place.bottom())) <= 1);
+    QVERIFY(std::abs((place.left() - inside.left()) - (inside.right() - place.right())) <= 1);
+    if (place.top() > inside.top()) {
+        const QRgb above = shot.pixel(place.center().x(), inside.top());
+        QVERIFY(!is_red(above) && !is_blue(above));
+    }
+}
+
 } // namespace
 
 void TestPictures::initTestCase() {
     kiv::test_support::QtProgram::prepare_application();
     m_content = kiv::test_support::picture_content();
+    m_fitted_content = m_content;
+    m_fitted_content.fit_pictures = true;
+    auto& slot = m_fitted_content.Graphika[picture_item];
+    slot.picture = quarter_red();
+    slot.width = kiv::toolkit::pixels_to_twips(fitted_width);
+    slot.height = kiv::toolkit::pixels_to_twips(fitted_height);
 }
 
 void TestPictures::init() {
-    KIV_STEP(m_app.start(m_content));
+    const bool fitted = QByteArray(QTest::currentTestFunction()).startsWith("fitted");
+    KIV_STEP(m_app.start(fitted ? m_fitted_content : m_content));
     // The load step selects the first left phrase and with it makes the
     // pictures window, hidden.
     m_pictures_views_made = 0;
@@ -231,6 +307,33 @@ void TestPictures::closed_view_comes_back_hidden() {
     QTest::mouseClick(area(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(pictures_view()));
     QCOMPARE(m_pictures_views_made, 2);
+}
+
+void TestPictures::fitted_area_shows_the_whole_picture() {
+    PictureWidget* a = area();
+    QVERIFY(a);
+    QCOMPARE(a->size(), QSize(twips_to_pixels(1575), twips_to_pixels(1335)));
+    click_left_item(picture_item);
+    check_fitted(*a);
+    // A wide picture in the area leaves room above and below.
+    QVERIFY(a->picture_rect().top() > a->contentsRect().top());
+}
+
+void TestPictures::fitted_enlarged_view_stays_on_the_screen() {
+    open_enlarged_view();
+    WindowView* view = pictures_view();
+    auto* slot = view->findChild<PictureWidget*>(QStringLiteral("Graphika(0)"));
+    QVERIFY(slot);
+    // The picture is three times the screen's width: the view takes what the
+    // screen has room for, no more, and shows all of the picture in it.
+    const QRect work = view->screen()->availableGeometry();
+    QVERIFY(fitted_width > work.width());
+    QTRY_VERIFY(work.contains(view->frameGeometry()));
+    QVERIFY(slot->isVisible());
+    QVERIFY(slot->width() > work.width() / 2);
+    check_fitted(*slot);
+    // Larger than in the area, as an enlarged view should be.
+    QVERIFY(slot->picture_rect().width() > area()->picture_rect().width() * 3);
 }
 
 QTEST_MAIN(TestPictures)

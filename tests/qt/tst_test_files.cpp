@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,15 +231,34 @@ void TestTestFiles::picture_of_the_sample_shows_in_the_area() {
     QVERIFY(picture && picture->width > 0 && picture->height > 0);
     click_row(*left, row_showing(*left, QStringLiteral("Мусала")));
     QCOMPARE(program.kiv().Current_Item, 1);
+    // A teacher's picture, 120 × 90, is a little larger than the area: all
+    // of it shows, scaled down, every shown pixel close to the picture's own
+    // at the same place (the sample is made of plain areas; only where two
+    // meet does smoothing mix them).
     const QRect inside = area->contentsRect();
+    const QRect place = area->picture_rect();
+    QVERIFY(inside.contains(place));
+    QVERIFY(place.width() < picture->width);
+    QVERIFY(place.width() == inside.width() || place.height() == inside.height());
+    QVERIFY(std::abs(place.width() * picture->height - place.height() * picture->width) <=
+            picture->width);
     const QImage shot = area->grab().toImage();
-    const int w = std::min(inside.width(), picture->width);
-    const int h = std::min(inside.height(), picture->height);
-    for (const QPoint at : {QPoint(0, 0), QPoint(w / 2, h / 2), QPoint(w - 1, h - 1)}) {
-        const auto expected =
-            picture->pixels[static_cast<std::size_t>(at.y() * picture->width + at.x())];
-        QCOMPARE(shot.pixel(inside.topLeft() + at) & 0xffffffu, expected & 0xffffffu);
-    }
+    int close = 0;
+    int compared = 0;
+    for (int y = place.top(); y <= place.bottom(); y += 3)
+        for (int x = place.left(); x <= place.right(); x += 3) {
+            const int px = (x - place.left()) * picture->width / place.width();
+            const int py = (y - place.top()) * picture->height / place.height();
+            const auto p = picture->pixels[static_cast<std::size_t>(py * picture->width + px)];
+            const QRgb s = shot.pixel(x, y);
+            const int d = std::abs(qRed(s) - static_cast<int>((p >> 16) & 0xff)) +
+                          std::abs(qGreen(s) - static_cast<int>((p >> 8) & 0xff)) +
+                          std::abs(qBlue(s) - static_cast<int>(p & 0xff));
+            close += d <= 24 ? 1 : 0;
+            ++compared;
+        }
+    QVERIFY2(compared > 500 && close * 10 >= compared * 9,
+             qPrintable(QStringLiteral("%1 of %2 pixels close").arg(close).arg(compared)));
 }
 
 void TestTestFiles::carried_pictures_show_in_the_area_data() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -365,5 +366,74 @@ TEST_P(ItemWithoutSlot, ShowsTheBlankPictureAndOpensNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ItemPicture, ItemWithoutSlot, testing::Values(31, 34, 35, 36));
+
+// A teacher's test shows its pictures whole: the area shrinks them, and the
+// enlarged view is as large as the picture with the box's edge, or as the
+// screen leaves room for, keeping the picture's proportions.
+struct FittedCase {
+    const char* name;
+    int width; // of the slot, the picture's own size
+    int height;
+    std::optional<Rect> work_area;
+    int box_width; // of the display slot and the window's client area
+    int box_height;
+};
+
+void PrintTo(const FittedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FittedView : public testing::TestWithParam<FittedCase> {};
+
+TEST_P(FittedView, TakesThePictureWholeWithinTheScreen) {
+    const FittedCase& c = GetParam();
+    TestContent content = picture_content();
+    content.fit_pictures = true;
+    content.Graphika[picture_item].width = c.width;
+    content.Graphika[picture_item].height = c.height;
+    Kiv kiv{content};
+    if (c.work_area)
+        kiv.screen_work_area = [&c] { return *c.work_area; };
+    EXPECT_EQ(kiv.Grafika[0].fit(), kiv::toolkit::PictureFit::Shrink);
+    select_left(kiv, picture_item);
+    kiv.Grafika[0].click_by_user();
+
+    ASSERT_TRUE(enlarged_view_open(kiv));
+    const Kiv_Graphika& window = *kiv.pictures_window();
+    EXPECT_EQ(window.Graphika[0].fit(), kiv::toolkit::PictureFit::Shrink);
+    EXPECT_EQ(window.Graphika[0].geometry(), (Rect{0, 0, c.box_width, c.box_height}));
+    EXPECT_EQ(window.Graphika[0].picture(), content.Graphika[picture_item].picture);
+    // The frame wraps the box, whatever it measures on the platform.
+    EXPECT_EQ(window.client_width(), c.box_width);
+    EXPECT_EQ(window.client_height(), c.box_height);
+    EXPECT_FALSE(window.outer_width().has_value());
+    EXPECT_EQ(window.placement(), kiv::toolkit::Placement::CentreScreen);
+}
+
+// A screen of 1280 × 720 pixels less a task bar of 40: 19200 × 10200 twips,
+// so 18600 × 9000 for the box beside the frame.
+constexpr Rect small_screen{0, 0, 19200, 10200};
+
+INSTANTIATE_TEST_SUITE_P(
+    ItemPicture, FittedView,
+    testing::Values(FittedCase{"no_screen_known", 1695, 1815, std::nullopt, 1755, 1875},
+                    FittedCase{"fits_unscaled", 1800, 1350, small_screen, 1860, 1410},
+                    FittedCase{"square_photo", 61440, 61440, small_screen, 9000, 9000},
+                    // 61500 × 15420 into 18600 × 9000: the width decides; 15420 × 18600 /
+                    // 61500 = 4663.6.
+                    FittedCase{"panorama", 61440, 15360, small_screen, 18600, 4664},
+                    FittedCase{"tall_scan", 15000, 60000, small_screen, 2257, 9000}),
+    named<FittedCase>);
+
+TEST(ItemPicture, OnlyATeachersTestFitsItsPictures) {
+    const TestContent designed = picture_content();
+    Kiv kiv{designed};
+    EXPECT_EQ(kiv.Grafika[0].fit(), kiv::toolkit::PictureFit::Crop);
+    select_left(kiv, picture_item);
+    EXPECT_EQ(pictures_of(kiv).Graphika[0].fit(), kiv::toolkit::PictureFit::Crop);
+    EXPECT_EQ(pictures_of(kiv).placement(), kiv::toolkit::Placement::SystemChooses);
+    EXPECT_FALSE(kiv::content::built_in_content().fit_pictures);
+    EXPECT_EQ(Kiv{}.Grafika[0].fit(), kiv::toolkit::PictureFit::Crop);
+}
 
 } // namespace

@@ -183,6 +183,18 @@ TEST_F(TestFromFile, BuiltInTestKeepsThirtySlotsAndLists) {
     kiv.pictures();
     EXPECT_EQ(kiv.pictures_window()->slot_count(), 30);
     EXPECT_EQ(kiv.pictures_window()->title(), c.address + " - Kiv picture");
+    // Its pictures would be shown as designed, cut off at the area's edges.
+    EXPECT_FALSE(c.fit_pictures);
+}
+
+// A file from disk is a teacher's test: its pictures show whole in the
+// picture area and the enlarged view.
+TEST_F(TestFromFile, FileFromDiskShowsItsPicturesWhole) {
+    const auto content = sample("chasti-na-rechta.kiv");
+    EXPECT_TRUE(content.fit_pictures);
+    Kiv kiv{content};
+    EXPECT_EQ(kiv.Grafika[0].fit(), kiv::toolkit::PictureFit::Shrink);
+    EXPECT_EQ(kiv.pictures().Graphika[0].fit(), kiv::toolkit::PictureFit::Shrink);
 }
 
 TEST_F(TestFromFile, OnePictureFileForTwoItemsIsDecodedOnce) {

@@ -86,4 +86,17 @@ inline const std::vector<std::uint8_t> png_truncated = {
 inline const std::uint32_t expected_3x2[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                               0xFFFFFFFFu, 0xFF000000u, 0xFF808080u};
 
+// A BMP stored from its top row down (negative height), 2 × 2, 32 bits a
+// pixel: red, green on the top row, blue, white below.
+inline const std::vector<std::uint8_t> bmp_top_down_2x2 = {
+    'B',  'M',  70,   0,    0,    0,    0,    0,    0,    0,    54,   0,    0,    0,
+    40,   0,    0,    0,    2,    0,    0,    0,    0xFE, 0xFF, 0xFF, 0xFF, 1,    0,
+    32,   0,    0,    0,    0,    0,    16,   0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x00, 0x00,
+    0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00,
+};
+// Its pixels the right way up, 0xAARRGGBB.
+inline const std::vector<std::uint32_t> expected_top_down_2x2 = {0xFFFF0000u, 0xFF00FF00u,
+                                                                 0xFF0000FFu, 0xFFFFFFFFu};
+
 } // namespace kiv::test_support::pictures

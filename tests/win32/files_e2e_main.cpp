@@ -4,18 +4,26 @@
 // sample, on a bad file (exit status 1 and the message box's text) and with
 // --check (its output through a pipe). Prints "N passed, M failed".
 //
-//   kiv_files_e2e KIV_EXE EXAMPLES_FOLDER
+//   kiv_files_e2e KIV_EXE EXAMPLES_FOLDER [LINKS_FOLDER]
+//
+// LINKS_FOLDER holds links planted from the Linux side (see
+// links_out_of_the_folder).
 #include "app/common/start_plan.h"
 #include "app/win32/program.h"
+#include "run/pictures_window.h"
 #include "support/tally.h"
+#include "toolkit/picture_fit.h"
+#include "toolkit/twips.h"
 #include "toolkit/win32/utf.h"
 #include "toolkit/win32/wic_picture_decoder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -76,6 +84,8 @@ void carried_pictures(const std::filesystem::path& examples) {
     }
 }
 
+bool on_screen(HWND window);
+
 // --- In this process: the program's own start on the sample with pictures ---
 
 void picture_of_the_sample(const std::filesystem::path& examples) {
@@ -113,33 +123,150 @@ void picture_of_the_sample(const std::filesystem::path& examples) {
         return;
     RedrawWindow(main_window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // A teacher's picture, 120 × 90, is a little larger than the area: all
+    // of it shows, scaled down and centred, every shown pixel close to the
+    // picture's own at the same place (the sample is made of plain areas;
+    // only where two meet does averaging mix them).
     RECT inside{};
     GetClientRect(area, &inside);
+    const kiv::toolkit::Rect place =
+        kiv::toolkit::picture_place(kiv::toolkit::PictureFit::Shrink, picture->width,
+                                    picture->height, inside.right, inside.bottom);
+    check(place.width < picture->width && place.width > picture->width / 2,
+          "the sample's picture is scaled down to " + std::to_string(place.width) + " x " +
+              std::to_string(place.height));
     const HDC dc = GetDC(area);
-    // The area may draw a border: its pixels are compared a few pixels in,
-    // where the picture's own pixel is known.
-    int same = 0;
+    int close = 0;
     int compared = 0;
-    for (int y = 0; y < std::min<int>(inside.bottom, picture->height); y += 7)
-        for (int x = 0; x < std::min<int>(inside.right, picture->width); x += 7) {
-            const COLORREF shown = GetPixel(dc, x, y);
-            bool found = false;
-            // The picture starts at the area's inner edge, 0 to 2 pixels in.
-            for (int d = 0; d <= 2 && !found; ++d) {
-                if (x < d || y < d)
-                    continue;
-                const std::uint32_t p =
-                    picture->pixels[static_cast<std::size_t>((y - d) * picture->width + (x - d))];
-                found = shown == RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-            }
-            same += found ? 1 : 0;
+    for (int y = 0; y < place.height; y += 3)
+        for (int x = 0; x < place.width; x += 3) {
+            const COLORREF shown = GetPixel(dc, place.left + x, place.top + y);
+            const std::uint32_t p = picture->pixels[static_cast<std::size_t>(
+                (y * picture->height / place.height) * picture->width +
+                x * picture->width / place.width)];
+            const int d = std::abs(GetRValue(shown) - static_cast<int>((p >> 16) & 0xff)) +
+                          std::abs(GetGValue(shown) - static_cast<int>((p >> 8) & 0xff)) +
+                          std::abs(GetBValue(shown) - static_cast<int>(p & 0xff));
+            close += d <= 24 ? 1 : 0;
             ++compared;
         }
     ReleaseDC(area, dc);
     char note[96];
-    std::snprintf(note, sizeof note, " (%d of %d pixels)", same, compared);
-    check(compared > 20 && same * 10 >= compared * 9,
-          std::string("the picture area shows the decoded picture") + note);
+    std::snprintf(note, sizeof note, " (%d of %d pixels close)", close, compared);
+    check(compared > 500 && close * 10 >= compared * 9,
+          std::string("the picture area shows the whole decoded picture") + note);
+}
+
+// --- A teacher's picture far larger than the area and the screen ----------
+
+constexpr int fitted_width = 2400;
+constexpr int fitted_height = 1200;
+
+// Left quarter red, the rest blue: where the colours meet tells the scale.
+kiv::toolkit::Picture quarter_red() {
+    auto image = std::make_shared<kiv::toolkit::Image>();
+    image->width = fitted_width;
+    image->height = fitted_height;
+    image->pixels.resize(static_cast<std::size_t>(fitted_width) * fitted_height, 0xFF0000FFu);
+    for (int y = 0; y < fitted_height; ++y)
+        std::fill_n(image->pixels.begin() + static_cast<std::ptrdiff_t>(y) * fitted_width,
+                    fitted_width / 4, 0xFFFF0000u);
+    return image;
+}
+
+bool is_red(COLORREF c) {
+    return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
+}
+bool is_blue(COLORREF c) {
+    return GetBValue(c) > 200 && GetRValue(c) < 60 && GetGValue(c) < 60;
+}
+
+// What a picture box shows, read from its window as the screen has it: all
+// of the picture, centred, a row through its middle a quarter red.
+void check_fitted(HWND box, const std::string& which) {
+    RECT inside{};
+    GetClientRect(box, &inside);
+    const kiv::toolkit::Rect place = kiv::toolkit::picture_place(
+        kiv::toolkit::PictureFit::Shrink, fitted_width, fitted_height, inside.right, inside.bottom);
+    const HDC dc = GetDC(box);
+    int red = 0;
+    int blue = 0;
+    const int y = place.top + place.height / 2;
+    for (int x = place.left; x < place.left + place.width; ++x) {
+        red += is_red(GetPixel(dc, x, y)) ? 1 : 0;
+        blue += is_blue(GetPixel(dc, x, y)) ? 1 : 0;
+    }
+    const int right = place.left + place.width - 1;
+    const int bottom = place.top + place.height - 1;
+    const bool corners =
+        is_red(GetPixel(dc, place.left, place.top)) && is_red(GetPixel(dc, place.left, bottom)) &&
+        is_blue(GetPixel(dc, right, place.top)) && is_blue(GetPixel(dc, right, bottom));
+    const bool margin = place.top == 0 || (!is_red(GetPixel(dc, place.left + 1, place.top - 1)) &&
+                                           !is_blue(GetPixel(dc, right - 1, place.top - 1)));
+    ReleaseDC(box, dc);
+    char note[128];
+    std::snprintf(note, sizeof note, ": %d red and %d blue of %d, in %ld x %ld", red, blue,
+                  place.width, inside.right, inside.bottom);
+    check(place.width < fitted_width && std::abs(red - place.width / 4) <= 1 &&
+              std::abs(blue - place.width * 3 / 4) <= 1,
+          which + " shows the whole picture, a quarter red" + note);
+    check(corners && margin, which + ": the picture's four corners, centred in the box");
+}
+
+void fitted_picture_in_area_and_view() {
+    kiv::content::TestContent content = kiv::content::built_in_content();
+    content.fit_pictures = true;
+    constexpr int item = 3;
+    std::vector<std::string> flags = content.Spis_graf.entries();
+    flags[item] = "1";
+    content.Spis_graf = kiv::content::TextList(std::move(flags));
+    content.Graphika[item].picture = quarter_red();
+    content.Graphika[item].width = kiv::toolkit::pixels_to_twips(fitted_width);
+    content.Graphika[item].height = kiv::toolkit::pixels_to_twips(fitted_height);
+    kiv::app::Program program(content);
+    pump();
+    auto& kiv = program.kiv();
+    const auto left = static_cast<HWND>(program.native_control(kiv, "Slowo(0)"));
+    const auto area = static_cast<HWND>(program.native_control(kiv, "Grafika(0)"));
+    if (!left || !area) {
+        check(false, "left list and picture area of the fitted test");
+        return;
+    }
+    int row = -1;
+    for (int r = 0; r < kiv.dum_N[0].count(); ++r)
+        if (kiv.dum_N[0].text(r) == std::to_string(item))
+            row = r;
+    SendMessageW(left, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageW(GetParent(left), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(left), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(left));
+    pump();
+    check(kiv.Current_Item == item, "the item with the large picture chosen");
+    check_fitted(area, "the picture area");
+
+    // A click as the mouse gives it: the enlarged view, within the screen.
+    SendMessageW(GetParent(area), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(area), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(area));
+    pump();
+    const kiv::run::Kiv_Graphika* pictures = kiv.pictures_window();
+    check(pictures && pictures->shown(), "a click on the area opens the enlarged view");
+    if (!pictures)
+        return;
+    const auto slot = static_cast<HWND>(program.native_control(*pictures, "Graphika(0)"));
+    const HWND view = slot ? GetAncestor(slot, GA_ROOT) : nullptr;
+    check(view && on_screen(view), "the enlarged view lies within the screen's work area");
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT box{};
+    if (slot)
+        GetClientRect(slot, &box);
+    check(box.right > (work.right - work.left) / 2,
+          "the enlarged view takes much of the screen: " + std::to_string(box.right) + " of " +
+              std::to_string(work.right - work.left));
+    if (slot) {
+        RedrawWindow(view, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        check_fitted(slot, "the enlarged view");
+    }
 }
 
 // A teacher's file may end its instruction lines with LF alone; the
@@ -389,23 +516,71 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     std::filesystem::remove_all(folder);
 }
 
+// Links in a test's folder that lead out of it, planted from the Linux side
+// by the script that runs this (Wine cannot make a Windows link, but follows
+// these): a picture that is a link to a file outside, one reached through a
+// link to a folder outside, one in a sibling folder whose name begins as the
+// test's does; and a link that stays inside, which is read.
+void links_out_of_the_folder(const std::wstring& exe, const std::filesystem::path& folder) {
+    const std::filesystem::path test = folder / L"links.kiv";
+    {
+        std::ofstream f(test, std::ios::binary);
+        f << "title = \"Връзки\"\ninstruction = \"и\"\n";
+        for (const char* picture :
+             {"file-link.png", "folder-link/x.png", "sibling-link.png", "inside-link.png"})
+            f << "[[pair]]\nleft = \"" << picture << "\"\nright = \"д\"\npicture = \"" << picture
+              << "\"\n";
+    }
+    Ran ran = run_kiv(exe, {L"--check", test.wstring()});
+    check(ran.exit_code == 1, "kiv.exe --check on pictures linked from outside: status 1");
+    const std::string prefix = kiv::content::files::path_to_utf8(test) + ":";
+    int line = 6;
+    for (const char* picture : {"file-link.png", "folder-link/x.png", "sibling-link.png"}) {
+        const std::string said = prefix + std::to_string(line) + ":11: Картината „" + picture +
+                                 "“ е връзка към файл извън папката на теста.";
+        check(ran.err.find(said) != std::string::npos,
+              std::string("a link out of the folder is refused: ") + picture);
+        line += 4;
+    }
+    check(ran.err.find("inside-link.png") == std::string::npos,
+          "a link that stays inside the folder is read: " + ran.err);
+
+    const std::filesystem::path inside = folder / L"inside.kiv";
+    {
+        std::ofstream f(inside, std::ios::binary);
+        f << "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "picture = \"inside-link.png\"\n";
+    }
+    ran = run_kiv(exe, {L"--check", inside.wstring()});
+    check(ran.exit_code == 0 && ran.out.find("картини: 1\n") != std::string::npos,
+          "the picture behind a link inside the folder loads: " + ran.out + ran.err);
+    std::filesystem::remove(test);
+    std::filesystem::remove(inside);
+}
+
 } // namespace
 
 int main() {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr || argc != 3) {
-        std::fprintf(stderr, "usage: kiv_files_e2e KIV_EXE EXAMPLES_FOLDER\n");
+    if (argv == nullptr || argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: kiv_files_e2e KIV_EXE EXAMPLES_FOLDER [LINKS_FOLDER]\n");
         return 2;
     }
     const std::wstring exe = argv[1];
     const std::filesystem::path examples = argv[2];
+    const std::filesystem::path links = argc == 4 ? argv[3] : L"";
     LocalFree(static_cast<HLOCAL>(argv));
 
     picture_of_the_sample(examples);
     carried_pictures(examples);
+    fitted_picture_in_area_and_view();
     instruction_with_lf_line_ends();
     kiv_exe_on_files(exe, examples);
+    if (!links.empty())
+        links_out_of_the_folder(exe, links);
+    else
+        std::printf("skip links out of the folder: no LINKS_FOLDER planted\n");
 
     return tally.summary();
 }

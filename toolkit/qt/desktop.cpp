@@ -1,8 +1,10 @@
 #include "toolkit/qt/desktop.h"
 
 #include "toolkit/qt/accessibility.h"
+#include "toolkit/twips.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace kiv::toolkit::qt {
@@ -57,6 +59,15 @@ void Desktop::quit(int exit_code) {
 
 void Desktop::post(std::function<void()> task) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+}
+
+Rect Desktop::work_area() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect r = screen->availableGeometry();
+    return {pixels_to_twips(r.left()), pixels_to_twips(r.top()), pixels_to_twips(r.width()),
+            pixels_to_twips(r.height())};
 }
 
 } // namespace kiv::toolkit::qt

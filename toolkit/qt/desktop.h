@@ -34,6 +34,9 @@ public:
     // Runs task on the window thread once the event loop is back there;
     // callable from any thread.
     static void post(std::function<void()> task);
+    // The part of the primary screen that windows may take, task bars and
+    // docks left out, in twips.
+    [[nodiscard]] static Rect work_area();
 
 private:
     struct Entry {

@@ -21,7 +21,36 @@ PictureWidget::PictureWidget(QWidget* parent) : QFrame(parent) {
 void PictureWidget::set_picture(Picture picture) {
     m_picture = std::move(picture);
     m_image = to_qimage(m_picture);
+    m_scaled = QImage();
     update();
+}
+
+void PictureWidget::set_fit(PictureFit fit) {
+    if (fit == m_fit)
+        return;
+    m_fit = fit;
+    update();
+}
+
+QRect PictureWidget::picture_rect() const {
+    const QRect inside = contentsRect();
+    const Rect place =
+        picture_place(m_fit, m_image.width(), m_image.height(), inside.width(), inside.height());
+    return {inside.left() + place.left, inside.top() + place.top, place.width, place.height};
+}
+
+const QImage& PictureWidget::image_at(QSize size) {
+    if (size == m_image.size())
+        return m_image;
+    // Scaled for the screen's own pixels, so that a high-DPI screen gets
+    // all the detail it can show.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(size) * ratio).toSize();
+    if (m_scaled.isNull() || m_scaled.size() != device) {
+        m_scaled = m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+    }
+    return m_scaled;
 }
 
 void PictureWidget::set_pressable(bool pressable) {
@@ -33,8 +62,9 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect inside = contentsRect();
     if (!m_image.isNull()) {
+        const QRect place = picture_rect();
         painter.setClipRect(inside);
-        painter.drawImage(inside.topLeft(), m_image);
+        painter.drawImage(place.topLeft(), image_at(place.size()));
         painter.setClipping(false);
     }
     if (hasFocus()) {
@@ -85,9 +115,10 @@ PictureBoxView::PictureBoxView(PictureBox& model, QWidget& client)
 }
 
 void PictureBoxView::property_changed(Property p) {
-    if (p == Property::Graphic && model())
+    if (p == Property::Graphic && model()) {
+        picture()->set_fit(m_box->fit());
         picture()->set_picture(m_box->picture());
-    else
+    } else
         ControlView::property_changed(p);
 }
 

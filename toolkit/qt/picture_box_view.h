@@ -9,7 +9,8 @@
 namespace kiv::toolkit::qt {
 
 // Paints a picture unscaled from the top-left corner of its inside, cut off
-// at the edges; with no picture only the background shows.
+// at the edges, or whole and centred, scaled down smoothly where it is larger
+// than the inside; with no picture only the background shows.
 class PictureWidget : public QFrame {
     Q_OBJECT
 public:
@@ -18,6 +19,9 @@ public:
     // The widget keeps `picture` so that the pixels it draws stay alive.
     void set_picture(Picture picture);
     [[nodiscard]] const QImage& image() const { return m_image; }
+    void set_fit(PictureFit fit);
+    // Where the picture is drawn, in the widget's coordinates.
+    [[nodiscard]] QRect picture_rect() const;
     // Space or Enter click a box that does something when clicked, as they
     // click a button.
     void set_pressable(bool pressable);
@@ -32,8 +36,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The picture at the size it is drawn, made again only when that changes.
+    const QImage& image_at(QSize size);
+
     Picture m_picture;
     QImage m_image;
+    QImage m_scaled;
+    PictureFit m_fit = PictureFit::Crop;
     bool m_pressed = false;
     bool m_pressable = false;
 };

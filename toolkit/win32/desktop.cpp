@@ -104,4 +104,16 @@ void Desktop::post(std::function<void()> task) {
         delete held;
 }
 
+Rect Desktop::work_area() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return {};
+    // Device pixels of the primary screen, at its dots per inch.
+    const int dpi = window_dpi(nullptr);
+    const auto twips = [dpi](LONG pixels) { return static_cast<int>(pixels * 1440 / dpi); };
+    const RECT& r = monitor.rcWork;
+    return {twips(r.left), twips(r.top), twips(r.right - r.left), twips(r.bottom - r.top)};
+}
+
 } // namespace kiv::toolkit::win32

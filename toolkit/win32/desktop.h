@@ -38,6 +38,9 @@ public:
     // Runs task on the window thread once the message loop is back there
     // (in a modal loop as well); callable from any thread.
     static void post(std::function<void()> task);
+    // The part of the primary screen that windows may take, task bars and
+    // docks left out, in twips.
+    [[nodiscard]] static Rect work_area();
 
 private:
     struct Entry {

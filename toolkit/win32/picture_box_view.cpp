@@ -1,4 +1,5 @@
 #include "toolkit/picture_box.h"
+#include "toolkit/picture_fit.h"
 #include "toolkit/win32/accessible_answers.h"
 #include "toolkit/win32/control_view.h"
 #include "toolkit/win32/dpi.h"
@@ -11,10 +12,11 @@
 namespace kiv::toolkit::win32 {
 namespace {
 
-// Draws the picture unscaled in logical pixels, top-left at the box's
-// top-left, cut off at the box's edges. Transparent parts show the box's
+// Draws the picture unscaled in logical pixels at `at` (a place inside the
+// box), cut off at the box's edges. Transparent parts show the box's
 // background; the blend is done here because user32 and gdi32 draw opaque.
-void draw_picture(HDC dc, const RECT& box, const Image& image, COLORREF background, int dpi) {
+void draw_picture(HDC dc, const RECT& box, POINT at, const Image& image, COLORREF background,
+                  int dpi) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
         return;
@@ -48,14 +50,14 @@ void draw_picture(HDC dc, const RECT& box, const Image& image, COLORREF backgrou
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
     if (dpi == standard_dpi) {
-        SetDIBitsToDevice(dc, box.left, box.top, static_cast<DWORD>(image.width),
+        SetDIBitsToDevice(dc, at.x, at.y, static_cast<DWORD>(image.width),
                           static_cast<DWORD>(image.height), 0, 0, 0,
                           static_cast<UINT>(image.height), pixels, &info, DIB_RGB_COLORS);
     } else {
         // A logical pixel covers more than one device pixel on a high-DPI
         // screen.
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, box.left, box.top, image.width * dpi / standard_dpi,
+        StretchDIBits(dc, at.x, at.y, image.width * dpi / standard_dpi,
                       image.height * dpi / standard_dpi, 0, 0, image.width, image.height, pixels,
                       &info, DIB_RGB_COLORS, SRCCOPY);
     }
@@ -106,13 +108,36 @@ public:
 
     bool draw(const DRAWITEMSTRUCT& item) override {
         FillRect(item.hDC, &item.rcItem, host().brush(background()));
-        if (const Picture& picture = picture_box().picture())
-            draw_picture(item.hDC, item.rcItem, *picture, background(), host().dpi());
+        const Picture& picture = picture_box().picture();
+        if (!picture)
+            return true;
+        const int dpi = host().dpi();
+        const RECT& box = item.rcItem;
+        // In the screen's pixels: a logical pixel covers dpi / 96 of them.
+        const Rect place = picture_place(picture_box().fit(), picture->width * dpi / standard_dpi,
+                                         picture->height * dpi / standard_dpi, box.right - box.left,
+                                         box.bottom - box.top);
+        const POINT at{box.left + place.left, box.top + place.top};
+        if (place.width >= picture->width * dpi / standard_dpi) {
+            draw_picture(item.hDC, box, at, *picture, background(), dpi);
+            return true;
+        }
+        // Scaled down once for this size, averaging what each pixel covers:
+        // GDI's own stretching drops rows and columns.
+        if (m_shrunk_from != picture || m_shrunk.width != place.width ||
+            m_shrunk.height != place.height) {
+            m_shrunk = shrink_image(*picture, place.width, place.height);
+            m_shrunk_from = picture;
+        }
+        draw_picture(item.hDC, box, at, m_shrunk, background(), standard_dpi);
         return true;
     }
 
 private:
     PictureBox& picture_box() const { return static_cast<PictureBox&>(model()); }
+
+    Image m_shrunk;
+    Picture m_shrunk_from;
 
     NativeClass native_class() const override {
         return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE, true, false, true};
@@ -138,8 +163,11 @@ private:
     }
 
     void property_changed(Property p) override {
-        if (p == Property::Graphic)
+        if (p == Property::Graphic) {
+            m_shrunk = {};
+            m_shrunk_from = nullptr;
             InvalidateRect(hwnd(), nullptr, TRUE);
+        }
     }
 
     COLORREF default_background() const override { return GetSysColor(COLOR_BTNFACE); }

@@ -105,16 +105,6 @@ private:
     std::map<const ZipArchive::Entry*, Bytes> m_read;
 };
 
-void find_all(const XmlNode& node, std::string_view name, std::vector<const XmlNode*>& found) {
-    for (const auto& child : node.children) {
-        if (child.is_text)
-            continue;
-        if (child.name == name)
-            found.push_back(&child);
-        find_all(child, name, found);
-    }
-}
-
 bool has_match_interaction(const XmlNode& node) {
     std::vector<const XmlNode*> found;
     find_all(node, "matchInteraction", found);

@@ -14,18 +14,6 @@ namespace kiv::content::files {
 
 namespace {
 
-void find_all(const XmlNode& node, std::string_view name, std::vector<const XmlNode*>& found) {
-    for (const auto& child : node.children) {
-        if (child.is_text) {
-            continue;
-        }
-        if (child.name == name) {
-            found.push_back(&child);
-        }
-        find_all(child, name, found);
-    }
-}
-
 // The text of inline XHTML: what a browser would show, <br/> and blocks as
 // line breaks.
 void write_xhtml(const XmlNode& node, PlainTextWriter& out) {

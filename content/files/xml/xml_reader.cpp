@@ -227,6 +227,17 @@ std::string XmlNode::text_content() const {
     return all;
 }
 
+void find_all(const XmlNode& node, std::string_view local_name,
+              std::vector<const XmlNode*>& found) {
+    for (const auto& child : node.children) {
+        if (child.is_text)
+            continue;
+        if (child.name == local_name)
+            found.push_back(&child);
+        find_all(child, local_name, found);
+    }
+}
+
 XmlDocument parse_xml(std::string_view bytes) {
     if (bytes.size() > limits::file_bytes) {
         XmlDocument document;

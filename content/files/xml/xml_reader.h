@@ -38,6 +38,10 @@ struct XmlNode {
     std::string text_content() const;
 };
 
+// Every element below node with this local name, in document order, added to found.
+void find_all(const XmlNode& node, std::string_view local_name,
+              std::vector<const XmlNode*>& found);
+
 struct XmlError {
     SourcePosition where;
     std::string message; // Bulgarian, with how to mend it
