@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/phrase_order.h"
 #include "content/text_list.h"
 #include "toolkit/types.h"
 
@@ -52,6 +53,9 @@ struct TestContent {
     // A test with phrases without partner on both sides sets it, so that the
     // first of those are not taken for a pair.
     std::optional<int> pair_count;
+
+    // How the main window orders the left phrases (0) and the right ones (1).
+    std::array<PhraseOrder, 2> order{PhraseOrder::Alphabet, PhraseOrder::Alphabet};
 
     // The number of correct combinations: pair_count, never more than the
     // shorter list, and without it the length of the shorter list.

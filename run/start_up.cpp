@@ -3,6 +3,7 @@
 #include "content/numbers.h"
 #include "run/apply_appearance.h"
 #include "run/kiv.h"
+#include "run/phrase_order.h"
 
 #include <deque>
 #include <string_view>
@@ -53,6 +54,8 @@ void Kiv::Fill_Id_Lists() {
 }
 
 void Kiv::Fill_Phrase_Lists() {
+    for (std::size_t side = 0; side < 2; ++side)
+        Slowo[side].set_order(phrase_list_order(m_content.order[side], m_content.Danni[side]));
     Slowo[0].add_all(m_content.Danni[0].entries());
     Slowo[1].add_all(m_content.Danni[1].entries());
 }

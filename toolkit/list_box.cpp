@@ -15,13 +15,17 @@ const std::string& ListBox::text(int index) const {
     return m_entries[static_cast<std::size_t>(index)];
 }
 
+bool ListBox::less(const std::string& a, const std::string& b) const {
+    return (m_order ? m_order(a, b) : collate(a, b)) < 0;
+}
+
 int ListBox::insert_position(const std::string& text) const {
     if (!m_sorted)
         return count();
     // After any entries that sort equal, so equal texts keep their adding order.
-    auto it = std::upper_bound(
-        m_entries.begin(), m_entries.end(), text,
-        [](const std::string& a, const std::string& b) { return collate(a, b) < 0; });
+    auto it =
+        std::upper_bound(m_entries.begin(), m_entries.end(), text,
+                         [this](const std::string& a, const std::string& b) { return less(a, b); });
     return static_cast<int>(it - m_entries.begin());
 }
 
@@ -50,9 +54,9 @@ void ListBox::add_all(const std::vector<std::string>& texts) {
     // Adding one by one at the upper bound is a stable sort merged after the
     // equal entries already there; doing it at once avoids moving the whole
     // list for every entry.
-    const auto less = [](const std::string& a, const std::string& b) { return collate(a, b) < 0; };
     std::vector<std::string> incoming(texts);
-    std::stable_sort(incoming.begin(), incoming.end(), less);
+    std::stable_sort(incoming.begin(), incoming.end(),
+                     [this](const std::string& a, const std::string& b) { return less(a, b); });
     std::vector<std::string> merged;
     merged.reserve(m_entries.size() + incoming.size());
     std::vector<int> new_positions;

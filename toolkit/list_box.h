@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiv::toolkit {
@@ -18,10 +19,17 @@ namespace kiv::toolkit {
 // one keeps the selection on the same entry; clearing runs nothing.
 class ListBox : public Control {
 public:
+    // How a sorted list orders two texts: negative when a goes before b, 0
+    // when either may stand first, positive otherwise.
+    using Order = std::function<int(std::string_view a, std::string_view b)>;
+
     explicit ListBox(std::string name, bool sorted = false)
         : Control(ControlKind::ListBox, std::move(name)), m_sorted(sorted) {}
 
     [[nodiscard]] bool sorted() const { return m_sorted; }
+    // A sorted list follows the alphabet (collate) unless given another
+    // order; set it while the list is empty, entries already in it stay put.
+    void set_order(Order order) { m_order = std::move(order); }
 
     [[nodiscard]] int count() const { return static_cast<int>(m_entries.size()); }
     // Reading at a position outside the list yields the empty text.
@@ -60,9 +68,11 @@ public:
 
 private:
     int insert_position(const std::string& text) const;
+    [[nodiscard]] bool less(const std::string& a, const std::string& b) const;
     void move_selection(int index);
 
     bool m_sorted;
+    Order m_order;
     std::vector<std::string> m_entries;
     int m_selected = -1;
     TextBox* m_row_verdict = nullptr;

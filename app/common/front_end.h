@@ -109,6 +109,7 @@ concept PictureDecoderLike = std::default_initializable<Decoder> &&
 // description takes them from here and adds its screen fonts.
 struct PlatformCore {
     static constexpr auto collate = &toolkit::collate;
+    static constexpr auto collate_numbers = &toolkit::collate_numbers;
     static constexpr auto set_collation_locale = &toolkit::set_collation_locale;
     static constexpr auto parse_xml = &content::files::parse_xml;
 };
@@ -117,6 +118,7 @@ template <typename F>
 concept PlatformServices = requires(std::string_view text, const std::string& locale) {
     { F::screen_fonts() } -> std::same_as<std::shared_ptr<const toolkit::ScreenFonts>>;
     { F::collate(text, text) } -> std::same_as<int>;
+    { F::collate_numbers(text, text) } -> std::same_as<int>;
     F::set_collation_locale(locale);
     F::parse_xml(text).root;
     F::parse_xml(text).error;

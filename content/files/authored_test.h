@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content/phrase_order.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -111,6 +114,8 @@ struct AuthoredTest {
     std::vector<AuthoredPhrase> right_only;
     // Rarely needed details; empty for every test a teacher writes.
     AuthoredStore store;
+    // How the main window orders the left phrases and the right ones.
+    std::array<PhraseOrder, 2> order{PhraseOrder::Alphabet, PhraseOrder::Alphabet};
     // Set when the file asks for the learners' results to be kept.
     std::optional<AuthoredResults> results;
 };

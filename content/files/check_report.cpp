@@ -27,12 +27,20 @@ CheckReport check_report(const std::string& file_name, const LoadResult& result)
         if (read_number(c.Spis_graf.text(k)) != 0 &&
             c.Graphika[static_cast<std::size_t>(k)].picture)
             ++pictures;
-    const std::string text = escape_controls(file_name) + ": наред: " + std::to_string(pairs) +
-                             " двойки, " +
-                             "фрази без двойка: " + std::to_string(c.Danni[0].count() - pairs) +
-                             " вляво и " + std::to_string(c.Danni[1].count() - pairs) +
-                             " вдясно, обяснения: " + std::to_string(explanations) +
-                             ", картини: " + std::to_string(pictures) + "\n";
+    std::string text = escape_controls(file_name) + ": наред: " + std::to_string(pairs) +
+                       " двойки, " +
+                       "фрази без двойка: " + std::to_string(c.Danni[0].count() - pairs) +
+                       " вляво и " + std::to_string(c.Danni[1].count() - pairs) +
+                       " вдясно, обяснения: " + std::to_string(explanations) +
+                       ", картини: " + std::to_string(pictures) + "\n";
+    // Warnings come after the summary: the test is good and opens as it is.
+    for (const auto& w : result.warnings)
+        text += escape_controls(describe({w.file, w.where, "Внимание: " + w.message})) + "\n";
+    if (result.more_warnings > 0)
+        text += escape_controls(file_name) + ": Внимание: има още " +
+                std::to_string(result.more_warnings) +
+                (result.more_warnings == 1 ? " предупреждение" : " предупреждения") +
+                "; вижте първо показаните.\n";
     return {text, 0};
 }
 

@@ -1,6 +1,8 @@
 #include "content/files/file_access.h"
 
+#include "content/files/import_text.h"
 #include "platform/final_path.h"
+#include "platform/stored_name.h"
 
 #include <fstream>
 #include <optional>
@@ -37,7 +39,53 @@ bool is_inside(const fs::path& folder, const fs::path& path) {
     return true;
 }
 
+// Enough to compare names a teacher may write in other case: ASCII and
+// Cyrillic letters.
+std::string case_blind(const fs::path& name) {
+    return lower_case(path_to_utf8(name));
+}
+
+// Folders with more entries are not looked through for a name in other case.
+constexpr std::size_t most_listed_entries = 100000;
+
 } // namespace
+
+std::optional<fs::path> FolderAccess::entry_in_other_case(const fs::path& folder,
+                                                          const fs::path& part) const {
+    auto [listed, fresh] = m_listed.try_emplace(folder);
+    if (fresh) {
+        std::error_code ec;
+        std::size_t entries = 0;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (++entries > most_listed_entries)
+                break;
+            const fs::path name = it->path().filename();
+            // Of several, the first by name, whatever order the folder lists.
+            auto [at, inserted] = listed->second.try_emplace(case_blind(name), name);
+            if (!inserted && name < at->second)
+                at->second = name;
+        }
+    }
+    const auto found = listed->second.find(case_blind(part));
+    if (found == listed->second.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> FolderAccess::stored_path(std::string_view relative_path) const {
+    fs::path at = m_folder;
+    std::string stored;
+    for (const fs::path& part : path_from_utf8(relative_path)) {
+        std::optional<fs::path> name = platform::stored_name(at / part);
+        if (!name)
+            name = entry_in_other_case(at, part);
+        if (!name)
+            return std::nullopt;
+        at /= *name;
+        stored += (stored.empty() ? "" : "/") + path_to_utf8(*name);
+    }
+    return stored;
+}
 
 FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_t max_bytes) const {
     std::error_code ec;
@@ -45,6 +93,12 @@ FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_
     if (!folder)
         return {Status::Unreadable, {}};
     const fs::path joined = m_folder / path_from_utf8(relative_path);
+    // The name as written against the names as stored, part by part.
+    const std::optional<std::string> stored = stored_path(relative_path);
+    if (!stored)
+        return {Status::Missing, {}};
+    if (*stored != relative_path)
+        return {Status::OtherCase, {}, *stored};
     if (!fs::exists(fs::symlink_status(joined, ec)))
         return {Status::Missing, {}};
     // Every link and junction on the way is followed before the check, so
@@ -80,8 +134,13 @@ FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_
 
 FileAccess::Result MemoryFiles::read(std::string_view relative_path, std::size_t max_bytes) const {
     const auto it = m_files.find(relative_path);
-    if (it == m_files.end())
+    if (it == m_files.end()) {
+        const std::string blind = lower_case(relative_path);
+        for (const auto& [path, bytes] : m_files)
+            if (lower_case(path) == blind)
+                return {Status::OtherCase, {}, path};
         return {Status::Missing, {}};
+    }
     if (it->second.size() > max_bytes)
         return {Status::TooLarge, {}};
     return {Status::Read, it->second};

@@ -226,6 +226,7 @@ ReadResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
     }
     if (result.errors.empty()) {
         result.test = std::move(m_test);
+        result.warnings = m_warnings.take(result.more_warnings);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "content/files/authored_test.h"
 #include "content/files/read_result.h"
+#include "content/files/test_warnings.h"
 #include "content/files/text_checks.h"
 
 #include <cstddef>
@@ -71,9 +72,13 @@ std::string instruction_text(std::string_view text);
 class AuthoredTestBuilder {
 public:
     explicit AuthoredTestBuilder(std::string file_name)
-        : m_file(std::move(file_name)), m_errors(m_file) {}
+        : m_file(std::move(file_name)), m_errors(m_file), m_warnings(m_file) {}
 
     void error(SourcePosition where, std::string message);
+    // Kept with the test when it has no error.
+    void warn(SourcePosition where, std::string message) {
+        m_warnings.add(where, std::move(message));
+    }
     bool failed() const { return !m_errors.empty(); }
     // So many errors that a reader had better stop: the teacher mends these
     // first.
@@ -98,6 +103,7 @@ private:
     std::string m_file;
     AuthoredTest m_test;
     ErrorList m_errors;
+    WarningList m_warnings;
     // A reader asked too_many_errors() and was told to stop.
     mutable bool m_stopped = false;
 };

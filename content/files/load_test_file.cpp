@@ -6,6 +6,7 @@
 #include "content/files/test_checks.h"
 #include "content/files/test_layout.h"
 #include "content/files/test_pictures.h"
+#include "content/files/test_warnings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -45,6 +46,17 @@ std::optional<LoadError> read_bytes(const std::filesystem::path& file, const std
     return std::nullopt;
 }
 
+// The reader's warnings with the ones every test gets, by place.
+LoadResult with_warnings(LoadResult loaded, ReadResult& read, const std::string& file_name) {
+    if (!loaded.content || !loaded.authored)
+        return loaded;
+    WarningList warnings(file_name);
+    warnings.add_all(std::move(read.warnings), read.more_warnings);
+    warn_about_look_alikes(*loaded.authored, warnings);
+    loaded.warnings = warnings.take(loaded.more_warnings);
+    return loaded;
+}
+
 } // namespace
 
 LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
@@ -70,7 +82,8 @@ LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
     ReadResult read = read_kiv_file(bytes, file_name);
     if (!read.test)
         return failed(std::move(read.errors));
-    return make_test_content(std::move(*read.test), file_name, files, decoder);
+    return with_warnings(make_test_content(std::move(*read.test), file_name, files, decoder), read,
+                         file_name);
 }
 
 LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
@@ -85,8 +98,8 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
     ReadResult read = read_authored_test(path, bytes, selector);
     if (!read.test)
         return failed(std::move(read.errors));
-    LoadResult loaded =
-        make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder);
+    LoadResult loaded = with_warnings(
+        make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder), read, path);
     // A teacher's test: its pictures were not drawn for the picture area.
     if (loaded.content)
         loaded.content->fit_pictures = true;

@@ -6,6 +6,7 @@
 #include "content/test_content.h"
 #include "toolkit/picture_decoder.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ struct LoadResult {
     // What the file said, for a writer that converts it.
     std::optional<AuthoredTest> authored;
     std::vector<LoadError> errors;
+    // With a test: what does not keep it from opening but may not be what
+    // its teacher meant, by place (the earliest few dozen), and how many more
+    // there are; `kiv --check` shows them.
+    std::vector<LoadError> warnings{};
+    std::size_t more_warnings = 0;
 };
 
 // The one way in for every kind of test file: a file on disk by its path in

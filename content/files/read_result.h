@@ -2,6 +2,7 @@
 
 #include "content/files/authored_test.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ namespace kiv::content::files {
 struct ReadResult {
     std::optional<AuthoredTest> test;
     std::vector<LoadError> errors;
+    // With a test: what may not be what the teacher meant, by place (the
+    // earliest few dozen), and how many more there are.
+    std::vector<LoadError> warnings{};
+    std::size_t more_warnings = 0;
 
     bool ok() const { return test.has_value(); }
 };

@@ -41,6 +41,7 @@ LaidOutTest lay_out_test(const AuthoredTest& t) {
     c.Ukazanie = t.instruction;
     c.address = s.address.value_or("");
     c.pair_count = static_cast<int>(pairs);
+    c.order = t.order;
 
     const std::size_t items =
         std::max({least_items, left_count, pairs + s.explanations_after_pairs.size(),

@@ -141,6 +141,14 @@ private:
                              "“ е връзка към файл извън папката на теста. Копирайте самата "
                              "картина в папката на теста.");
             return nullptr;
+        case FileAccess::Status::OtherCase:
+            error(where, "Картината „" + name +
+                             "“ е записана в теста с други главни и малки "
+                             "букви: файлът се казва „" +
+                             file.stored_path +
+                             "“. Напишете името точно така, за да се отваря тестът еднакво в "
+                             "Windows и в Linux.");
+            return nullptr;
         case FileAccess::Status::Unreadable:
             error(where, "Картината „" + name +
                              "“ не може да се прочете. Проверете правата за достъп до файла и "

@@ -64,6 +64,47 @@ TEST_F(FolderAccessTest, ReadsFilesUnderTheFolderByUtf8Names) {
     EXPECT_EQ(files.read("картини/връх.tpic", 10).status, FileAccess::Status::TooLarge);
 }
 
+// Windows finds a file by its name in any letter case, Linux does not: both
+// refuse a name written in other case than stored, and say the stored one.
+TEST_F(FolderAccessTest, ANameInOtherCaseIsRefusedWithTheNameTheFileHas) {
+    const fs::path test = m_root / "test";
+    fs::create_directories(test / "Flags");
+    write(test / "Flags" / "BULGARIA.PNG", kiv::test_support::tpic(2, 2));
+    write(test / path_from_utf8("картини/Мусала.tpic"), kiv::test_support::tpic(2, 2));
+    const FolderAccess files(test);
+    struct Case {
+        const char* written;
+        FileAccess::Status status;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Flags/BULGARIA.PNG", FileAccess::Status::Read, ""},
+        {"Flags/bulgaria.png", FileAccess::Status::OtherCase, "Flags/BULGARIA.PNG"},
+        {"flags/BULGARIA.PNG", FileAccess::Status::OtherCase, "Flags/BULGARIA.PNG"},
+        {"FLAGS/Bulgaria.Png", FileAccess::Status::OtherCase, "Flags/BULGARIA.PNG"},
+        {"КАРТИНИ/мусала.tpic", FileAccess::Status::OtherCase, "картини/Мусала.tpic"},
+        {"flags", FileAccess::Status::OtherCase, "Flags"},
+        {"flags/romania.png", FileAccess::Status::Missing, ""},
+        {"картини/Мусала.png", FileAccess::Status::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        const FileAccess::Result r = files.read(c.written, 1000);
+        EXPECT_EQ(r.status, c.status) << c.written;
+        EXPECT_EQ(r.stored_path, c.stored) << c.written;
+    }
+
+    std::ofstream(test / "t.kiv") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                                     "picture = \"flags\\\\bulgaria.png\"\n";
+    const kiv::test_support::TestPictureDecoder decoder;
+    const std::string path = path_to_utf8(test / "t.kiv");
+    const LoadResult r = load_test_file(path, decoder);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(describe(r.errors[0]),
+              path + ":5:11: Картината „flags\\bulgaria.png“ е записана в теста с други главни "
+                     "и малки букви: файлът се казва „Flags/BULGARIA.PNG“. Напишете името точно "
+                     "така, за да се отваря тестът еднакво в Windows и в Linux.");
+}
+
 TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
     const fs::path test = m_root / "test";
     if (!link(m_root / "outside.tpic", test / "link.tpic") || !link(m_root, test / "up") ||

@@ -32,6 +32,12 @@ void PrintTo(const Twin& twin, std::ostream* out) {
     *out << twin.imported;
 }
 
+std::string plain_lines(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
 std::string example(const char* name) {
     return std::string(KIV_SOURCE_DIR) + "/examples/" + name;
 }
@@ -44,6 +50,9 @@ TestContent load(const char* name) {
     for (const auto& e : loaded.errors)
         errors += e.message + "\n";
     EXPECT_TRUE(loaded.content) << name << ": " << errors;
+    // The samples are what a teacher should write: nothing to warn about.
+    for (const auto& w : loaded.warnings)
+        ADD_FAILURE() << name << ": " << w.where.line << ":" << w.where.column << ": " << w.message;
     return loaded.content ? std::move(*loaded.content) : TestContent{};
 }
 
@@ -89,7 +98,9 @@ TEST_P(ImportedSamples, GiveTheContentAndGradeOfTheirKivTwin) {
     ASSERT_FALSE(settings.empty());
     ASSERT_FALSE(native_settings.empty());
     if (GetParam().has_title) {
-        EXPECT_EQ(imported.Ukazanie, native.Ukazanie);
+        // The importers end the instruction's lines in CR LF, a teacher's
+        // file in LF: the learner sees the same lines.
+        EXPECT_EQ(plain_lines(imported.Ukazanie), native.Ukazanie);
     } else {
         EXPECT_FALSE(imported.Ukazanie.empty());
         settings.erase(settings.begin());

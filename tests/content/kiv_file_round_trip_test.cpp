@@ -14,15 +14,24 @@ namespace {
 using namespace kiv::content::files;
 using kiv::content::TestContent;
 
-// The test without the places in its file.
+// A text with its CR LF line ends as LF: how the writer writes the
+// instruction, in plain lines.
+std::string plain_lines(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
+// The test without the places in its file, the instruction in plain lines.
 void expect_same(const AuthoredTest& a, const AuthoredTest& b) {
     EXPECT_EQ(a.title, b.title);
-    EXPECT_EQ(a.instruction, b.instruction);
+    EXPECT_EQ(plain_lines(a.instruction), b.instruction);
     EXPECT_EQ(a.layout.window_width, b.layout.window_width);
     EXPECT_EQ(a.layout.left_list_left, b.layout.left_list_left);
     EXPECT_EQ(a.layout.left_list_width, b.layout.left_list_width);
     EXPECT_EQ(a.layout.right_list_left, b.layout.right_list_left);
     EXPECT_EQ(a.layout.right_list_width, b.layout.right_list_width);
+    EXPECT_EQ(a.order, b.order);
     ASSERT_EQ(a.pairs.size(), b.pairs.size());
     for (std::size_t k = 0; k < a.pairs.size(); ++k) {
         EXPECT_EQ(a.pairs[k].left, b.pairs[k].left) << k;
@@ -59,7 +68,7 @@ void expect_same(const TestContent& a, const TestContent& b) {
     ASSERT_EQ(a.Otgowor.size(), b.Otgowor.size());
     for (std::size_t k = 0; k < a.Otgowor.size(); ++k)
         EXPECT_EQ(a.Otgowor[k].entries(), b.Otgowor[k].entries()) << "Otgowor " << k;
-    EXPECT_EQ(a.Ukazanie, b.Ukazanie);
+    EXPECT_EQ(plain_lines(a.Ukazanie), b.Ukazanie);
     EXPECT_EQ(a.Spis_graf.entries(), b.Spis_graf.entries());
     ASSERT_EQ(a.Graphika.size(), b.Graphika.size());
     for (std::size_t k = 0; k < a.Graphika.size(); ++k) {
@@ -69,6 +78,7 @@ void expect_same(const TestContent& a, const TestContent& b) {
     }
     EXPECT_EQ(a.address, b.address);
     EXPECT_EQ(a.correct_combinations(), b.correct_combinations());
+    EXPECT_EQ(a.order, b.order);
 }
 
 AuthoredTest read_or_fail(std::string_view bytes, const std::string& name) {
@@ -113,6 +123,32 @@ TEST(KivFileRoundTrip, TextsThatTomlMustEscapeSurvive) {
     expect_same(t, read_or_fail(written, "escapes"));
 }
 
+// A teacher writes the instruction in plain lines and nothing else; the
+// writer does the same, whatever line ends the test came with.
+TEST(KivFileRoundTrip, InstructionIsWrittenInPlainLines) {
+    struct Case {
+        std::string instruction;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"Първи ред\r\nВтори ред\r\n", "instruction = \"\"\"\nПърви ред\nВтори ред\n\"\"\"\n"},
+        {"Първи ред\nВтори ред", "instruction = \"\"\"\nПърви ред\nВтори ред\"\"\"\n"},
+        // A CR that ends no line is kept, escaped.
+        {"a\rb\r\nc\r", "instruction = \"\"\"\na\\rb\nc\\r\"\"\"\n"},
+        {"Един ред\r\n", "instruction = \"\"\"\nЕдин ред\n\"\"\"\n"},
+        {"Без край на реда", "instruction = \"Без край на реда\"\n"},
+    };
+    for (const Case& c : cases) {
+        AuthoredTest t;
+        t.title = "t";
+        t.instruction = c.instruction;
+        t.pairs = {AuthoredPair{"a", "b", {}, {}, {}, {}}};
+        const std::string written = write_kiv_file(t);
+        EXPECT_NE(written.find("\n" + c.written), std::string::npos) << written;
+        EXPECT_EQ(read_or_fail(written, "plain").instruction, plain_lines(c.instruction));
+    }
+}
+
 TEST(KivFileRoundTrip, ResultsTableComesBackInEachForm) {
     AuthoredTest t = read_or_fail(kiv::content::built_in_test_file(), "built-in");
     EXPECT_FALSE(t.results);
@@ -129,6 +165,20 @@ TEST(KivFileRoundTrip, ResultsTableComesBackInEachForm) {
         ASSERT_TRUE(again.results);
         EXPECT_GT(again.results->folder_where.line, 1) << written;
     }
+}
+
+TEST(KivFileRoundTrip, OrderOfEachListComesBack) {
+    using kiv::content::PhraseOrder;
+    AuthoredTest t = read_or_fail(kiv::content::built_in_test_file(), "built-in");
+    // The alphabet on both sides is what a file without [order] means.
+    EXPECT_EQ(write_kiv_file(t).find("[order]"), std::string::npos);
+    for (const auto left : {PhraseOrder::Alphabet, PhraseOrder::Numbers, PhraseOrder::AsWritten})
+        for (const auto right :
+             {PhraseOrder::Alphabet, PhraseOrder::Numbers, PhraseOrder::AsWritten}) {
+            t.order = {left, right};
+            const std::string written = write_kiv_file(t);
+            expect_same(t, read_or_fail(written, "order"));
+        }
 }
 
 TEST(KivFileRoundTrip, ResultsTableAsATeacherWritesIt) {

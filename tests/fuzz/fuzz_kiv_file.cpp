@@ -67,7 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < a.Otgowor.size(); ++k)
         if (a.Otgowor[k].entries() != b.Otgowor[k].entries())
             fail("explanations differ");
-    if (a.Ukazanie != b.Ukazanie || a.Spis_graf.entries() != b.Spis_graf.entries() ||
+    // The writer writes the instruction in plain lines: a CR LF comes back
+    // as LF.
+    std::string instruction = a.Ukazanie;
+    for (std::size_t at = instruction.find("\r\n"); at != std::string::npos;
+         at = instruction.find("\r\n", at))
+        instruction.erase(at, 1);
+    if (instruction != b.Ukazanie || a.Spis_graf.entries() != b.Spis_graf.entries() ||
         a.address != b.address || a.correct_combinations() != b.correct_combinations() ||
         a.Graphika.size() != b.Graphika.size())
         fail("instruction, picture flags, address or pairs differ");

@@ -2,9 +2,9 @@
 
 // What every importer promises whatever bytes it is given, checked after each
 // run of a fuzz target: a whole test or errors, never both or neither; every
-// error names the file and a place that exists; a test keeps every limit of
-// limits.h, and every text in it is well-formed UTF-8 (a list box shows
-// nothing else). The limits are checked here by hand, not by check_test, so
+// error and warning names the file and a place that exists; a test keeps
+// every limit of limits.h, and every text in it is well-formed UTF-8 (a list
+// box shows nothing else). The limits are checked here by hand, not by check_test, so
 // that a fault in the one checker is caught too.
 
 #include "content/files/import_text.h"
@@ -47,7 +47,16 @@ inline void check(const ReadResult& result, const std::string& file) {
         require(!error.message.empty(), "error message");
         require(invalid_utf8_offset(error.message) == std::string_view::npos, "message UTF-8");
     }
+    // Warnings come with a test only, as few as errors, each at a place of
+    // the file.
+    require(result.warnings.size() <= limits::reported_errors, "warnings capped");
+    for (const auto& warning : result.warnings) {
+        require(warning.file == file, "warning names the file");
+        require(warning.where.line >= 0 && warning.where.column >= 0, "warning place");
+        require(invalid_utf8_offset(warning.message) == std::string_view::npos, "warning UTF-8");
+    }
     if (!result.test) {
+        require(result.warnings.empty() && result.more_warnings == 0, "no warnings without a test");
         return;
     }
     const AuthoredTest& test = *result.test;

@@ -3,12 +3,14 @@
 #include "platform/data_folder.h"
 #include "platform/random.h"
 #include "platform/sha256.h"
+#include "platform/windows_1251.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -84,5 +86,34 @@ TEST(PlatformServices, DataFolderIsUnderLocalAppData) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.parent_path()));
 }
 #endif
+
+// The platform's table of code page 1251 (ICU's on Linux, Windows' own under
+// Wine) gives the letters and signs a Bulgarian spreadsheet holds.
+TEST(PlatformServices, Windows1251ReadsAsTheCyrillicCodePage) {
+    using kiv::platform::utf8_from_windows_1251;
+    const std::pair<unsigned char, const char*> table[] = {
+        {0x41, "A"}, {0xC0, "А"}, {0xDF, "Я"}, {0xE0, "а"},      {0xFF, "я"},  {0xFA, "ъ"},
+        {0xFC, "ь"}, {0xA8, "Ё"}, {0xB8, "ё"}, {0xB2, "І"},      {0xB3, "і"},  {0x84, "„"},
+        {0x93, "“"}, {0x94, "”"}, {0x96, "–"}, {0x97, "—"},      {0xB9, "№"},  {0xAB, "«"},
+        {0xBB, "»"}, {0x85, "…"}, {0x88, "€"}, {0xA0, "\u00A0"}, {0x0A, "\n"},
+    };
+    for (const auto& [byte, utf8] : table)
+        EXPECT_EQ(utf8_from_windows_1251(std::string(1, static_cast<char>(byte))), utf8)
+            << static_cast<int>(byte);
+    // Every byte but 0x98 is one character; 0x98 is none, wherever it stands.
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const auto text = utf8_from_windows_1251(std::string(1, static_cast<char>(b)));
+        if (b == 0x98) {
+            EXPECT_FALSE(text);
+            continue;
+        }
+        ASSERT_TRUE(text) << b;
+        EXPECT_GE(text->size(), 2u) << b;
+        EXPECT_LE(text->size(), 3u) << b;
+    }
+    EXPECT_FALSE(utf8_from_windows_1251("\xCC\xF3\x98\xF1"));
+    EXPECT_EQ(utf8_from_windows_1251(""), "");
+    EXPECT_EQ(utf8_from_windows_1251("\xD1\xEE\xF4\xE8\xFF;1\r\n"), "София;1\r\n");
+}
 
 } // namespace

@@ -406,6 +406,11 @@ void TestAdapters::text_boxes_and_label() {
     QCOMPARE(page->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(page->toPlainText(), QStringLiteral("ред 1\nред 2"));
     QCOMPARE(page->document()->blockCount(), 2);
+    // A teacher's instruction ends its lines in LF alone: the same lines.
+    m_model->page.set_text("ред 1\nред 2\nред 3\n");
+    QCOMPARE(page->toPlainText(), QStringLiteral("ред 1\nред 2\nред 3\n"));
+    QCOMPARE(page->document()->blockCount(), 4);
+    m_model->page.set_text("ред 1\r\nред 2");
     QCOMPARE(caption->text(), QStringLiteral("Надпис"));
 
     // The learner cannot type into a read-only box.

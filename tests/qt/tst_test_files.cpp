@@ -494,7 +494,10 @@ void TestTestFiles::convert_writes_a_kiv_file() {
     QVERIFY(from.content && written.content);
     for (int list = 0; list < 4; ++list)
         QCOMPARE(written.content->Danni[list].entries(), from.content->Danni[list].entries());
-    QCOMPARE(written.content->Ukazanie, from.content->Ukazanie);
+    // Written in plain lines: the CR of each CR LF line end is left out.
+    QString instruction = QString::fromStdString(from.content->Ukazanie);
+    instruction.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(QString::fromStdString(written.content->Ukazanie), instruction);
     QCOMPARE(written.content->correct_combinations(), from.content->correct_combinations());
     QCOMPARE(written.content->Otgowor.size(), from.content->Otgowor.size());
     for (std::size_t k = 0; k < from.content->Otgowor.size(); ++k)

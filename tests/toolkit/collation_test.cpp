@@ -57,3 +57,49 @@ TEST_F(Collation, FillingAtOnceGivesTheOrderAndSelectionOfAddingOneByOne) {
     EXPECT_EQ(told.size(), incoming.size());
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
 }
+
+// Pairs in the order collate_numbers must give them; the alphabet (collate)
+// puts the ones marked so the other way round.
+struct NumberOrderCase {
+    const char* first;
+    const char* second;
+    bool alphabet_disagrees;
+};
+
+TEST_F(Collation, DigitsReadAsNumbersOrderTheNumbersByTheirSize) {
+    const NumberOrderCase cases[] = {
+        {"1", "2", false},
+        {"2", "10", true},
+        {"9", "10", true},
+        {"10", "100", false},
+        {"99", "100", true},
+        {"101", "350", false},
+        {"2 ябълки", "10 круши", true}, // the number first, the words after it
+        {"Глава 9", "глава 12", true},  // case still ignored
+        {"глава 12", "Глава 13", false},
+        {"ред 2, стих 9", "ред 2, стих 10", true}, // every run of digits
+        {"а1б2", "а1б10", true},
+        {"Април", "Май", false}, // letters keep the alphabet
+        {"350", "Април", false}, // digits before letters
+        {"Ю 7", "Я 3", false},   // the letter decides before the number
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(kiv::toolkit::collate_numbers(c.first, c.second), 0)
+            << c.first << " | " << c.second;
+        EXPECT_GT(kiv::toolkit::collate_numbers(c.second, c.first), 0)
+            << c.second << " | " << c.first;
+        EXPECT_EQ(collate(c.first, c.second) > 0, c.alphabet_disagrees)
+            << c.first << " | " << c.second;
+    }
+    EXPECT_EQ(kiv::toolkit::collate_numbers("ДЕН 5", "ден 5"), 0);
+}
+
+TEST_F(Collation, ListWithAnOrderOfItsOwnKeepsItForEveryAdd) {
+    kiv::toolkit::ListBox list{"l", true};
+    list.set_order(&kiv::toolkit::collate_numbers);
+    list.add_all({"100", "2", "Глава 10", "1", "глава 9", "10"});
+    EXPECT_EQ(list.entries(),
+              (std::vector<std::string>{"1", "2", "10", "100", "глава 9", "Глава 10"}));
+    EXPECT_EQ(list.add("11"), 3);
+    EXPECT_EQ(list.add("Глава 2"), 5);
+}

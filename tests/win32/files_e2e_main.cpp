@@ -418,6 +418,49 @@ Ran run_kiv(const std::wstring& exe, const std::vector<std::wstring>& args) {
     return ran;
 }
 
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+// Windows finds БЪЛГАРИЯ.PNG by any case of its name, Linux does not: kiv.exe
+// refuses the name in other case as the Linux program does, and says the
+// file's name. A CSV of old Excel, in code page 1251, is read through
+// MultiByteToWideChar and --check says so.
+void pictures_in_other_case_and_a_1251_csv(const std::wstring& exe,
+                                           const std::filesystem::path& examples,
+                                           const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / L"Знамена");
+    std::filesystem::copy_file(examples / "vrahove" / "musala.png",
+                               folder / L"Знамена" / L"БЪЛГАРИЯ.PNG",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path test = folder / L"знаме.kiv";
+    const std::string pair = "title = \"Т\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\npicture = ";
+    write_file(test, pair + "\"знамена/българия.png\"\n");
+    Ran ran = run_kiv(exe, {L"--check", test.wstring()});
+    check(ran.exit_code == 1, "kiv.exe --check on a picture named in other case: status 1");
+    check(ran.err.find(":5:11: Картината „знамена/българия.png“ е записана в теста с други "
+                       "главни и малки букви: файлът се казва „Знамена/БЪЛГАРИЯ.PNG“.") !=
+              std::string::npos,
+          "the error says the name the file has: " + ran.err);
+    write_file(test, pair + "\"Знамена\\\\БЪЛГАРИЯ.PNG\"\n");
+    ran = run_kiv(exe, {L"--check", test.wstring()});
+    check(ran.exit_code == 0 && ran.out.find("картини: 1\n") != std::string::npos,
+          "the name as the file has it opens: " + ran.out + ran.err);
+
+    const std::filesystem::path csv = folder / L"върхове.csv";
+    // ляво;дясно / Мусала;Рила / Вихрен;Пирин, in code page 1251.
+    write_file(csv, "\xEB\xFF\xE2\xEE;\xE4\xFF\xF1\xED\xEE\r\n"
+                    "\xCC\xF3\xF1\xE0\xEB\xE0;\xD0\xE8\xEB\xE0\r\n"
+                    "\xC2\xE8\xF5\xF0\xE5\xED;\xCF\xE8\xF0\xE8\xED\r\n");
+    ran = run_kiv(exe, {L"--check", csv.wstring()});
+    check(ran.exit_code == 0 && ran.out.find(": наред: 2 двойки") != std::string::npos,
+          "kiv.exe reads a CSV in Windows-1251: " + ran.out + ran.err);
+    check(ran.out.find(":1:1: Внимание: Файлът не е в UTF-8 и е прочетен като кирилица в "
+                       "кодировка Windows-1251") != std::string::npos,
+          "--check says the CSV was read as Windows-1251: " + ran.out);
+}
+
 void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& examples) {
     // A folder and a file name with Cyrillic letters and spaces, as a
     // double-click hands them over.
@@ -513,6 +556,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
               ran.err.find("Употреба:") != std::string::npos,
           "the usage error and the usage on standard error: " + ran.err);
 
+    pictures_in_other_case_and_a_1251_csv(exe, examples, folder);
     std::filesystem::remove_all(folder);
 }
 

@@ -1,7 +1,10 @@
 #include "content/files/csv/csv_reader.h"
 
+#include "content/files/csv/csv_header_guess.h"
 #include "content/files/import_select.h"
 #include "content/files/limits.h"
+#include "content/files/windows_1251_text.h"
+#include "platform/windows_1251.h"
 
 #include <array>
 #include <string>
@@ -71,8 +74,12 @@ std::optional<CsvRecord> CsvRecordReader::next() {
             return std::nullopt;
         }
         CsvCell cell;
+        const auto quote_at = m_text.find_first_not_of(' ', m_offset);
+        if (quote_at != std::string_view::npos && m_text[quote_at] == '"' && m_separator != ' ')
+            m_offset = quote_at;
         cell.where = m_positions.at(m_offset);
         if (m_offset < m_text.size() && m_text[m_offset] == '"') {
+            cell.quoted = true;
             ++m_offset;
             for (;;) {
                 const auto quote = m_text.find('"', m_offset);
@@ -92,6 +99,8 @@ std::optional<CsvRecord> CsvRecordReader::next() {
                 }
                 break;
             }
+            while (m_offset < m_text.size() && m_text[m_offset] == ' ' && m_separator != ' ')
+                ++m_offset;
             if (m_offset < m_text.size() && m_text[m_offset] != m_separator &&
                 m_text[m_offset] != '\r' && m_text[m_offset] != '\n') {
                 m_error.emplace(m_positions.at(m_offset),
@@ -196,8 +205,46 @@ std::vector<std::string> explanation_lines(const std::string& cell) {
     return lines;
 }
 
-void add_row(const CsvRecord& record, const std::vector<Column>& columns,
-             AuthoredTestBuilder& builder) {
+// A cell as the test reads it: outside quotes, spaces at either end are
+// what a hand-written "France, Paris" leaves, not part of the phrase.
+CsvCell as_read(const CsvCell& cell) {
+    CsvCell read = cell;
+    if (cell.quoted)
+        return read;
+    const auto first = cell.text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        read.text.clear();
+        return read;
+    }
+    read.text.erase(read.text.find_last_not_of(' ') + 1);
+    read.text.erase(0, first);
+    read.where.column += static_cast<int>(first);
+    return read;
+}
+
+// A phrase in quotes keeps its spaces, which the learner does not see.
+void warn_of_quoted_spaces(const CsvCell* cell, AuthoredTestBuilder& builder) {
+    if (cell == nullptr || !cell->quoted || cell->text.empty())
+        return;
+    const bool before = cell->text.front() == ' ';
+    const bool after = cell->text.back() == ' ';
+    if (!before && !after)
+        return;
+    const char* const where = before && after ? "започва и завършва"
+                              : before        ? "започва"
+                                              : "завършва";
+    builder.warn(cell->where, "Фразата „" + cell->text + "“ е в кавички и " + where +
+                                  " с интервал, който остава част от нея, а ученикът не го "
+                                  "вижда. Ако не е нарочно, махнете интервала между "
+                                  "кавичките.");
+}
+
+void add_row(const CsvRecord& raw, const std::vector<Column>& columns, AuthoredTestBuilder& builder,
+             CsvHeaderGuess& header_guess) {
+    CsvRecord record;
+    record.reserve(raw.size());
+    for (const auto& cell : raw)
+        record.push_back(as_read(cell));
     const CsvCell* cells[4] = {};
     bool any = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
@@ -224,6 +271,8 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
     const SourcePosition where = record.front().where;
     const std::string left = text(Column::Left);
     const std::string right = text(Column::Right);
+    warn_of_quoted_spaces(cells[static_cast<std::size_t>(Column::Left)], builder);
+    warn_of_quoted_spaces(cells[static_cast<std::size_t>(Column::Right)], builder);
     if (left.empty() || right.empty()) {
         if (!text(Column::Explanation).empty() || !text(Column::Picture).empty()) {
             builder.error(where, "Обяснение и картина се дават само на двойка, а в този ред "
@@ -231,13 +280,19 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
                                  "изтрийте обяснението и картината.");
             return;
         }
+        header_guess.see_other_row();
         if (left.empty()) {
             builder.add_right_only({right, where});
         } else {
+            builder.warn(where, "Дясната клетка на реда е празна, затова „" + left +
+                                    "“ влиза в теста като лява фраза без двойка. Ако сте "
+                                    "пропуснали отговора, допишете го; ако не, оставете реда "
+                                    "така.");
             builder.add_left_only({left, where});
         }
         return;
     }
+    header_guess.see_pair(left, right, where);
     AuthoredPair pair;
     pair.left = left;
     pair.right = right;
@@ -252,6 +307,28 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
 } // namespace
 
 ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
+    // Excel before "CSV UTF-8" saves in the code page of its Windows: in a
+    // Bulgarian one, 1251. Read so, the file says where it was first not UTF-8.
+    std::string decoded;
+    std::optional<LoadError> assumed_1251;
+    if (!file_too_large(bytes)) {
+        const std::size_t bad = invalid_utf8_offset(bytes);
+        std::optional<std::string> utf8;
+        if (bad != std::string_view::npos)
+            utf8 = cyrillic_from_windows_1251(bytes);
+        if (utf8) {
+            decoded = std::move(*utf8);
+            const auto before = platform::utf8_from_windows_1251(bytes.substr(0, bad));
+            const std::size_t offset = before ? before->size() : 0;
+            assumed_1251 = LoadError{
+                file_name, PositionCounter(decoded).at(offset),
+                "Файлът не е в UTF-8 и е прочетен като кирилица в кодировка Windows-1251, "
+                "в която по-старите Excel записват CSV. Проверете, че буквите в теста са "
+                "верни; ако не са, запишете таблицата отново като „CSV UTF-8“ или като "
+                "„Unicode текст“."};
+            bytes = decoded;
+        }
+    }
     if (auto refused =
             refuse_unreadable_text(file_name, bytes, "Запишете го отново като „CSV UTF-8“.")) {
         return std::move(*refused);
@@ -264,6 +341,8 @@ ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
     CsvRecordReader reader(text, detect_csv_separator(text));
     std::vector<Column> columns(kDefaultColumns.begin(), kDefaultColumns.end());
     bool first = true;
+    bool has_header = false;
+    CsvHeaderGuess header_guess;
     while (auto record = reader.next()) {
         if (first) {
             first = false;
@@ -272,10 +351,11 @@ ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
                     break; // every row would repeat what is wrong with the header
                 }
                 columns = std::move(*header);
+                has_header = true;
                 continue;
             }
         }
-        add_row(*record, columns, builder);
+        add_row(*record, columns, builder, header_guess);
         if (builder.too_many_errors()) {
             break;
         }
@@ -283,6 +363,12 @@ ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
     if (const auto& error = reader.error()) {
         builder.error(error->first, error->second);
     }
+    if (!has_header) {
+        if (auto warning = header_guess.warning())
+            builder.warn(header_guess.where(), std::move(*warning));
+    }
+    if (assumed_1251)
+        builder.warn(assumed_1251->where, std::move(assumed_1251->message));
     return builder.finish(reader.position());
 }
 

@@ -21,10 +21,12 @@
 // these columns, and then it must name left and right.
 namespace kiv::content::files {
 
-// One cell as RFC 4180 reads it, quotes removed, and where it starts.
+// One cell as RFC 4180 reads it, quotes removed, and where it starts; a cell
+// in quotes keeps its text exactly, spaces included.
 struct CsvCell {
     std::string text;
     SourcePosition where;
+    bool quoted = false;
 };
 using CsvRecord = std::vector<CsvCell>;
 
@@ -39,7 +41,9 @@ bool looks_like_csv(std::string_view text);
 
 // Reads the records of a CSV text one by one (RFC 4180: quoted cells with
 // doubled quotes, separators and line breaks inside them; records end at CR
-// LF, LF or CR). The text is UTF-8 without its byte order mark.
+// LF, LF or CR). Spaces between a separator and a cell's quotes are not part
+// of the cell, as a hand-written "a, \"b\"" means. The text is UTF-8 without
+// its byte order mark.
 class CsvRecordReader {
 public:
     CsvRecordReader(std::string_view text, char separator);

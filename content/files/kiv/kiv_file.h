@@ -18,7 +18,9 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name);
 bool looks_like_kiv_file(std::string_view text);
 
 // The same test as Kiv's own file: reading what this writes gives the test
-// back (the places in the file aside), the store included.
+// back (the places in the file aside), the store included, except that the
+// instruction's CR LF line ends come back as LF: it is written in plain
+// lines, the way a teacher writes it, and both programs show either alike.
 std::string write_kiv_file(const AuthoredTest& test);
 
 } // namespace kiv::content::files

@@ -15,12 +15,15 @@
 namespace kiv::content::files {
 namespace {
 
-constexpr std::array root_keys{"title",     "instruction", "layout", "pair",
-                               "left_only", "right_only",  "store",  "results"};
+constexpr std::array root_keys{"title",      "instruction", "layout", "pair",   "left_only",
+                               "right_only", "order",       "store",  "results"};
 constexpr std::array layout_keys{"window_width", "left_list_left", "left_list_width",
                                  "right_list_left", "right_list_width"};
 constexpr std::array pair_keys{"left", "right", "explanation", "picture"};
 constexpr std::array results_keys{"folder", "pass_percent", "ask"};
+constexpr std::array order_keys{"left", "right"};
+// The values of left and right in [order], in the order of PhraseOrder.
+constexpr std::array order_names{"alphabet", "numbers", "as-written"};
 constexpr std::array store_keys{
     "address",        "explanation_header", "explanation_flags",   "explanations_after_pairs",
     "picture_header", "picture_flags",      "pictures_after_pairs"};
@@ -154,6 +157,44 @@ public:
                 continue;
             }
             *fields[i] = static_cast<int>(number->get());
+        }
+    }
+
+    // [order]: left and right, each one of order_names.
+    void order(const toml::table& root, std::array<PhraseOrder, 2>& out) {
+        const toml::node* node = root.get("order");
+        if (node == nullptr)
+            return;
+        const auto* table = node->as_table();
+        const std::string values = "\"alphabet\" (по азбучен ред), \"numbers\" (числата по "
+                                   "големина: 1, 2, 10) или \"as-written\" (както са във файла)";
+        if (table == nullptr) {
+            error(*node, "„order“ трябва да е таблица. Напишете ред [order], а под него left = "
+                         "и right = със стойност " +
+                             values + ".");
+            return;
+        }
+        known_keys(*table, order_keys, " в [order]");
+        for (std::size_t side = 0; side < order_keys.size(); ++side) {
+            const toml::node* value = table->get(order_keys[side]);
+            if (value == nullptr)
+                continue;
+            const auto* name = value->as_string();
+            const auto found = name == nullptr
+                                   ? order_names.end()
+                                   : std::find(order_names.begin(), order_names.end(), name->get());
+            if (found != order_names.end()) {
+                out[side] = static_cast<PhraseOrder>(found - order_names.begin());
+                continue;
+            }
+            std::string message =
+                "„" + std::string(order_keys[side]) + "“ в [order] трябва да е " + values + ".";
+            if (name != nullptr) {
+                if (const auto guess = closest_name(name->get(), order_names))
+                    message += " Може би имате предвид \"" + *guess + "\"?";
+            }
+            error(*value, message + " Поправете стойността или махнете реда, за да важи "
+                                    "азбучният ред.");
         }
     }
 
@@ -432,6 +473,7 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     if (auto instruction = reader.text(root, "instruction", false, top, ""))
         test.instruction = std::move(*instruction);
     reader.layout(root, test.layout);
+    reader.order(root, test.order);
     reader.pairs(root, test.pairs);
     test.left_only = reader.phrases(root, "left_only");
     test.right_only = reader.phrases(root, "right_only");

@@ -45,13 +45,17 @@ std::string quoted(const std::string& text) {
 }
 
 // Text with line ends as a multi-line string, one line of the file per line
-// of the text; a CR before the line end is kept as \r, so that CR LF and LF
-// both survive whatever line ends an editor gives the file.
+// of the text, as a teacher writes it: a CR LF line end is written as a plain
+// line end too, since both programs show either as a line. A CR on its own is
+// kept as \r.
 std::string multi_line(const std::string& text) {
     if (text.find('\n') == std::string::npos)
         return quoted(text);
     std::string out = "\"\"\"\n"; // the line end after the quotes is not part of the text
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
         if (c == '\n')
             out += '\n';
         else
@@ -124,6 +128,23 @@ std::string write_kiv_file(const AuthoredTest& test) {
         out += "left_list_width = " + std::to_string(l.left_list_width) + "\n";
         out += "right_list_left = " + std::to_string(l.right_list_left) + "\n";
         out += "right_list_width = " + std::to_string(l.right_list_width) + "\n";
+    }
+
+    if (test.order[0] != PhraseOrder::Alphabet || test.order[1] != PhraseOrder::Alphabet) {
+        const auto name = [](PhraseOrder order) {
+            switch (order) {
+            case PhraseOrder::Numbers:
+                return "\"numbers\"";
+            case PhraseOrder::AsWritten:
+                return "\"as-written\"";
+            case PhraseOrder::Alphabet:
+                break;
+            }
+            return "\"alphabet\"";
+        };
+        out += "\n[order]\n";
+        out += std::string("left = ") + name(test.order[0]) + "\n";
+        out += std::string("right = ") + name(test.order[1]) + "\n";
     }
 
     for (const auto& pair : test.pairs) {

@@ -4,6 +4,8 @@
 
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
+#include "content/files/test_warnings.h"
+#include "content/test_content.h"
 #include "support/test_picture_decoder.h"
 
 #include <algorithm>
@@ -78,6 +80,77 @@ TEST(CheckReport, APictureNameFromTheFileReachesTheReportEscapedAndWhole) {
     EXPECT_NE(report.text.find("x\\u0000y.png"), std::string::npos) << report.text;
     EXPECT_NE(report.text.find("\\u001B]0;owned\\u0007\\u001B[2J.png"), std::string::npos)
         << report.text;
+}
+
+// Phrases of one side that a learner cannot tell apart by their look, in a
+// test of any kind: the test opens, and --check says which and where.
+TEST(CheckReport, WarnsOfPhrasesThatDifferOnlyInCaseOrOuterSpacesAfterTheSummary) {
+    const std::string file = "title = \"t\"\n"
+                             "left_only = [\"Италия \"]\n"
+                             "right_only = [\"рим\"]\n"
+                             "[[pair]]\nleft = \"Франция\"\nright = \"Париж\"\n"   // 4
+                             "[[pair]]\nleft = \"франция\"\nright = \"Париж\"\n"   // 7
+                             "[[pair]]\nleft = \" ФРАНЦИЯ\"\nright = \"Париж \"\n" // 10
+                             "[[pair]]\nleft = \"Италия\"\nright = \"Рим\"\n";     // 13
+    const MemoryFiles none;
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult loaded = load_kiv_test(file, "t.kiv", none, decoder);
+    ASSERT_TRUE(loaded.content);
+    const CheckReport report = check_report("t.kiv", loaded);
+    EXPECT_EQ(report.exit_code, 0);
+    EXPECT_EQ(report.text,
+              "t.kiv: наред: 4 двойки, фрази без двойка: 1 вляво и 1 вдясно, обяснения: 0, "
+              "картини: 0\n"
+              "t.kiv:2:14: Внимание: Лявата фраза „Италия “ се различава от „Италия“ (ред 13) "
+              "само по интервалите в началото или в края, а ученикът ги вижда почти еднакви. "
+              "Направете ги ясно различни, за да се разбира коя се пита.\n"
+              "t.kiv:3:15: Внимание: Дясната фраза „рим“ се различава от „Рим“ (ред 13) само по "
+              "главни и малки букви, а ученикът ги вижда почти еднакви. Ако са един и същ "
+              "отговор, напишете ги еднакво; ако не, направете ги ясно различни.\n"
+              "t.kiv:7:1: Внимание: Лявата фраза „франция“ се различава от „Франция“ (ред 4) "
+              "само по главни и малки букви, а ученикът ги вижда почти еднакви. Направете ги "
+              "ясно различни, за да се разбира коя се пита.\n"
+              "t.kiv:10:1: Внимание: Лявата фраза „ ФРАНЦИЯ“ се различава от „Франция“ (ред 4) "
+              "само по главни и малки букви и по интервалите в началото или в края, а ученикът "
+              "ги вижда почти еднакви. Направете ги ясно различни, за да се разбира коя се "
+              "пита.\n"
+              "t.kiv:10:1: Внимание: Дясната фраза „Париж “ се различава от „Париж“ (ред 4) само "
+              "по интервалите в началото или в края, а ученикът ги вижда почти еднакви. Ако са "
+              "един и същ отговор, напишете ги еднакво; ако не, направете ги ясно различни.\n");
+}
+
+TEST(CheckReport, TheBuiltInTestAndAPlainOneWarnOfNothing) {
+    const MemoryFiles none;
+    const kiv::test_support::TestPictureDecoder decoder;
+    for (const std::string_view file :
+         {kiv::content::built_in_test_file(),
+          std::string_view("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                           "[[pair]]\nleft = \"ab\"\nright = \"b\"\n")}) {
+        const LoadResult loaded = load_kiv_test(file, "t.kiv", none, decoder);
+        ASSERT_TRUE(loaded.content);
+        EXPECT_TRUE(loaded.warnings.empty()) << loaded.warnings.front().message;
+    }
+}
+
+// A file that warns on every row costs the report a few dozen lines.
+TEST(CheckReport, ShowsTheEarliestWarningsAndCountsTheRest) {
+    std::string csv = "a,b\n";
+    for (int i = 0; i < 300; ++i)
+        csv += "x" + std::to_string(i) + ",\n";
+    const fs::path file = fs::temp_directory_path() /
+                          ("kiv-warnings-" + std::to_string(std::random_device{}()) + ".csv");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << csv;
+    }
+    const kiv::test_support::TestPictureDecoder decoder;
+    const CheckReport report = check_test_file(file.string(), decoder);
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    EXPECT_EQ(report.exit_code, 0);
+    EXPECT_EQ(std::count(report.text.begin(), report.text.end(), '\n'), 1 + 50 + 1) << report.text;
+    EXPECT_NE(report.text.find(":2:1: Внимание: Дясната клетка"), std::string::npos);
+    EXPECT_NE(report.text.find(": Внимание: има още 250 предупреждения"), std::string::npos);
 }
 
 } // namespace

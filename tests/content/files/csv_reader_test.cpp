@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"empty_cells", ",,\n,x,", ',', {{"", "", ""}, {"", "x", ""}}},
         RecordCase{"empty_quoted_cell", "\"\",x", ',', {{"", "x"}}},
         RecordCase{"spaces_kept", " a , b ", ',', {{" a ", " b "}}},
+        RecordCase{"spaces_around_quotes",
+                   "a,  \"b,c\" ,d\n\t \"e\"",
+                   ',',
+                   {{"a", "b,c", "d"}, {"\t \"e\""}}},
+        RecordCase{"spaces_before_quotes_with_tabs", "a\t \"b\tc\"\t", '\t', {{"a", "b\tc", ""}}},
         RecordCase{"semicolon", "a;\"b;c\";d,e", ';', {{"a", "b;c", "d,e"}}},
         RecordCase{"tab", "a\tb,c\t\"d\te\"", '\t', {{"a", "b,c", "d\te"}}},
         RecordCase{"quote_inside_unquoted_cell_is_text", "5\" disk,x", ',', {{"5\" disk", "x"}}},
@@ -124,14 +129,140 @@ TEST(CsvTest, HeaderInBulgarianNamesTheColumnsInAnyOrder) {
 }
 
 TEST(CsvTest, WithoutHeaderTheColumnsAreLeftRightExplanationPicture) {
-    const auto result = read_csv_test("t.csv", " France ,Paris,\"Seine, Île\",p.png,,\n,Geneva\n");
+    const auto result = read_csv_test("t.csv", "France,Paris,\"Seine, Île\",p.png,,\n,Geneva\n");
     ASSERT_TRUE(result.ok()) << describe(result);
     ASSERT_EQ(result.test->pairs.size(), 1u);
-    // Spaces belong to the phrase, as in every test file.
-    EXPECT_EQ(result.test->pairs[0].left, " France ");
+    EXPECT_EQ(result.test->pairs[0].left, "France");
     EXPECT_EQ(result.test->pairs[0].explanation, std::vector<std::string>{"Seine, Île"});
     EXPECT_EQ(result.test->pairs[0].picture, "p.png");
     EXPECT_EQ(testing::texts(result.test->right_only), std::vector<std::string>{"Geneva"});
+}
+
+// A CSV written by hand ("France, Paris") has spaces around its cells that
+// are no part of the phrases; in quotes, a space is the teacher's own and is
+// kept, with a warning, since the learner does not see it.
+TEST(CsvTest, OuterSpacesGoOutsideQuotesAndStayInsideThem) {
+    const auto result = read_csv_test("t.csv", "France, Paris ,  Seine\n"
+                                               "  \" Germany\" , Berlin\n"
+                                               "Italy,\"Rome \", , p.png \n");
+    ASSERT_TRUE(result.ok()) << describe(result);
+    EXPECT_EQ(testing::lefts(*result.test),
+              (std::vector<std::string>{"France", " Germany", "Italy"}));
+    EXPECT_EQ(testing::rights(*result.test),
+              (std::vector<std::string>{"Paris", "Berlin", "Rome "}));
+    EXPECT_EQ(result.test->pairs[0].explanation, std::vector<std::string>{"Seine"});
+    EXPECT_EQ(result.test->pairs[2].picture, "p.png");
+    EXPECT_EQ(result.test->pairs[2].picture_where.column, 18);
+    ASSERT_EQ(result.warnings.size(), 2u);
+    EXPECT_EQ(result.warnings[0].where.line, 2);
+    EXPECT_EQ(result.warnings[0].where.column, 3);
+    EXPECT_NE(result.warnings[0].message.find("„ Germany“ е в кавички и започва с интервал"),
+              std::string::npos)
+        << result.warnings[0].message;
+    EXPECT_EQ(result.warnings[1].where.line, 3);
+    EXPECT_EQ(result.warnings[1].where.column, 7);
+    EXPECT_NE(result.warnings[1].message.find("завършва с интервал"), std::string::npos);
+}
+
+struct WarningCase {
+    const char* name;
+    std::string bytes;
+    int line; // 0: no warning
+    int column;
+    const char* message_part;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CsvWarning : public ::testing::TestWithParam<WarningCase> {};
+
+// A row the teacher may not have meant as Kiv reads it: the test opens, and
+// `kiv --check` says what it took the row for.
+TEST_P(CsvWarning, OpensAndSaysWhatItTookTheRowFor) {
+    const WarningCase& c = GetParam();
+    const auto result = read_csv_test("w.csv", c.bytes);
+    ASSERT_TRUE(result.ok()) << describe(result);
+    if (c.line == 0) {
+        for (const auto& w : result.warnings)
+            ADD_FAILURE() << w.where.line << ":" << w.where.column << ": " << w.message;
+        return;
+    }
+    ASSERT_EQ(result.warnings.size(), 1u);
+    const LoadError& w = result.warnings[0];
+    EXPECT_EQ(w.file, "w.csv");
+    EXPECT_EQ(w.where.line, c.line);
+    EXPECT_EQ(w.where.column, c.column);
+    EXPECT_NE(w.message.find(c.message_part), std::string::npos) << w.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Warnings, CsvWarning,
+    ::testing::Values(
+        WarningCase{"empty_right_cell", "a,b\nc,\nd,e\n", 2, 1,
+                    "Дясната клетка на реда е празна, затова „c“ влиза в теста като лява фраза "
+                    "без двойка"},
+        WarningCase{"empty_right_cell_of_spaces", "a;b\n c ;  \nd;e\n", 2, 2, "„c“ влиза"},
+        WarningCase{"header_in_other_words", "Държава;Столица\nБългария;София\nФранция;Париж\n", 1,
+                    1, "Първият ред („Държава“ и „Столица“) прилича на заглавен ред"},
+        WarningCase{"header_in_english_words", "Question,Answer\nSun,star\nMoon,satellite\n", 1, 1,
+                    "прилича на заглавен ред"},
+        WarningCase{"header_over_numbers_on_the_left", "Число;Римско\n1;I\n2;II\n350;CCCL\n", 1, 1,
+                    "заглавен ред"},
+        WarningCase{"header_over_numbers_on_the_right", "Римско;Арабско\nI;1\nII;2\nIII;3\n", 1, 1,
+                    "заглавен ред"},
+        // What must not warn: a first row of data, one number below a word
+        // proves nothing, a header of Kiv's words, numbers from the start.
+        WarningCase{"capitals_without_header", "France;Paris\nGermany;Berlin\nItaly;Rome\n", 0, 0,
+                    ""},
+        WarningCase{"one_number_below_a_word", "Число;Римско\n1;I\n", 0, 0, ""},
+        WarningCase{"a_word_among_numbers", "Нула;0\n1;I\nдве;II\n", 0, 0, ""},
+        WarningCase{"numbers_from_the_first_row", "1;I\n2;II\n10;X\n", 0, 0, ""},
+        WarningCase{"header_of_kivs_words", "ляво;дясно\n1;I\n2;II\n", 0, 0, ""},
+        WarningCase{"one_column_word_only",
+                    "Столица;Държавата на София\nБългария;София\n"
+                    "Франция;Париж\n",
+                    0, 0, ""},
+        WarningCase{"right_phrase_alone_is_meant", "a,b\n,c\n", 0, 0, ""},
+        WarningCase{"spaces_outside_quotes", "a , \"b\"\n", 0, 0, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Old Excel saves a CSV in the code page of a Bulgarian Windows, 1251: read
+// as such, with a warning that says so at the first byte that is not UTF-8.
+TEST(CsvTest, CyrillicInWindows1251IsReadAndSaidSo) {
+    const std::string bytes = "Peak;\xCF\xEB\xE0\xED\xE8\xED\xE0\r\n"         // Peak;Планина
+                              "\xCC\xF3\xF1\xE0\xEB\xE0;\xD0\xE8\xEB\xE0\r\n" // Мусала;Рила
+                              "\x84\xC2\xE8\xF5\xF0\xE5\xED\x93;\xCF\xE8\xF0\xE8\xED \xB9"
+                              "1\r\n"; // „Вихрен“;Пирин №1
+    const auto result = read_csv_test("върхове.csv", bytes);
+    ASSERT_TRUE(result.ok()) << describe(result);
+    EXPECT_EQ(testing::lefts(*result.test),
+              (std::vector<std::string>{"Peak", "Мусала", "„Вихрен“"}));
+    EXPECT_EQ(testing::rights(*result.test),
+              (std::vector<std::string>{"Планина", "Рила", "Пирин №1"}));
+    EXPECT_EQ(result.test->pairs[2].where.line, 3);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].where.line, 1);
+    EXPECT_EQ(result.warnings[0].where.column, 6);
+    EXPECT_NE(result.warnings[0].message.find("прочетен като кирилица в кодировка Windows-1251"),
+              std::string::npos);
+}
+
+// What is neither UTF-8 nor Cyrillic in 1251 keeps today's error.
+TEST(CsvTest, OtherEightBitTextIsRefusedAsNotUtf8) {
+    const std::string cases[] = {
+        "\xCEle;Paris\nM\xFCnchen;Bayern\n",             // Latin-1: letters inside Latin words
+        "\xCC\xF3\xF1\x98\xE0;\xD0\xE8\xEB\xE0\n",       // 0x98, no character of 1251
+        "a;\x81\x8D\x8F\x90\x9D\xA6\xA9\xAE\xB1;\xC0\n", // signs, hardly a letter
+    };
+    for (const std::string& bytes : cases) {
+        const auto result = read_csv_test("t.csv", bytes);
+        ASSERT_FALSE(result.ok()) << bytes;
+        ASSERT_EQ(result.errors.size(), 1u) << describe(result);
+        EXPECT_NE(result.errors[0].message.find("не е в UTF-8"), std::string::npos)
+            << result.errors[0].message;
+    }
 }
 
 TEST(CsvTest, PositionsCountCharactersAndLinesInsideQuotedCells) {
