@@ -57,12 +57,67 @@ MemoryFiles pictures() {
 }
 
 const Case cases[] = {
-    {"NotToml", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2, 0,
-     "Това не е правилен TOML"},
+    // TOML's grammar: each common slip named in Bulgarian where it was made,
+    // not where the parser lost its way.
+    {"TableLineNotClosed", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2,
+     1, "Редът на таблицата „[[pair]“ не е затворен с „]]“."},
     // A letter right after a value: toml++ 3.3.0 asked whether a Cyrillic
     // letter is whitespace through __builtin_unreachable().
     {"LetterAfterValue", [] { return "title = \"t\"б\n" + pair_a; }, 1, 12,
-     "Това не е правилен TOML"},
+     "След стойността на този ред стои още „б“."},
+    {"QuoteNotClosed",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция\nright = \"b\"\n"); }, 3,
+     8,
+     "Кавичката, отворена на ред 3, колона 8, не е затворена до края на реда. Затворете текста "
+     "със \" на същия ред; кавичка вътре в текста се пише \\\"."},
+    {"QuoteClosedCurly",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция”\nright = \"b\"\n"); }, 3,
+     8, "не е затворена до края на реда. Затворете текста със \" на същия ред; на реда има "
+        "извита кавичка: пишете прави кавички \"…\"."},
+    {"CurlyQuotes", [] { return "title = “Столици”\n" + pair_a; }, 1, 9,
+     "Текстът е в извити кавички, а TOML иска прави. Пишете прави кавички \"…\""},
+    {"LowCurlyQuotes",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = „Франция“\nright = \"b\"\n"); }, 3,
+     8, "Текстът е в извити кавички"},
+    {"LoneBackslash", [] { return picture_test("картини\\mусала.png"); },
+     5, 19,
+     "Обратната черта „\\“ в текста започва знак като \\n или \\\", а „\\m“ не е такъв. За "
+     "самата обратна черта пишете \\\\ (две черти) или сложете текста в единични кавички: "
+     "'C:\\картини'."},
+    {"ShortCodeEscape", [] { return "title = \"a\\u12\"\n" + pair_a; }, 1, 11,
+     "След „\\u“ трябва да има 4 шестнадесетични цифри"},
+    {"CyrillicKey", [] { return "заглавие = \"Столици\"\n" + pair_a; }, 1, 1,
+     "Ключът „заглавие“ не е позволен: ключовете се пишат с латински букви, цифри, „_“ и "
+     "„-“"},
+    {"CyrillicTable", [] { return std::string("title = \"t\"\n[[двойка]]\nleft = \"a\"\n"); }, 2,
+     3, "Ключът „двойка“ не е позволен"},
+    {"TripleQuoteNotClosed",
+     [] { return "title = \"t\"\ninstruction = \"\"\"\nСвържете.\n" + pair_a + pair_a; }, 2, 15,
+     "Текстът в \"\"\", отворен на ред 2, не е затворен до края на файла. Затворете го с "
+     "\"\"\" след последния му ред."},
+    {"TextWithoutQuotes", [] { return "title = Столици на Европа\n" + pair_a; }, 1, 9,
+     "Текстът „Столици на Европа“ трябва да е в кавички: \"Столици на Европа\"."},
+    {"KeyTwiceInAPair",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nleft = \"b\"\n"); }, 4, 1,
+     "Ключът „left“ се повтаря в същата таблица (вече е на ред 3). Махнете единия ред; всяка "
+     "двойка започва със свой ред [[pair]]."},
+    {"QuoteInsideAPhrase",
+     [] { return "title = \"Роман \"Под игото\"\"\n" + pair_a; }, 1, 16,
+     "Текстът на този ред свършва при кавичката преди „Под игото\"\"“. Кавичка вътре в "
+     "текста се пише \\\""},
+    {"NoEqualsSign", [] { return "title \"t\"\n" + pair_a; }, 1, 7,
+     "Между ключа „title“ и стойността му трябва да стои „=“"},
+    {"NoValue", [] { return "title =\n" + pair_a; }, 1, 8,
+     "След „title =“ липсва стойност."},
+    {"ListNotClosed", [] { return "title = \"t\"\nright_only = [\"a\", \"b\"\n" + pair_a; }, 4, 1,
+     "В списъка, отворен на ред 2, елементите се делят със запетая, а списъкът се затваря с "
+     "„]“"},
+    {"TableTwice", [] { return "title = \"t\"\n" + pair_a + "[layout]\n[layout]\n"; }, 7, 1,
+     "Таблицата [layout] се повтаря (вече е на ред 6)."},
+    // What TOML refuses beyond the slips above gets one sentence at the
+    // parser's place, with none of its English.
+    {"ControlCharacterInText", [] { return "title = \"a\x01b\"\n" + pair_a; }, 1, 0,
+     "Тук записът не следва правилата на TOML. Проверете реда: ключ = стойност"},
     {"NotUtf8", [] { return std::string("title = \"ab\xff\"\n") + pair_a; }, 1, 12,
      "Файлът не е текст в UTF-8"},
     {"MissingTitle", [] { return std::string("instruction = \"i\"\n") + pair_a; }, 1, 1,

@@ -3,6 +3,7 @@
 // every kind of file alike (test_loader.cpp).
 #include "content/files/import_text.h"
 #include "content/files/kiv/kiv_file.h"
+#include "content/files/kiv/toml_mistakes.h"
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
 
@@ -415,11 +416,10 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     }
     toml::parse_result parsed = toml::parse(bytes, std::string_view(file_name));
     if (!parsed) {
-        const toml::parse_error& e = parsed.error();
-        reader.error(position_of(e.source()),
-                     "Това не е правилен TOML (" + std::string(e.description()) +
-                         "). Проверете записа на това място: ключ = стойност, текст в "
-                         "кавички, списък в квадратни скоби, всяка двойка под [[pair]].");
+        // The parser's words are English and its place may be far from the
+        // mistake: the text itself says what went wrong, and where.
+        TomlMistake mistake = explain_toml_error(bytes, position_of(parsed.error().source()));
+        reader.error(mistake.where, std::move(mistake.message));
         return {std::nullopt, reader.errors.take()};
     }
     const toml::table& root = parsed.table();

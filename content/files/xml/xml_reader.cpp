@@ -2,6 +2,7 @@
 
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
+#include "content/files/xml/xml_mistakes.h"
 
 #include <string>
 #include <utility>
@@ -249,6 +250,8 @@ XmlDocument parse_xml(std::string_view bytes) {
     }
     TreeBuilder builder;
     auto parser_error = read_xml_events(bytes, builder);
+    if (parser_error && parser_error->fault)
+        parser_error = explain_xml_error(bytes, *parser_error->fault, parser_error->where);
     return builder.finish(std::move(parser_error));
 }
 

@@ -141,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                  5, 1, "няма отговор"},
         BadInput{"no_pair", quiz(matching("Q", sub("", "b"))), 3, 1, "нито една двойка"},
         BadInput{"not_a_quiz", "<questions/>", 1, 1, "<quiz>"},
-        BadInput{"malformed", "<quiz>\n<question type=\"matching\">\n</quiz>", 3, 8,
-                 "не е правилен XML"},
+        BadInput{"malformed", "<quiz>\n<question type=\"matching\">\n</quiz>", 3, 1,
+                 "Тук стои </quiz>, а отвореният елемент е <question> от ред 2. Затворете го с "
+                 "</question> или поправете името."},
         BadInput{"doctype", "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY a \"b\">]>\n<quiz/>",
                  2, 1, "DOCTYPE"}),
     [](const auto& row) { return std::string(row.param.name); });
