@@ -65,17 +65,58 @@ private:
                                std::to_string(limits::stored_entries) + ". Съкратете го.");
     }
 
+    // What a text is, for the advice on a character that does not belong.
+    enum class Kind { Phrase, Line, ExplanationLine, Instruction };
+
     // A phrase: not empty, within the limit, on one line.
     void check_phrase(const std::string& text, SourcePosition where, const std::string& what) {
         if (is_blank(text)) {
             error(where, what + " е празна. Напишете текста ѝ.");
             return;
         }
-        check_text(text, where, what, limits::phrase_characters, false);
+        check_text(text, where, what, limits::phrase_characters, Kind::Phrase);
+    }
+
+    // A Tab, a line break or another control character, named with its
+    // place in the text and the advice that fits the text.
+    static std::string control_message(const std::string& text, const std::string& what,
+                                       Kind kind) {
+        const bool line_ends_allowed = kind == Kind::Instruction;
+        std::size_t index = 0;
+        char found = 0;
+        for (const char c : text) {
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++index;
+            const auto u = static_cast<unsigned char>(c);
+            if ((u < 0x20 || u == 0x7F) &&
+                !(line_ends_allowed && (c == '\n' || c == '\r' || c == '\t'))) {
+                found = c;
+                break;
+            }
+        }
+        const std::string place = ", знак №" + std::to_string(index) + ". ";
+        if (found == '\t') {
+            std::string shown;
+            for (const char c : text)
+                shown += c == '\t' ? std::string("⇥") : std::string(1, c);
+            std::string quoted = kind == Kind::Phrase ? " „" + shown + "“" : "";
+            return what + quoted + " съдържа табулация (Tab, тук ⇥)" + place +
+                   "Ученикът я вижда като празно място с неясна ширина: заменете я с интервал.";
+        }
+        if (found == '\n' || found == '\r') {
+            if (kind == Kind::ExplanationLine)
+                return what + " съдържа нов ред" + place +
+                       "Всеки ред на обяснение е отделен текст в списъка: [\"ред\", \"ред\"].";
+            return what + " съдържа нов ред" + place +
+                   "Текстът е на един ред: заменете новия ред с интервал.";
+        }
+        return what + " съдържа управляващ знак (" + code_name(static_cast<unsigned char>(found)) +
+               ")" + place + "Изтрийте го.";
     }
 
     void check_text(const std::string& text, SourcePosition where, const std::string& what,
-                    std::size_t most, bool line_ends_allowed) {
+                    std::size_t most, Kind kind) {
+        const bool line_ends_allowed = kind == Kind::Instruction;
         if (first_invalid_utf8(text)) {
             error(where, what + " не е текст в UTF-8. Запишете файла в UTF-8.");
             return;
@@ -84,9 +125,7 @@ private:
             error(where, what + " има " + std::to_string(code_points(text)) +
                              " знака, а най-много са " + std::to_string(most) + ". Съкратете я.");
         if (has_control(text, line_ends_allowed))
-            error(where, what + " съдържа управляващ знак" +
-                             (line_ends_allowed ? "" : " или нов ред") +
-                             ". Махнете го; всеки ред на обяснение е отделен текст в списъка.");
+            error(where, control_message(text, what, kind));
         else if (const auto hidden = first_hidden_character(text))
             error(where, what + " съдържа невидим " + hidden->what + " (" +
                              code_name(hidden->code) + "): знак №" + std::to_string(hidden->index) +
@@ -95,14 +134,17 @@ private:
     }
 
     void check_texts() {
-        check_text(m_test.title, m_test.title_where, "Заглавието", limits::line_characters, false);
+        check_text(m_test.title, m_test.title_where, "Заглавието", limits::line_characters,
+                   Kind::Line);
         check_text(m_test.instruction, m_test.instruction_where, "Указанието",
-                   limits::instruction_characters, true);
+                   limits::instruction_characters, Kind::Instruction);
         for (std::size_t k = 0; k < m_test.pairs.size(); ++k) {
             const AuthoredPair& pair = m_test.pairs[k];
             const std::string n = std::to_string(k + 1);
-            check_phrase(pair.left, pair.where, "Лявата фраза на двойка №" + n);
-            check_phrase(pair.right, pair.where, "Дясната фраза на двойка №" + n);
+            check_phrase(pair.left, pair.left_where.line > 0 ? pair.left_where : pair.where,
+                         "Лявата фраза на двойка №" + n);
+            check_phrase(pair.right, pair.right_where.line > 0 ? pair.right_where : pair.where,
+                         "Дясната фраза на двойка №" + n);
             check_lines(pair.explanation, pair.where, "Обяснението на двойка №" + n);
         }
         for (const auto& phrase : m_test.left_only)
@@ -116,10 +158,12 @@ private:
                                   s.picture_flags ? &*s.picture_flags : nullptr})
             if (flags != nullptr)
                 for (const auto& flag : *flags)
-                    check_text(flag, s.where, "Отметка в [store]", limits::line_characters, false);
+                    check_text(flag, s.where, "Отметка в [store]", limits::line_characters,
+                               Kind::Line);
         for (const auto* header : {&s.address, &s.explanation_header, &s.picture_header})
             if (*header)
-                check_text(**header, s.where, "Текст в [store]", limits::line_characters, false);
+                check_text(**header, s.where, "Текст в [store]", limits::line_characters,
+                           Kind::Line);
     }
 
     void check_lines(const std::vector<std::string>& lines, SourcePosition where,
@@ -128,7 +172,7 @@ private:
             error(where, what + " има " + std::to_string(lines.size()) + " реда, а най-много са " +
                              std::to_string(limits::explanation_lines) + ". Съкратете го.");
         for (const auto& line : lines)
-            check_text(line, where, what, limits::line_characters, false);
+            check_text(line, where, what, limits::line_characters, Kind::ExplanationLine);
     }
 
     // Left phrases must differ: the learner could not tell which is asked.

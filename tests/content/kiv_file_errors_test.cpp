@@ -151,13 +151,29 @@ const Case cases[] = {
     {"NoPairs", [] { return std::string("title = \"t\"\nleft_only = [\"a\"]\n"); }, 1, 1,
      "Тестът няма нито една двойка"},
     {"EmptyPhrase",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"\"\nright = \"b\"\n"); }, 2, 1,
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"\"\nright = \"b\"\n"); }, 3, 8,
      "Лявата фраза на двойка №1 е празна. Напишете текста ѝ."},
     {"BlankPhrase", [] { return "title = \"t\"\nright_only = [\"   \"]\n" + pair_a; }, 2, 15,
      "Дясната фраза без двойка е празна"},
     {"PhraseWithLineEnd",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\\nb\"\nright = \"b\"\n"); }, 2, 1,
-     "Лявата фраза на двойка №1 съдържа управляващ знак или нов ред"},
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\\nb\"\nright = \"b\"\n"); }, 3, 8,
+     "Лявата фраза на двойка №1 съдържа нов ред, знак №2. Текстът е на един ред: заменете "
+     "новия ред с интервал."},
+    // A Tab is named with the phrase, at the phrase's own place.
+    {"TabInAPhrase",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"Па\tриж\"\n"); },
+     4, 9,
+     "Дясната фраза на двойка №1 „Па⇥риж“ съдържа табулация (Tab, тук ⇥), знак №3. Ученикът я "
+     "вижда като празно място с неясна ширина: заменете я с интервал."},
+    {"TabInAnExplanation",
+     [] { return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ty\"]\n"; },
+     2, 1, "Обяснението на двойка №1 съдържа табулация (Tab, тук ⇥), знак №2. Ученикът"},
+    {"LineEndInAnExplanation",
+     [] { return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ny\"]\n"; },
+     2, 1, "Обяснението на двойка №1 съдържа нов ред, знак №2. Всеки ред на обяснение е "
+           "отделен текст в списъка"},
+    {"ControlInTheTitle", [] { return "title = \"t\\u0007\"\n" + pair_a; }, 1, 1,
+     "Заглавието съдържа управляващ знак (U+0007), знак №2. Изтрийте го."},
     {"SameLeftTwice",
      [] { return "title = \"t\"\n" + pair_a + "\n[[pair]]\nleft = \"a\"\nright = \"c\"\n"; }, 7, 1,
      "Лявата фраза „a“ се повтаря (вече е на ред 3)"},
@@ -174,7 +190,7 @@ const Case cases[] = {
          return "title = \"t\"\n[[pair]]\nleft = \"" + std::string(501, 'x') +
                 "\"\nright = \"b\"\n";
      },
-     2, 1, "Лявата фраза на двойка №1 има 501 знака, а най-много са 500"},
+     3, 8, "Лявата фраза на двойка №1 има 501 знака, а най-много са 500"},
     {"ExplanationTooLong",
      [] {
          std::string lines = "explanation = [";
@@ -332,7 +348,7 @@ TEST(KivFileErrors, HiddenCharactersAreNamedWithTheirPlace) {
     const LoadResult r = load_kiv_test(file, "t.toml", MemoryFiles(), decoder);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(describe(r.errors[0]),
-              "t.toml:2:1: Лявата фраза на двойка №1 съдържа невидим знак за посока на текста "
+              "t.toml:3:8: Лявата фраза на двойка №1 съдържа невидим знак за посока на текста "
               "(U+202E): знак №3 от текста. Той прави два текста да изглеждат еднакви или "
               "разбърква реда, в който ученикът ги чете. Изтрийте го.");
 }

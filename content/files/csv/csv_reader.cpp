@@ -232,9 +232,9 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
             return;
         }
         if (left.empty()) {
-            builder.add_right_only({right, where});
+            builder.add_right_only({right, cells[static_cast<std::size_t>(Column::Right)]->where});
         } else {
-            builder.add_left_only({left, where});
+            builder.add_left_only({left, cells[static_cast<std::size_t>(Column::Left)]->where});
         }
         return;
     }
@@ -244,6 +244,8 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
     pair.explanation = explanation_lines(text(Column::Explanation));
     pair.picture = text(Column::Picture);
     pair.where = where;
+    pair.left_where = cells[static_cast<std::size_t>(Column::Left)]->where;
+    pair.right_where = cells[static_cast<std::size_t>(Column::Right)]->where;
     if (const CsvCell* picture = cells[static_cast<std::size_t>(Column::Picture)])
         pair.picture_where = picture->where;
     builder.add_pair(std::move(pair));

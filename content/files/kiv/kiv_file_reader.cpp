@@ -184,6 +184,10 @@ public:
             AuthoredPair pair;
             pair.where = position_of(table.source());
             pair.picture_where = pair.where;
+            if (const toml::node* left = table.get("left"))
+                pair.left_where = position_of(left->source());
+            if (const toml::node* right = table.get("right"))
+                pair.right_where = position_of(right->source());
             if (auto left = text(table, "left", true, pair.where, where))
                 pair.left = std::move(*left);
             if (auto right = text(table, "right", true, pair.where, where))
