@@ -14,6 +14,10 @@ namespace kiv::content::files {
 struct ReadResult {
     std::optional<AuthoredTest> test;
     std::vector<LoadError> errors;
+    // With errors in some values but a file that could be read through:
+    // what was read, never to be used as a test, only checked further so that
+    // the teacher hears of every error at once.
+    std::optional<AuthoredTest> partial = std::nullopt;
 
     bool ok() const { return test.has_value(); }
 };

@@ -24,21 +24,36 @@ bool is_blank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+std::size_t stored_entries(const AuthoredStore& s) {
+    return std::max({s.explanation_flags ? s.explanation_flags->size() : 0,
+                     s.picture_flags ? s.picture_flags->size() : 0,
+                     s.explanations_after_pairs.size(), s.pictures_after_pairs.size()});
+}
+
 class Checker {
 public:
-    Checker(const AuthoredTest& test, const std::string& file) : m_test(test), m_errors(file) {}
+    Checker(const AuthoredTest& test, ErrorList& errors,
+            const std::vector<SourcePosition>& already_reported)
+        : m_test(test), m_errors(errors), m_already(already_reported) {}
 
-    std::vector<LoadError> check() {
+    void check() {
         check_counts();
         check_texts();
         check_repeats();
-        return m_errors.take();
     }
 
 private:
     void error(SourcePosition where, std::string message) {
+        for (const SourcePosition& taken : m_already)
+            if (taken.line == where.line && taken.column == where.column)
+                return;
         m_errors.add(where, std::move(message));
     }
+
+    // Beyond these counts the test is not laid out, so its pictures are
+    // not read: the teacher is told that more may follow.
+    static constexpr const char* pictures_wait =
+        " Картините на теста ще бъдат проверени, когато тестът се побере в тези граници.";
 
     void check_counts() {
         const std::size_t left = m_test.pairs.size() + m_test.left_only.size();
@@ -49,20 +64,19 @@ private:
                           "под него left = \"...\" и right = \"...\".");
         if (left > most)
             error({1, 1}, "Лявата страна има " + std::to_string(left) + " фрази, а най-много са " +
-                              std::to_string(most) + ". Разделете теста на няколко.");
+                              std::to_string(most) + ". Разделете теста на няколко." +
+                              pictures_wait);
         if (right > most)
             error({1, 1}, "Дясната страна има " + std::to_string(right) +
                               " фрази, а най-много са " + std::to_string(most) +
-                              ". Разделете теста на няколко.");
+                              ". Разделете теста на няколко." + pictures_wait);
         const AuthoredStore& s = m_test.store;
-        const std::size_t stored =
-            std::max({s.explanation_flags ? s.explanation_flags->size() : 0,
-                      s.picture_flags ? s.picture_flags->size() : 0,
-                      s.explanations_after_pairs.size(), s.pictures_after_pairs.size()});
+        const std::size_t stored = stored_entries(s);
         if (stored > limits::stored_entries)
             error(s.where, "Списък в [store] има " + std::to_string(stored) +
                                " елемента, а най-много са " +
-                               std::to_string(limits::stored_entries) + ". Съкратете го.");
+                               std::to_string(limits::stored_entries) + ". Съкратете го." +
+                               pictures_wait);
     }
 
     // What a text is, for the advice on a character that does not belong.
@@ -182,6 +196,8 @@ private:
     void check_repeats() {
         std::unordered_map<std::string_view, SourcePosition> left;
         auto add_left = [&](const std::string& text, SourcePosition where) {
+            if (is_blank(text))
+                return; // said to be empty already
             const auto [it, fresh] = left.emplace(text, where);
             if (!fresh)
                 error(where, "Лявата фраза „" + text + "“ се повтаря (вече е на ред " +
@@ -208,13 +224,28 @@ private:
     }
 
     const AuthoredTest& m_test;
-    ErrorList m_errors;
+    ErrorList& m_errors;
+    const std::vector<SourcePosition>& m_already;
 };
 
 } // namespace
 
 std::vector<LoadError> check_test(const AuthoredTest& test, const std::string& file_name) {
-    return Checker(test, file_name).check();
+    ErrorList errors(file_name);
+    check_test(test, errors, {});
+    return errors.take();
+}
+
+void check_test(const AuthoredTest& test, ErrorList& errors,
+                const std::vector<SourcePosition>& already_reported) {
+    Checker(test, errors, already_reported).check();
+}
+
+bool within_counts(const AuthoredTest& test) {
+    const auto most = static_cast<std::size_t>(limits::phrases_per_side);
+    return test.pairs.size() + test.left_only.size() <= most &&
+           test.pairs.size() + test.right_only.size() <= most &&
+           stored_entries(test.store) <= limits::stored_entries;
 }
 
 } // namespace kiv::content::files

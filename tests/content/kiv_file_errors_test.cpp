@@ -309,8 +309,35 @@ TEST(KivFileErrors, SemanticErrorsOfSeveralPairsAreAllReported) {
     const kiv::test_support::TestPictureDecoder decoder;
     const LoadResult r = load_kiv_test(file, "t.kiv", pictures(), decoder);
     EXPECT_FALSE(r.content);
-    ASSERT_EQ(r.errors.size(), 1u); // the repeat stops the test before any picture is read
+    // The repeat and the missing picture in one round.
+    ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_EQ(r.errors[0].where.line, 10);
+    EXPECT_NE(r.errors[0].message.find("се повтаря"), std::string::npos);
+    EXPECT_EQ(r.errors[1].where.line, 17);
+    EXPECT_NE(r.errors[1].message.find("„none.tpic“ липсва"), std::string::npos);
+}
+
+// A value of the wrong kind, a repeated phrase and a missing picture: all
+// in one round, each once, in the order of the file; a value that could not
+// be read is not also reported as an empty phrase.
+TEST(KivFileErrors, ReadingChecksAndPicturesAreReportedInOneRound) {
+    const std::string file = "title = \"t\"\n"
+                             "[[pair]]\nleft = 5\nright = \"b\"\n"           // line 3: a number
+                             "[[pair]]\nleft = \"a\"\nright = \"b\"\n"       // lines 5-7
+                             "[[pair]]\nleft = \"a\"\nright = \"c\"\n"       // line 8: again
+                             "[[pair]]\nleft = \"d\"\nrihgt = \"e\"\n"       // line 13: misspelt
+                             "picture = \"none.tpic\"\n";                     // line 14
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult r = load_kiv_test(file, "t.kiv", pictures(), decoder);
+    EXPECT_FALSE(r.content);
+    std::vector<std::string> told;
+    for (const LoadError& e : r.errors) {
+        const std::string line = describe(e); // the place and the first word
+        told.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"t.kiv:3:8: „left“", "t.kiv:8:1: Лявата",
+                                              "t.kiv:13:1: Непознат", "t.kiv:14:11: Картината"}))
+        << ::testing::PrintToString(told);
 }
 
 // A file wrong on every line: the 50 earliest errors in the order of the
