@@ -7,6 +7,7 @@
 #include "content/files/file_access.h"
 #include "content/files/file_kind.h"
 #include "content/files/kiv/kiv_file.h"
+#include "content/numbers.h"
 #include "platform/same_file.h"
 #include "platform/write_whole.h"
 
@@ -234,7 +235,9 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         return usage_error("непозната възможност „" + shown(first) + "“.");
     if (args.size() != 1)
         return usage_error("един тест се отваря наведнъж; дадени са " +
-                           std::to_string(args.size()) + " аргумента.");
+                           content::counted(static_cast<long long>(args.size()), "аргумент",
+                                            "аргумента") +
+                           ".");
 
     content::files::LoadResult loaded = content::files::load_test_file(first, decoder, selector);
     if (!loaded.content) {

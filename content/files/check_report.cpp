@@ -27,8 +27,8 @@ CheckReport check_report(const std::string& file_name, const LoadResult& result)
         if (read_number(c.Spis_graf.text(k)) != 0 &&
             c.Graphika[static_cast<std::size_t>(k)].picture)
             ++pictures;
-    const std::string text = escape_controls(file_name) + ": наред: " + std::to_string(pairs) +
-                             " двойки, " +
+    const std::string text = escape_controls(file_name) +
+                             ": наред: " + counted(pairs, "двойка", "двойки") + ", " +
                              "фрази без двойка: " + std::to_string(c.Danni[0].count() - pairs) +
                              " вляво и " + std::to_string(c.Danni[1].count() - pairs) +
                              " вдясно, обяснения: " + std::to_string(explanations) +

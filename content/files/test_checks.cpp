@@ -2,6 +2,7 @@
 
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
+#include "content/numbers.h"
 
 #include <algorithm>
 #include <string_view>
@@ -18,6 +19,10 @@ std::string code_name(char32_t code) {
     for (int shift = 12; shift >= 0; shift -= 4)
         name += digits[(code >> shift) & 0xFu];
     return name;
+}
+
+long long n(std::size_t count) {
+    return static_cast<long long>(count);
 }
 
 bool is_blank(std::string_view text) {
@@ -63,12 +68,13 @@ private:
             error({1, 1}, "Тестът няма нито една двойка. Добавете поне една: ред [[pair]], а "
                           "под него left = \"...\" и right = \"...\".");
         if (left > most)
-            error({1, 1}, "Лявата страна има " + std::to_string(left) + " фрази, а най-много са " +
+            error({1, 1}, "Лявата страна има " + counted(n(left), "фраза", "фрази") +
+                              ", а най-много са " +
                               std::to_string(most) + ". Разделете теста на няколко." +
                               pictures_wait);
         if (right > most)
-            error({1, 1}, "Дясната страна има " + std::to_string(right) +
-                              " фрази, а най-много са " + std::to_string(most) +
+            error({1, 1}, "Дясната страна има " + counted(n(right), "фраза", "фрази") +
+                              ", а най-много са " + std::to_string(most) +
                               ". Разделете теста на няколко." + pictures_wait);
         const AuthoredStore& s = m_test.store;
         const std::size_t stored = stored_entries(s);
@@ -136,8 +142,8 @@ private:
             return;
         }
         if (code_points(text) > most)
-            error(where, what + " има " + std::to_string(code_points(text)) +
-                             " знака, а най-много са " + std::to_string(most) + ". Съкратете я.");
+            error(where, what + " има " + counted(n(code_points(text)), "знак", "знака") +
+                             ", а най-много са " + std::to_string(most) + ". Съкратете я.");
         if (has_control(text, line_ends_allowed))
             error(where, control_message(text, what, kind));
         else if (const auto hidden = first_hidden_character(text))
@@ -183,7 +189,8 @@ private:
     void check_lines(const std::vector<std::string>& lines, SourcePosition where,
                      const std::string& what) {
         if (lines.size() > limits::explanation_lines)
-            error(where, what + " има " + std::to_string(lines.size()) + " реда, а най-много са " +
+            error(where, what + " има " + counted(n(lines.size()), "ред", "реда") +
+                             ", а най-много са " +
                              std::to_string(limits::explanation_lines) + ". Съкратете го.");
         for (const auto& line : lines)
             check_text(line, where, what, limits::line_characters, Kind::ExplanationLine);

@@ -331,6 +331,38 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
                        "картини: 0\n") != std::string::npos,
           "--check counts the Moodle XML sample's pairs: " + ran.out);
 
+    // Slips of a hand-edited file: the same Bulgarian sentence at the same
+    // place as the Linux program gives (XmlLite's words and places differ
+    // from libxml2's; the sentence comes from the text).
+    struct Slip {
+        const wchar_t* name;
+        const char* bytes;
+        const char* told; // after the file's name
+    };
+    const Slip slips[] = {
+        {L"том и джери.xml", "<quiz>\n<name>Том & Джери</name>\n</quiz>\n",
+         ":2:11: Знакът „&“ в текста започва име на знак като &amp;. За самия знак пишете "
+         "&amp;. Или изнесете файла отново от програмата, в която е създаден.\n"},
+        {L"незатворен.xml", "<quiz>\n<question type=\"matching\">\n</quiz>\n",
+         ":3:1: Тук стои </quiz>, а отвореният елемент е <question> от ред 2. Затворете го с "
+         "</question> или поправете името. Или изнесете файла отново от програмата, в която е "
+         "създаден.\n"},
+        {L"кавички.kiv", "title = “Столици”\n[[pair]]\nleft = \"a\"\nright = \"b\"\n",
+         ":1:9: Текстът е в извити кавички, а TOML иска прави. Пишете прави кавички \"…\" (в "
+         "Word: изключете „Замяна на прави кавички с извити“ или пишете в Notepad).\n"},
+    };
+    for (const Slip& slip : slips) {
+        const std::filesystem::path file = folder / slip.name;
+        {
+            std::ofstream f(file, std::ios::binary);
+            f << slip.bytes;
+        }
+        ran = run_kiv(exe, {L"--check", file.wstring()});
+        const std::string expected = kiv::content::files::path_to_utf8(file) + slip.told;
+        check(ran.exit_code == 1 && trimmed(ran.err) == trimmed(expected),
+              "kiv.exe --check tells the slip as Linux does: " + ran.err);
+    }
+
     ran = run_kiv(exe, {L"--version"});
     check(ran.exit_code == 0 && ran.out == "Kiv " KIV_PROJECT_VERSION "\n" &&
               ran.box_text.empty() && ran.window_title.empty(),

@@ -255,7 +255,11 @@ void add_row(const CsvRecord& record, const std::vector<Column>& columns,
 
 ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
     if (auto refused =
-            refuse_unreadable_text(file_name, bytes, "Запишете го отново като „CSV UTF-8“.")) {
+            refuse_unreadable_text(file_name, bytes,
+                                   "В Excel: „Запиши като“, „CSV UTF-8 (разделен със "
+                                   "запетаи)“, а в по-стар Excel без него: „Текст в Unicode "
+                                   "(*.txt)“, който Kiv също чете; в LibreOffice Calc: „Текст "
+                                   "CSV“ със „Знаков набор: Unicode (UTF-8)“.")) {
         return std::move(*refused);
     }
     const std::string_view text = without_bom(bytes);
