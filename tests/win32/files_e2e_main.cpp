@@ -363,6 +363,21 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
               "kiv.exe --check tells the slip as Linux does: " + ran.err);
     }
 
+    // A folder named as a picture is called a folder.
+    std::filesystem::create_directories(folder / L"картини" / L"мусала.png");
+    const std::filesystem::path with_folder = folder / L"папка вместо картина.kiv";
+    {
+        std::ofstream f(with_folder, std::ios::binary);
+        f << "title = \"Т\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "picture = \"картини/мусала.png\"\n";
+    }
+    ran = run_kiv(exe, {L"--check", with_folder.wstring()});
+    check(ran.exit_code == 1 &&
+              trimmed(ran.err) == kiv::content::files::path_to_utf8(with_folder) +
+                                      ":5:11: „картини/мусала.png“ е папка, а не картина. "
+                                      "Напишете пътя до самия файл с картината.",
+          "kiv.exe calls a folder named as a picture a folder: " + ran.err);
+
     ran = run_kiv(exe, {L"--version"});
     check(ran.exit_code == 0 && ran.out == "Kiv " KIV_PROJECT_VERSION "\n" &&
               ran.box_text.empty() && ran.window_title.empty(),
