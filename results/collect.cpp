@@ -140,8 +140,8 @@ std::string summary_line(const Collection& c) {
     using content::counted;
     const auto n = [](std::size_t count) { return static_cast<long long>(count); };
     return "Kiv: " + counted(n(c.attempts.size()), "опит", "опита") + " (" +
-           counted(n(finished), "завършен", "завършени") + "), " +
-           std::to_string(c.disagreeing) + " с несъответствие, " +
+           counted(n(finished), "завършен", "завършени") + "), " + std::to_string(c.disagreeing) +
+           " с несъответствие, " +
            counted(n(c.skipped.size()), "пропуснат файл", "пропуснати файла") + " (" +
            std::to_string(c.other_test) + " на друг тест, " +
            counted(n(c.duplicates), "повторен", "повторени") + ").";

@@ -69,9 +69,8 @@ private:
                           "под него left = \"...\" и right = \"...\".");
         if (left > most)
             error({1, 1}, "Лявата страна има " + counted(n(left), "фраза", "фрази") +
-                              ", а най-много са " +
-                              std::to_string(most) + ". Разделете теста на няколко." +
-                              pictures_wait);
+                              ", а най-много са " + std::to_string(most) +
+                              ". Разделете теста на няколко." + pictures_wait);
         if (right > most)
             error({1, 1}, "Дясната страна има " + counted(n(right), "фраза", "фрази") +
                               ", а най-много са " + std::to_string(most) +
@@ -79,10 +78,9 @@ private:
         const AuthoredStore& s = m_test.store;
         const std::size_t stored = stored_entries(s);
         if (stored > limits::stored_entries)
-            error(s.where, "Списък в [store] има " + std::to_string(stored) +
-                               " елемента, а най-много са " +
-                               std::to_string(limits::stored_entries) + ". Съкратете го." +
-                               pictures_wait);
+            error(s.where,
+                  "Списък в [store] има " + std::to_string(stored) + " елемента, а най-много са " +
+                      std::to_string(limits::stored_entries) + ". Съкратете го." + pictures_wait);
     }
 
     // What a text is, for the advice on a character that does not belong.
@@ -190,8 +188,8 @@ private:
                      const std::string& what) {
         if (lines.size() > limits::explanation_lines)
             error(where, what + " има " + counted(n(lines.size()), "ред", "реда") +
-                             ", а най-много са " +
-                             std::to_string(limits::explanation_lines) + ". Съкратете го.");
+                             ", а най-много са " + std::to_string(limits::explanation_lines) +
+                             ". Съкратете го.");
         for (const auto& line : lines)
             check_text(line, where, what, limits::line_characters, Kind::ExplanationLine);
     }

@@ -165,7 +165,8 @@ std::vector<LoadError> ErrorList::take(bool stopped_early) {
     keep_earliest();
     std::vector<LoadError> errors = std::move(m_errors);
     m_errors.clear();
-    const std::string shown = "Показани са първите " + counted(static_cast<long long>(errors.size()), "грешка", "грешки");
+    const std::string shown =
+        "Показани са първите " + counted(static_cast<long long>(errors.size()), "грешка", "грешки");
     if (stopped_early && errors.size() >= limits::reported_errors)
         errors.push_back({m_file,
                           {},

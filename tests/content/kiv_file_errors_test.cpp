@@ -66,21 +66,20 @@ const Case cases[] = {
     {"LetterAfterValue", [] { return "title = \"t\"б\n" + pair_a; }, 1, 12,
      "След стойността на този ред стои още „б“."},
     {"QuoteNotClosed",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция\nright = \"b\"\n"); }, 3,
-     8,
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция\nright = \"b\"\n"); }, 3, 8,
      "Кавичката, отворена на ред 3, колона 8, не е затворена до края на реда. Затворете текста "
      "със \" на същия ред; кавичка вътре в текста се пише \\\"."},
     {"QuoteClosedCurly",
      [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция”\nright = \"b\"\n"); }, 3,
-     8, "не е затворена до края на реда. Затворете текста със \" на същия ред; на реда има "
-        "извита кавичка: пишете прави кавички \"…\"."},
+     8,
+     "не е затворена до края на реда. Затворете текста със \" на същия ред; на реда има "
+     "извита кавичка: пишете прави кавички \"…\"."},
     {"CurlyQuotes", [] { return "title = “Столици”\n" + pair_a; }, 1, 9,
      "Текстът е в извити кавички, а TOML иска прави. Пишете прави кавички \"…\""},
     {"LowCurlyQuotes",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = „Франция“\nright = \"b\"\n"); }, 3,
-     8, "Текстът е в извити кавички"},
-    {"LoneBackslash", [] { return picture_test("картини\\mусала.png"); },
-     5, 19,
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = „Франция“\nright = \"b\"\n"); }, 3, 8,
+     "Текстът е в извити кавички"},
+    {"LoneBackslash", [] { return picture_test("картини\\mусала.png"); }, 5, 19,
      "Обратната черта „\\“ в текста започва знак като \\n или \\\", а „\\m“ не е такъв. За "
      "самата обратна черта пишете \\\\ (две черти) или сложете текста в единични кавички: "
      "'C:\\картини'."},
@@ -89,8 +88,8 @@ const Case cases[] = {
     {"CyrillicKey", [] { return "заглавие = \"Столици\"\n" + pair_a; }, 1, 1,
      "Ключът „заглавие“ не е позволен: ключовете се пишат с латински букви, цифри, „_“ и "
      "„-“"},
-    {"CyrillicTable", [] { return std::string("title = \"t\"\n[[двойка]]\nleft = \"a\"\n"); }, 2,
-     3, "Ключът „двойка“ не е позволен"},
+    {"CyrillicTable", [] { return std::string("title = \"t\"\n[[двойка]]\nleft = \"a\"\n"); }, 2, 3,
+     "Ключът „двойка“ не е позволен"},
     {"TripleQuoteNotClosed",
      [] { return "title = \"t\"\ninstruction = \"\"\"\nСвържете.\n" + pair_a + pair_a; }, 2, 15,
      "Текстът в \"\"\", отворен на ред 2, не е затворен до края на файла. Затворете го с "
@@ -101,14 +100,12 @@ const Case cases[] = {
      [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nleft = \"b\"\n"); }, 4, 1,
      "Ключът „left“ се повтаря в същата таблица (вече е на ред 3). Махнете единия ред; всяка "
      "двойка започва със свой ред [[pair]]."},
-    {"QuoteInsideAPhrase",
-     [] { return "title = \"Роман \"Под игото\"\"\n" + pair_a; }, 1, 16,
+    {"QuoteInsideAPhrase", [] { return "title = \"Роман \"Под игото\"\"\n" + pair_a; }, 1, 16,
      "Текстът на този ред свършва при кавичката преди „Под игото\"\"“. Кавичка вътре в "
      "текста се пише \\\""},
     {"NoEqualsSign", [] { return "title \"t\"\n" + pair_a; }, 1, 7,
      "Между ключа „title“ и стойността му трябва да стои „=“"},
-    {"NoValue", [] { return "title =\n" + pair_a; }, 1, 8,
-     "След „title =“ липсва стойност."},
+    {"NoValue", [] { return "title =\n" + pair_a; }, 1, 8, "След „title =“ липсва стойност."},
     {"ListNotClosed", [] { return "title = \"t\"\nright_only = [\"a\", \"b\"\n" + pair_a; }, 4, 1,
      "В списъка, отворен на ред 2, елементите се делят със запетая, а списъкът се затваря с "
      "„]“"},
@@ -161,17 +158,22 @@ const Case cases[] = {
      "новия ред с интервал."},
     // A Tab is named with the phrase, at the phrase's own place.
     {"TabInAPhrase",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"Па\tриж\"\n"); },
-     4, 9,
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"Па\tриж\"\n"); }, 4,
+     9,
      "Дясната фраза на двойка №1 „Па⇥риж“ съдържа табулация (Tab, тук ⇥), знак №3. Ученикът я "
      "вижда като празно място с неясна ширина: заменете я с интервал."},
     {"TabInAnExplanation",
-     [] { return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ty\"]\n"; },
+     [] {
+         return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ty\"]\n";
+     },
      2, 1, "Обяснението на двойка №1 съдържа табулация (Tab, тук ⇥), знак №2. Ученикът"},
     {"LineEndInAnExplanation",
-     [] { return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ny\"]\n"; },
-     2, 1, "Обяснението на двойка №1 съдържа нов ред, знак №2. Всеки ред на обяснение е "
-           "отделен текст в списъка"},
+     [] {
+         return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ny\"]\n";
+     },
+     2, 1,
+     "Обяснението на двойка №1 съдържа нов ред, знак №2. Всеки ред на обяснение е "
+     "отделен текст в списъка"},
     {"ControlInTheTitle", [] { return "title = \"t\\u0007\"\n" + pair_a; }, 1, 1,
      "Заглавието съдържа управляващ знак (U+0007), знак №2. Изтрийте го."},
     {"SameLeftTwice",
@@ -322,11 +324,11 @@ TEST(KivFileErrors, SemanticErrorsOfSeveralPairsAreAllReported) {
 // be read is not also reported as an empty phrase.
 TEST(KivFileErrors, ReadingChecksAndPicturesAreReportedInOneRound) {
     const std::string file = "title = \"t\"\n"
-                             "[[pair]]\nleft = 5\nright = \"b\"\n"           // line 3: a number
-                             "[[pair]]\nleft = \"a\"\nright = \"b\"\n"       // lines 5-7
-                             "[[pair]]\nleft = \"a\"\nright = \"c\"\n"       // line 8: again
-                             "[[pair]]\nleft = \"d\"\nrihgt = \"e\"\n"       // line 13: misspelt
-                             "picture = \"none.tpic\"\n";                     // line 14
+                             "[[pair]]\nleft = 5\nright = \"b\"\n"     // line 3: a number
+                             "[[pair]]\nleft = \"a\"\nright = \"b\"\n" // lines 5-7
+                             "[[pair]]\nleft = \"a\"\nright = \"c\"\n" // line 8: again
+                             "[[pair]]\nleft = \"d\"\nrihgt = \"e\"\n" // line 13: misspelt
+                             "picture = \"none.tpic\"\n";              // line 14
     const kiv::test_support::TestPictureDecoder decoder;
     const LoadResult r = load_kiv_test(file, "t.kiv", pictures(), decoder);
     EXPECT_FALSE(r.content);

@@ -233,16 +233,16 @@ private:
         if (close == std::string_view::npos || next != std::string_view::npos) {
             const SourcePosition opened = m_positions.at(open);
             m_builder.error(
-                opened, "Въпросът „" + first_line_at(question.begin) +
-                            "“ не е затворен: блокът с отговори, отворен на ред " +
-                            std::to_string(opened.line) + ", колона " +
-                            std::to_string(opened.column) + " с „{“, стига до " +
-                            (next != std::string_view::npos
-                                 ? "следващия въпрос на ред " +
-                                       std::to_string(m_positions.at(next).line)
-                                 : std::string("края на файла")) +
-                            " без „}“. Добавете „}“ след последния му отговор; ако „{“ е част "
-                            "от текста, пишете „\\{“.");
+                opened,
+                "Въпросът „" + first_line_at(question.begin) +
+                    "“ не е затворен: блокът с отговори, отворен на ред " +
+                    std::to_string(opened.line) + ", колона " + std::to_string(opened.column) +
+                    " с „{“, стига до " +
+                    (next != std::string_view::npos
+                         ? "следващия въпрос на ред " + std::to_string(m_positions.at(next).line)
+                         : std::string("края на файла")) +
+                    " без „}“. Добавете „}“ след последния му отговор; ако „{“ е част "
+                    "от текста, пишете „\\{“.");
             return std::nullopt;
         }
         found.block_begin = open + 1;
@@ -270,8 +270,8 @@ private:
     // The first line of the question at offset, trimmed and cut short, to
     // name it.
     std::string first_line_at(std::size_t offset) const {
-        while (offset < m_text.size() && std::string_view(" \t\r\n").find(m_text[offset]) !=
-                                             std::string_view::npos)
+        while (offset < m_text.size() &&
+               std::string_view(" \t\r\n").find(m_text[offset]) != std::string_view::npos)
             ++offset;
         std::size_t end = m_text.find_first_of("\r\n", offset);
         if (end == std::string::npos)
@@ -287,8 +287,7 @@ private:
 
     // The start of the first line between from and to that begins with a
     // question's name ("::"), or npos.
-    static std::size_t next_question_name(std::string_view text, std::size_t from,
-                                          std::size_t to) {
+    static std::size_t next_question_name(std::string_view text, std::size_t from, std::size_t to) {
         for (std::size_t at = text.find('\n', from); at != std::string_view::npos && at < to;
              at = text.find('\n', at + 1)) {
             std::size_t first = at + 1;

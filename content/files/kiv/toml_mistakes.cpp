@@ -10,8 +10,7 @@ namespace kiv::content::files {
 namespace {
 
 // Quotes a word processor puts in place of straight ones as it is typed.
-constexpr std::array<std::string_view, 9> curly_quotes{"“", "”", "„", "‘", "’", "‚",
-                                                       "«", "»", "″"};
+constexpr std::array<std::string_view, 9> curly_quotes{"“", "”", "„", "‘", "’", "‚", "«", "»", "″"};
 
 std::size_t curly_quote_length(std::string_view text, std::size_t i) {
     for (const std::string_view quote : curly_quotes)
@@ -173,9 +172,10 @@ private:
                 found(start, "След „" + name + "“ липсват „=“ и стойност. Пишете " + name +
                                  " = \"…\" или махнете реда.");
             else
-                found(m_i, "Между ключа „" + name + "“ и стойността му трябва да стои „=“: " +
-                               name + " = \"…\". Ключът е една дума от латински букви; текстът е "
-                                      "в кавички след „=“.");
+                found(m_i, "Между ключа „" + name +
+                               "“ и стойността му трябва да стои „=“: " + name +
+                               " = \"…\". Ключът е една дума от латински букви; текстът е "
+                               "в кавички след „=“.");
             return;
         }
         if (const auto [it, fresh] = m_keys.emplace(name, start); !fresh) {
@@ -187,8 +187,9 @@ private:
         ++m_i;
         skip_spaces();
         if (at_line_end()) {
-            found(m_i, "След „" + name + " =“ липсва стойност. Напишете текста в кавички, "
-                                         "например " +
+            found(m_i, "След „" + name +
+                           " =“ липсва стойност. Напишете текста в кавички, "
+                           "например " +
                            name + " = \"…\".");
             return;
         }
@@ -268,8 +269,8 @@ private:
     // A number, a truth value or a date; a word is a text without quotes.
     void bare_value() {
         const std::size_t start = m_i;
-        while (!at_line_end() && peek() != ',' && peek() != ']' && peek() != '}' &&
-               peek() != '#' && peek() != ' ' && peek() != '\t')
+        while (!at_line_end() && peek() != ',' && peek() != ']' && peek() != '}' && peek() != '#' &&
+               peek() != ' ' && peek() != '\t')
             ++m_i;
         const std::string_view word = m_text.substr(start, m_i - start);
         if (word.empty()) {
@@ -277,13 +278,12 @@ private:
             return;
         }
         const char first = word.front();
-        const bool number_like = std::isdigit(static_cast<unsigned char>(first)) ||
-                                 first == '+' || first == '-' || first == '.';
+        const bool number_like = std::isdigit(static_cast<unsigned char>(first)) || first == '+' ||
+                                 first == '-' || first == '.';
         if (number_like || word == "true" || word == "false" || word == "inf" || word == "nan")
             return;
-        found(start, "Текстът „" + rest_from(start) +
-                         "“ трябва да е в кавички: \"" + rest_from(start) +
-                         "\". Сложете прави кавички в началото и в края му.");
+        found(start, "Текстът „" + rest_from(start) + "“ трябва да е в кавички: \"" +
+                         rest_from(start) + "\". Сложете прави кавички в началото и в края му.");
     }
 
     // "…" or '…' on one line. False after a mistake.
@@ -472,9 +472,10 @@ private:
         const std::size_t start = m_i;
         const std::string rest = rest_from(start);
         if (rest.find('"') != std::string::npos)
-            found(start > 0 && m_text[start - 1] == '"' ? start - 1 : start, "Текстът на този ред свършва при кавичката преди „" + rest +
-                             "“. Кавичка вътре в текста се пише \\\", например left = "
-                             "\"Роман \\\"Под игото\\\"\".");
+            found(start > 0 && m_text[start - 1] == '"' ? start - 1 : start,
+                  "Текстът на този ред свършва при кавичката преди „" + rest +
+                      "“. Кавичка вътре в текста се пише \\\", например left = "
+                      "\"Роман \\\"Под игото\\\"\".");
         else
             found(start, "След стойността на този ред стои още „" + rest +
                              "“. Всеки ключ = стойност е на свой ред: махнете излишното или го "

@@ -12,8 +12,7 @@
 namespace kiv::content::files {
 namespace {
 
-const std::string export_again =
-    " Или изнесете файла отново от програмата, в която е създаден.";
+const std::string export_again = " Или изнесете файла отново от програмата, в която е създаден.";
 
 bool is_name_char(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -105,8 +104,7 @@ private:
         const std::size_t open = m_i;
         if (starts("<!--")) {
             if (!skip_past("-->"))
-                found(open, "Коментарът „<!--“, отворен на ред " +
-                                std::to_string(at(open).line) +
+                found(open, "Коментарът „<!--“, отворен на ред " + std::to_string(at(open).line) +
                                 ", не е затворен с „-->“. Затворете го." + export_again);
             return;
         }
@@ -141,15 +139,16 @@ private:
             }
             ++m_i;
             if (m_open.empty()) {
-                found(open, "Затварящият таг </" + closed +
-                                "> няма отварящ <" + closed + ">. Махнете го." + export_again);
+                found(open, "Затварящият таг </" + closed + "> няма отварящ <" + closed +
+                                ">. Махнете го." + export_again);
                 return;
             }
             const auto& [expected, where] = m_open.back();
             if (closed != expected) {
                 found(open, "Тук стои </" + closed + ">, а отвореният елемент е <" + expected +
-                                "> от ред " + std::to_string(at(where).line) + ". Затворете го с </" +
-                                expected + "> или поправете името." + export_again);
+                                "> от ред " + std::to_string(at(where).line) +
+                                ". Затворете го с </" + expected + "> или поправете името." +
+                                export_again);
                 return;
             }
             m_open.pop_back();
@@ -167,8 +166,8 @@ private:
             skip_spaces();
             if (m_i >= m_text.size() || peek() == '<') {
                 found(open, "Тагът <" + element + ", започнат на ред " +
-                                std::to_string(at(open).line) + ", не е затворен с „>“. Допишете го." +
-                                export_again);
+                                std::to_string(at(open).line) +
+                                ", не е затворен с „>“. Допишете го." + export_again);
                 return;
             }
             if (peek() == '>' || starts("/>")) {
@@ -176,9 +175,9 @@ private:
                 m_i += empty ? 2 : 1;
                 if (m_open.empty()) {
                     if (m_had_root) {
-                        found(open, "Файлът има втори коренов елемент <" + element +
-                                        "> след </" + m_root +
-                                        ">. Всичко трябва да е в един елемент." + export_again);
+                        found(open, "Файлът има втори коренов елемент <" + element + "> след </" +
+                                        m_root + ">. Всичко трябва да е в един елемент." +
+                                        export_again);
                         return;
                     }
                     m_had_root = true;
@@ -296,11 +295,9 @@ std::string fault_sentence(XmlFault fault) {
                "затварящите тагове." +
                export_again;
     case XmlFault::EndTagMismatch:
-        return "Затварящият таг тук не е на отворения елемент. Поправете името му." +
-               export_again;
+        return "Затварящият таг тук не е на отворения елемент. Поправете името му." + export_again;
     case XmlFault::Ampersand:
-        return "Знакът „&“ тук не започва име на знак. За самия знак пишете &amp;." +
-               export_again;
+        return "Знакът „&“ тук не започва име на знак. За самия знак пишете &amp;." + export_again;
     case XmlFault::LessThan:
         return "Знакът „<“ тук не започва таг. За самия знак пишете &lt;." + export_again;
     case XmlFault::AttributeQuotes:

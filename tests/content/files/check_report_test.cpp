@@ -97,8 +97,8 @@ TEST(Counted, AgreesTheNounWithTheNumber) {
 
 TEST(CheckReport, CountsOnePairInTheSingular) {
     const kiv::test_support::TestPictureDecoder decoder;
-    for (const auto& [pairs, said] : {std::pair{1, "наред: 1 двойка, "},
-                                      std::pair{2, "наред: 2 двойки, "}}) {
+    for (const auto& [pairs, said] :
+         {std::pair{1, "наред: 1 двойка, "}, std::pair{2, "наред: 2 двойки, "}}) {
         std::string file = "title = \"t\"\n";
         for (int k = 0; k < pairs; ++k)
             file += "[[pair]]\nleft = \"л" + std::to_string(k) + "\"\nright = \"д\"\n";
