@@ -76,6 +76,9 @@ const Case cases[] = {
      "извита кавичка: пишете прави кавички \"…\"."},
     {"CurlyQuotes", [] { return "title = “Столици”\n" + pair_a; }, 1, 9,
      "Текстът е в извити кавички, а TOML иска прави. Пишете прави кавички \"…\""},
+    // A byte order mark takes no column.
+    {"CurlyQuotesAfterAByteOrderMark", [] { return "\xEF\xBB\xBFtitle = “Столици”\n" + pair_a; }, 1,
+     9, "Текстът е в извити кавички"},
     {"LowCurlyQuotes",
      [] { return std::string("title = \"t\"\n[[pair]]\nleft = „Франция“\nright = \"b\"\n"); }, 3, 8,
      "Текстът е в извити кавички"},

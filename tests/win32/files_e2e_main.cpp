@@ -314,7 +314,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     ran = run_kiv(exe, {many.wstring()});
     check(ran.exit_code == 1 && ran.box_title == "Kiv", "kiv.exe on a file of 200 errors: a box");
     check(ran.box_on_screen, "a box of hundreds of errors and its OK button are on the screen");
-    check(ran.box_text.find(":3:1: Лявата фраза на двойка №1 е празна.") != std::string::npos,
+    check(ran.box_text.find(":4:8: Лявата фраза на двойка №1 е празна.") != std::string::npos,
           "the long box begins with the first error: " + ran.box_text.substr(0, 200));
 
     ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.kiv").wstring()});

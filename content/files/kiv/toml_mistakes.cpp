@@ -41,8 +41,9 @@ public:
     explicit Scanner(std::string_view text) : m_text(text) {}
 
     std::optional<TomlMistake> run() {
+        // Columns are counted as the teacher sees them, without the mark.
         if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
-            m_i = 3;
+            m_text.remove_prefix(3);
         while (!m_found && m_i < m_text.size()) {
             skip_spaces();
             if (at_line_end()) {

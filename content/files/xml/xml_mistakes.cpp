@@ -36,8 +36,9 @@ public:
     explicit Scanner(std::string_view text) : m_text(text) {}
 
     std::optional<XmlError> run() {
+        // Columns are counted as the teacher sees them, without the mark.
         if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
-            m_i = 3;
+            m_text.remove_prefix(3);
         while (!m_found && m_i < m_text.size()) {
             if (peek() == '<')
                 markup();
@@ -316,6 +317,12 @@ std::string fault_sentence(XmlFault fault) {
 }
 
 } // namespace
+
+std::optional<XmlError> xml_mistake(std::string_view bytes) {
+    if (bytes.substr(0, 4).find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return Scanner(bytes).run();
+}
 
 XmlError explain_xml_error(std::string_view bytes, XmlFault fault, SourcePosition parser_place) {
     // The scan reads bytes as UTF-8; text in UTF-16 goes by the fault alone.

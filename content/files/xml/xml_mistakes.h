@@ -2,6 +2,7 @@
 
 #include "content/files/xml/xml_reader.h"
 
+#include <optional>
 #include <string_view>
 
 // What is wrong with a file the platform's XML parser refused, told the same
@@ -13,5 +14,8 @@ namespace kiv::content::files {
 // The first mistake in the text, or the fault's sentence at the parser's
 // place when the text shows none.
 XmlError explain_xml_error(std::string_view bytes, XmlFault fault, SourcePosition parser_place);
+
+// The first mistake in a text the parser accepted, if any.
+std::optional<XmlError> xml_mistake(std::string_view bytes);
 
 } // namespace kiv::content::files
