@@ -70,4 +70,8 @@ std::string decimal(long long value) {
     return std::to_string(value);
 }
 
+std::string counted(long long count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
 } // namespace kiv::content

@@ -22,4 +22,10 @@ int to_int(double value);
 // Decimal digits, no leading zeros or spaces, a minus sign when negative.
 std::string decimal(long long value);
 
+// A count with its noun, as Bulgarian agrees them: the singular for one, the
+// plural (or the counted form of a masculine noun) for every other number:
+// counted(1, "двойка", "двойки") is "1 двойка", counted(2, "въпрос",
+// "въпроса") is "2 въпроса".
+std::string counted(long long count, std::string_view one, std::string_view many);
+
 } // namespace kiv::content

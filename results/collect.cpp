@@ -1,6 +1,7 @@
 #include "results/collect.h"
 
 #include "content/files/file_access.h"
+#include "content/numbers.h"
 #include "results/bounded_read.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ std::vector<std::string> disagreements_of(const CollectedAttempt& a, const Inter
                         " верни, а отговорите дават " + std::to_string(a.grade.right_lines));
     if (r.max && *r.max != a.grade.denominator)
         found.push_back("записът казва от " + std::to_string(std::llround(*r.max)) +
-                        ", а тестът има " + std::to_string(a.grade.denominator) + " двойки");
+                        ", а тестът има " +
+                        content::counted(a.grade.denominator, "двойка", "двойки"));
     if (!r.raw && a.grade.denominator > 0)
         found.push_back("записът няма оценка");
     if (pass_percent && r.success && a.passed && *r.success != *a.passed)
@@ -135,10 +137,14 @@ std::string summary_line(const Collection& c) {
     std::size_t finished = 0;
     for (const CollectedAttempt& a : c.attempts)
         finished += a.record.completion ? 1 : 0;
-    return "Kiv: " + std::to_string(c.attempts.size()) + " опита (" + std::to_string(finished) +
-           " завършени), " + std::to_string(c.disagreeing) + " с несъответствие, " +
-           std::to_string(c.skipped.size()) + " пропуснати файла (" + std::to_string(c.other_test) +
-           " на друг тест, " + std::to_string(c.duplicates) + " повторени).";
+    using content::counted;
+    const auto n = [](std::size_t count) { return static_cast<long long>(count); };
+    return "Kiv: " + counted(n(c.attempts.size()), "опит", "опита") + " (" +
+           counted(n(finished), "завършен", "завършени") + "), " + std::to_string(c.disagreeing) +
+           " с несъответствие, " +
+           counted(n(c.skipped.size()), "пропуснат файл", "пропуснати файла") + " (" +
+           std::to_string(c.other_test) + " на друг тест, " +
+           counted(n(c.duplicates), "повторен", "повторени") + ").";
 }
 
 } // namespace kiv::results

@@ -7,13 +7,19 @@
 #include "content/files/file_access.h"
 #include "content/files/file_kind.h"
 #include "content/files/kiv/kiv_file.h"
+#include "content/files/text_checks.h"
+#include "content/numbers.h"
 #include "platform/same_file.h"
 #include "platform/write_whole.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace kiv::app {
 
@@ -35,6 +41,28 @@ std::string shown(const std::string& name) {
 
 bool is_option(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
+}
+
+constexpr std::array known_options{"--help",  "--version",  "--convert", "--collect",
+                                   "--check", "--question", "--results"};
+
+// An option one or two letters off a known one: the one meant.
+std::optional<std::string> meant_option(const std::string& arg) {
+    if (!is_option(arg) ||
+        std::find(known_options.begin(), known_options.end(), arg) != known_options.end())
+        return std::nullopt;
+    return content::files::closest_name(arg, known_options);
+}
+
+// OUT of --convert is always Kiv's own file; a name of another kind would
+// look like a file it is not.
+bool names_kiv_file(const std::string& out) {
+    const std::string extension =
+        content::files::path_to_utf8(content::files::path_from_utf8(out).extension());
+    std::string lower;
+    for (const char c : extension)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == ".kiv" || lower == ".toml";
 }
 
 StartPlan plan_start_with(const std::vector<std::string>& args,
@@ -103,6 +131,31 @@ std::string why_not_written(const platform::WriteResult& result) {
                   "диска.";
 }
 
+// The pictures a test names that are not found from the folder of out.
+std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest& test,
+                                             const std::filesystem::path& out) {
+    namespace fs = std::filesystem;
+    fs::path folder = out.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::vector<std::string> names;
+    for (const auto& pair : test.pairs)
+        names.push_back(pair.picture);
+    names.insert(names.end(), test.store.pictures_after_pairs.begin(),
+                 test.store.pictures_after_pairs.end());
+    std::vector<std::string> lost;
+    for (const std::string& name : names) {
+        if (name.empty() || std::find(lost.begin(), lost.end(), name) != lost.end())
+            continue;
+        std::string relative = name;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        std::error_code ec;
+        if (!fs::is_regular_file(folder / content::files::path_from_utf8(relative), ec))
+            lost.push_back(name);
+    }
+    return lost;
+}
+
 StartPlan convert(const std::string& in, const std::string& out,
                   const toolkit::PictureDecoder& decoder,
                   const content::files::QuestionSelector& selector) {
@@ -123,6 +176,14 @@ StartPlan convert(const std::string& in, const std::string& out,
                    "изхода, за да не се загуби входът.\n";
         return plan;
     }
+    if (!names_kiv_file(out)) {
+        plan.err = "Kiv: " + shown(out) +
+                   ": --convert записва файл на Kiv (TOML), а това име не свършва на .kiv. "
+                   "Дайте име като " +
+                   shown(content::files::path_to_utf8(content::files::path_from_utf8(out).stem())) +
+                   ".kiv, за да се отваря файлът с Kiv.\n";
+        return plan;
+    }
     content::files::LoadResult loaded = content::files::load_test_file(in, decoder, selector);
     if (!loaded.content || !loaded.authored) {
         plan.err = content::files::check_report(in, loaded).text;
@@ -136,6 +197,19 @@ StartPlan convert(const std::string& in, const std::string& out,
     }
     plan.out = "Kiv: тестът от " + shown(in) + " е записан в " + shown(out) + " (файл на Kiv).\n";
     plan.exit_code = 0;
+    // Picture names are written as IN gives them, relative to IN's folder.
+    if (const std::vector<std::string> lost = pictures_not_beside(*loaded.authored, out_path);
+        !lost.empty()) {
+        std::string names;
+        for (const std::string& name : lost)
+            names += (names.empty() ? "„" : ", „") + shown(name) + "“";
+        plan.err = "Kiv: " + shown(out) + ": " +
+                   content::counted(static_cast<long long>(lost.size()), "картина", "картини") +
+                   " от папката на " + shown(in) +
+                   (lost.size() == 1 ? " не се намира" : " не се намират") +
+                   " от папката на изхода: " + names +
+                   ". Сложете изхода в папката на входа или преместете картините с него.\n";
+    }
     return plan;
 }
 
@@ -230,11 +304,16 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         plan.exit_code = report.exit_code;
         return plan;
     }
+    for (const std::string& arg : args)
+        if (const auto meant = meant_option(arg))
+            return usage_error("непозната възможност „" + shown(arg) +
+                               "“. Може би имате предвид „" + *meant + "“?");
     if (is_option(first))
         return usage_error("непозната възможност „" + shown(first) + "“.");
     if (args.size() != 1)
-        return usage_error("един тест се отваря наведнъж; дадени са " +
-                           std::to_string(args.size()) + " аргумента.");
+        return usage_error(
+            "един тест се отваря наведнъж; дадени са " +
+            content::counted(static_cast<long long>(args.size()), "аргумент", "аргумента") + ".");
 
     content::files::LoadResult loaded = content::files::load_test_file(first, decoder, selector);
     if (!loaded.content) {

@@ -43,6 +43,9 @@ struct AuthoredPair {
     SourcePosition where;
     // Where its picture is named; where when unknown.
     SourcePosition picture_where;
+    // Where each phrase is written; line 0: where the pair starts.
+    SourcePosition left_where;
+    SourcePosition right_where;
 };
 
 // A phrase offered on one side only: a distractor.

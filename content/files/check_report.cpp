@@ -27,8 +27,8 @@ CheckReport check_report(const std::string& file_name, const LoadResult& result)
         if (read_number(c.Spis_graf.text(k)) != 0 &&
             c.Graphika[static_cast<std::size_t>(k)].picture)
             ++pictures;
-    std::string text = escape_controls(file_name) + ": наред: " + std::to_string(pairs) +
-                       " двойки, " +
+    std::string text = escape_controls(file_name) +
+                       ": наред: " + counted(pairs, "двойка", "двойки") + ", " +
                        "фрази без двойка: " + std::to_string(c.Danni[0].count() - pairs) +
                        " вляво и " + std::to_string(c.Danni[1].count() - pairs) +
                        " вдясно, обяснения: " + std::to_string(explanations) +
@@ -38,8 +38,7 @@ CheckReport check_report(const std::string& file_name, const LoadResult& result)
         text += escape_controls(describe({w.file, w.where, "Внимание: " + w.message})) + "\n";
     if (result.more_warnings > 0)
         text += escape_controls(file_name) + ": Внимание: има още " +
-                std::to_string(result.more_warnings) +
-                (result.more_warnings == 1 ? " предупреждение" : " предупреждения") +
+                counted(result.more_warnings, "предупреждение", "предупреждения") +
                 "; вижте първо показаните.\n";
     return {text, 0};
 }

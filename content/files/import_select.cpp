@@ -1,6 +1,7 @@
 #include "content/files/import_select.h"
 
 #include "content/files/import_text.h"
+#include "content/numbers.h"
 
 #include <string>
 
@@ -52,7 +53,7 @@ std::string file_stem(const std::string& file_name) {
 }
 
 std::string no_matching_question_message(std::size_t questions) {
-    return "Файлът има " + std::to_string(questions) + (questions == 1 ? " въпрос" : " въпроса") +
+    return "Файлът има " + counted(static_cast<long long>(questions), "въпрос", "въпроса") +
            ", но нито един за свързване (matching), а Kiv провежда само такива. Изнесете "
            "въпрос за свързване.";
 }

@@ -7,6 +7,7 @@
 #include "content/files/test_layout.h"
 #include "content/files/test_pictures.h"
 #include "content/files/test_warnings.h"
+#include "content/files/text_checks.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,31 +58,51 @@ LoadResult with_warnings(LoadResult loaded, ReadResult& read, const std::string&
     return loaded;
 }
 
+// Every error at once: the reader's, the checks', the pictures'. Only counts
+// beyond the limits keep the pictures from being read (the count's message
+// says so).
+LoadResult checked_content(AuthoredTest test, const std::string& file_name, const FileAccess& files,
+                           const toolkit::PictureDecoder& decoder,
+                           std::vector<LoadError> read_errors) {
+    ErrorList errors(file_name);
+    std::vector<SourcePosition> read_places;
+    for (LoadError& error : read_errors) {
+        read_places.push_back(error.where);
+        errors.add(std::move(error));
+    }
+    check_test(test, errors, read_places);
+    if (!within_counts(test))
+        return failed(errors.take());
+    LaidOutTest laid_out = lay_out_test(test);
+    for (LoadError& error : load_test_pictures(test, laid_out, file_name, files, decoder))
+        errors.add(std::move(error));
+    if (!errors.empty())
+        return failed(errors.take());
+    laid_out.picture_names.clear(); // they point into the test, which moves
+    return {std::move(laid_out.content), std::move(test), {}};
+}
+
+// A read that failed: its errors, with those of checking what it could read.
+LoadResult failed_read(ReadResult read, const std::string& file_name, const FileAccess& files,
+                       const toolkit::PictureDecoder& decoder) {
+    if (!read.partial)
+        return failed(std::move(read.errors));
+    return checked_content(std::move(*read.partial), file_name, files, decoder,
+                           std::move(read.errors));
+}
+
 } // namespace
 
 LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
                              const FileAccess& files, const toolkit::PictureDecoder& decoder) {
-    std::vector<LoadError> errors = check_test(test, file_name);
-    if (!errors.empty())
-        return failed(std::move(errors));
-    LaidOutTest laid_out = lay_out_test(test);
-    errors = load_test_pictures(test, laid_out, file_name, files, decoder);
-    if (!errors.empty()) {
-        std::stable_sort(errors.begin(), errors.end(), [](const LoadError& a, const LoadError& b) {
-            return std::pair(a.where.line, a.where.column) <
-                   std::pair(b.where.line, b.where.column);
-        });
-        return failed(std::move(errors));
-    }
-    laid_out.picture_names.clear(); // they point into the test, which moves
-    return {std::move(laid_out.content), std::move(test), {}};
+    return checked_content(std::move(test), file_name, files, decoder, {});
 }
 
 LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
                          const FileAccess& files, const toolkit::PictureDecoder& decoder) {
     ReadResult read = read_kiv_file(bytes, file_name);
     if (!read.test)
-        return failed(std::move(read.errors));
+        return failed_read(std::move(read), file_name, files, decoder);
     return with_warnings(make_test_content(std::move(*read.test), file_name, files, decoder), read,
                          file_name);
 }
@@ -97,7 +118,7 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
         folder = ".";
     ReadResult read = read_authored_test(path, bytes, selector);
     if (!read.test)
-        return failed(std::move(read.errors));
+        return failed_read(std::move(read), path, FolderAccess(folder), decoder);
     LoadResult loaded = with_warnings(
         make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder), read, path);
     // A teacher's test: its pictures were not drawn for the picture area.

@@ -19,6 +19,10 @@ struct ReadResult {
     // earliest few dozen), and how many more there are.
     std::vector<LoadError> warnings{};
     std::size_t more_warnings = 0;
+    // With errors in some values but a file that could be read through:
+    // what was read, never to be used as a test, only checked further so that
+    // the teacher hears of every error at once.
+    std::optional<AuthoredTest> partial = std::nullopt;
 
     bool ok() const { return test.has_value(); }
 };

@@ -1,6 +1,7 @@
 #include "content/files/text_checks.h"
 
 #include "content/files/limits.h"
+#include "content/numbers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -164,7 +165,8 @@ std::vector<LoadError> ErrorList::take(bool stopped_early) {
     keep_earliest();
     std::vector<LoadError> errors = std::move(m_errors);
     m_errors.clear();
-    const std::string shown = "Показани са първите " + std::to_string(errors.size()) + " грешки";
+    const std::string shown =
+        "Показани са първите " + counted(static_cast<long long>(errors.size()), "грешка", "грешки");
     if (stopped_early && errors.size() >= limits::reported_errors)
         errors.push_back({m_file,
                           {},
@@ -173,8 +175,8 @@ std::vector<LoadError> ErrorList::take(bool stopped_early) {
     else if (m_left_out > 0)
         errors.push_back({m_file,
                           {},
-                          shown + "; има още " + std::to_string(m_left_out) +
-                              (m_left_out == 1 ? " грешка" : " грешки") +
+                          shown + "; има още " +
+                              counted(static_cast<long long>(m_left_out), "грешка", "грешки") +
                               ". Поправете показаните и проверете файла отново, за да видите "
                               "следващите."});
     m_left_out = 0;

@@ -161,3 +161,60 @@ TEST_F(Convert, KeepsTheModeOfOut) {
 #endif
 
 } // namespace
+
+namespace {
+
+// OUT is always Kiv's own file: a name of another kind is refused before
+// anything is read or written.
+TEST_F(Convert, RefusesAnOutNamedAsAnotherKind) {
+    const fs::path in = folder_ / "in.csv";
+    put(in, csv_test);
+    for (const char* name : {"out.csv", "out.txt", "out"}) {
+        SCOPED_TRACE(name);
+        const auto plan = convert(in, folder_ / name);
+        EXPECT_EQ(plan.exit_code, 1);
+        EXPECT_NE(plan.err.find("--convert записва файл на Kiv (TOML), а това име не свършва на "
+                                ".kiv. Дайте име като out.kiv"),
+                  std::string::npos)
+            << plan.err;
+        EXPECT_FALSE(fs::exists(folder_ / name));
+    }
+    EXPECT_EQ(convert(in, folder_ / "OUT.KIV").exit_code, 0);
+}
+
+// Picture names are kept as IN gives them: an OUT in another folder is
+// written, and the pictures it will not find are named.
+TEST_F(Convert, NamesThePicturesOutWillNotFind) {
+    const fs::path in = folder_ / "in.kiv";
+    put(in, "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"p.tpic\"\n");
+    const std::vector<std::uint8_t> picture = kiv::test_support::tpic(2, 2);
+    put(folder_ / "p.tpic", std::string(picture.begin(), picture.end()));
+    fs::create_directory(folder_ / "sub");
+    const auto away = convert(in, folder_ / "sub" / "out.kiv");
+    EXPECT_EQ(away.exit_code, 0);
+    EXPECT_NE(away.err.find(": 1 картина от папката на " + in.string() +
+                            " не се намира от папката на изхода: „p.tpic“."),
+              std::string::npos)
+        << away.err;
+    const auto beside = convert(in, folder_ / "beside.kiv");
+    EXPECT_EQ(beside.exit_code, 0);
+    EXPECT_EQ(beside.err, "");
+}
+
+// A mistyped option gets the one meant, wherever it stands.
+TEST(StartPlan, AMistypedOptionGetsTheOneMeant) {
+    const kiv::test_support::TestPictureDecoder decoder;
+    for (const auto& [args, meant] :
+         {std::pair{std::vector<std::string>{"--chek", "t.kiv"}, "--check"},
+          std::pair{std::vector<std::string>{"--convret", "a.csv", "b.kiv"}, "--convert"},
+          std::pair{std::vector<std::string>{"t.kiv", "--veresion"}, "--version"}}) {
+        const auto plan = kiv::app::plan_start(args, decoder);
+        EXPECT_EQ(plan.exit_code, 1);
+        EXPECT_TRUE(plan.usage_error);
+        EXPECT_NE(plan.err.find("Може би имате предвид „" + std::string(meant) + "“?"),
+                  std::string::npos)
+            << plan.err;
+    }
+}
+
+} // namespace

@@ -57,12 +57,67 @@ MemoryFiles pictures() {
 }
 
 const BadFileCase bad_files[] = {
-    {"NotToml", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2, 0,
-     "Това не е правилен TOML"},
+    // TOML's grammar: each common slip named in Bulgarian where it was made,
+    // not where the parser lost its way.
+    {"TableLineNotClosed", [] { return std::string("title = \"t\"\n[[pair]\nleft = \"a\"\n"); }, 2,
+     1, "Редът на таблицата „[[pair]“ не е затворен с „]]“."},
     // A letter right after a value: toml++ 3.3.0 asked whether a Cyrillic
     // letter is whitespace through __builtin_unreachable().
     {"LetterAfterValue", [] { return "title = \"t\"б\n" + pair_a; }, 1, 12,
-     "Това не е правилен TOML"},
+     "След стойността на този ред стои още „б“."},
+    {"QuoteNotClosed",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция\nright = \"b\"\n"); }, 3, 8,
+     "Кавичката, отворена на ред 3, колона 8, не е затворена до края на реда. Затворете текста "
+     "със \" на същия ред; кавичка вътре в текста се пише \\\"."},
+    {"QuoteClosedCurly",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"Франция”\nright = \"b\"\n"); }, 3,
+     8,
+     "не е затворена до края на реда. Затворете текста със \" на същия ред; на реда има "
+     "извита кавичка: пишете прави кавички \"…\"."},
+    {"CurlyQuotes", [] { return "title = “Столици”\n" + pair_a; }, 1, 9,
+     "Текстът е в извити кавички, а TOML иска прави. Пишете прави кавички \"…\""},
+    // A byte order mark takes no column.
+    {"CurlyQuotesAfterAByteOrderMark", [] { return "\xEF\xBB\xBFtitle = “Столици”\n" + pair_a; }, 1,
+     9, "Текстът е в извити кавички"},
+    {"LowCurlyQuotes",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = „Франция“\nright = \"b\"\n"); }, 3, 8,
+     "Текстът е в извити кавички"},
+    {"LoneBackslash", [] { return picture_test("картини\\mусала.png"); }, 5, 19,
+     "Обратната черта „\\“ в текста започва знак като \\n или \\\", а „\\m“ не е такъв. За "
+     "самата обратна черта пишете \\\\ (две черти) или сложете текста в единични кавички: "
+     "'C:\\картини'."},
+    {"ShortCodeEscape", [] { return "title = \"a\\u12\"\n" + pair_a; }, 1, 11,
+     "След „\\u“ трябва да има 4 шестнадесетични цифри"},
+    {"CyrillicKey", [] { return "заглавие = \"Столици\"\n" + pair_a; }, 1, 1,
+     "Ключът „заглавие“ не е позволен: ключовете се пишат с латински букви, цифри, „_“ и "
+     "„-“"},
+    {"CyrillicTable", [] { return std::string("title = \"t\"\n[[двойка]]\nleft = \"a\"\n"); }, 2, 3,
+     "Ключът „двойка“ не е позволен"},
+    {"TripleQuoteNotClosed",
+     [] { return "title = \"t\"\ninstruction = \"\"\"\nСвържете.\n" + pair_a + pair_a; }, 2, 15,
+     "Текстът в \"\"\", отворен на ред 2, не е затворен до края на файла. Затворете го с "
+     "\"\"\" след последния му ред."},
+    {"TextWithoutQuotes", [] { return "title = Столици на Европа\n" + pair_a; }, 1, 9,
+     "Текстът „Столици на Европа“ трябва да е в кавички: \"Столици на Европа\"."},
+    {"KeyTwiceInAPair",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nleft = \"b\"\n"); }, 4, 1,
+     "Ключът „left“ се повтаря в същата таблица (вече е на ред 3). Махнете единия ред; всяка "
+     "двойка започва със свой ред [[pair]]."},
+    {"QuoteInsideAPhrase", [] { return "title = \"Роман \"Под игото\"\"\n" + pair_a; }, 1, 16,
+     "Текстът на този ред свършва при кавичката преди „Под игото\"\"“. Кавичка вътре в "
+     "текста се пише \\\""},
+    {"NoEqualsSign", [] { return "title \"t\"\n" + pair_a; }, 1, 7,
+     "Между ключа „title“ и стойността му трябва да стои „=“"},
+    {"NoValue", [] { return "title =\n" + pair_a; }, 1, 8, "След „title =“ липсва стойност."},
+    {"ListNotClosed", [] { return "title = \"t\"\nright_only = [\"a\", \"b\"\n" + pair_a; }, 4, 1,
+     "В списъка, отворен на ред 2, елементите се делят със запетая, а списъкът се затваря с "
+     "„]“"},
+    {"TableTwice", [] { return "title = \"t\"\n" + pair_a + "[layout]\n[layout]\n"; }, 7, 1,
+     "Таблицата [layout] се повтаря (вече е на ред 6)."},
+    // What TOML refuses beyond the slips above gets one sentence at the
+    // parser's place, with none of its English.
+    {"ControlCharacterInText", [] { return "title = \"a\x01b\"\n" + pair_a; }, 1, 0,
+     "Тук записът не следва правилата на TOML. Проверете реда: ключ = стойност"},
     {"NotUtf8", [] { return std::string("title = \"ab\xff\"\n") + pair_a; }, 1, 12,
      "Файлът не е текст в UTF-8"},
     {"MissingTitle", [] { return std::string("instruction = \"i\"\n") + pair_a; }, 1, 1,
@@ -110,13 +165,34 @@ const BadFileCase bad_files[] = {
     {"NoPairs", [] { return std::string("title = \"t\"\nleft_only = [\"a\"]\n"); }, 1, 1,
      "Тестът няма нито една двойка"},
     {"EmptyPhrase",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"\"\nright = \"b\"\n"); }, 2, 1,
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"\"\nright = \"b\"\n"); }, 3, 8,
      "Лявата фраза на двойка №1 е празна. Напишете текста ѝ."},
     {"BlankPhrase", [] { return "title = \"t\"\nright_only = [\"   \"]\n" + pair_a; }, 2, 15,
      "Дясната фраза без двойка е празна"},
     {"PhraseWithLineEnd",
-     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\\nb\"\nright = \"b\"\n"); }, 2, 1,
-     "Лявата фраза на двойка №1 съдържа управляващ знак или нов ред"},
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\\nb\"\nright = \"b\"\n"); }, 3, 8,
+     "Лявата фраза на двойка №1 съдържа нов ред, знак №2. Текстът е на един ред: заменете "
+     "новия ред с интервал."},
+    // A Tab is named with the phrase, at the phrase's own place.
+    {"TabInAPhrase",
+     [] { return std::string("title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"Па\tриж\"\n"); }, 4,
+     9,
+     "Дясната фраза на двойка №1 „Па⇥риж“ съдържа табулация (Tab, тук ⇥), знак №3. Ученикът я "
+     "вижда като празно място с неясна ширина: заменете я с интервал."},
+    {"TabInAnExplanation",
+     [] {
+         return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ty\"]\n";
+     },
+     2, 1, "Обяснението на двойка №1 съдържа табулация (Tab, тук ⇥), знак №2. Ученикът"},
+    {"LineEndInAnExplanation",
+     [] {
+         return "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\nexplanation = [\"x\\ny\"]\n";
+     },
+     2, 1,
+     "Обяснението на двойка №1 съдържа нов ред, знак №2. Всеки ред на обяснение е "
+     "отделен текст в списъка"},
+    {"ControlInTheTitle", [] { return "title = \"t\\u0007\"\n" + pair_a; }, 1, 1,
+     "Заглавието съдържа управляващ знак (U+0007), знак №2. Изтрийте го."},
     {"SameLeftTwice",
      [] { return "title = \"t\"\n" + pair_a + "\n[[pair]]\nleft = \"a\"\nright = \"c\"\n"; }, 7, 1,
      "Лявата фраза „a“ се повтаря (вече е на ред 3)"},
@@ -133,7 +209,7 @@ const BadFileCase bad_files[] = {
          return "title = \"t\"\n[[pair]]\nleft = \"" + std::string(501, 'x') +
                 "\"\nright = \"b\"\n";
      },
-     2, 1, "Лявата фраза на двойка №1 има 501 знака, а най-много са 500"},
+     3, 8, "Лявата фраза на двойка №1 има 501 знака, а най-много са 500"},
     {"ExplanationTooLong",
      [] {
          std::string lines = "explanation = [";
@@ -255,8 +331,35 @@ TEST(KivFileErrors, SemanticErrorsOfSeveralPairsAreAllReported) {
     const kiv::test_support::TestPictureDecoder decoder;
     const LoadResult r = load_kiv_test(file, "t.kiv", pictures(), decoder);
     EXPECT_FALSE(r.content);
-    ASSERT_EQ(r.errors.size(), 1u); // the repeat stops the test before any picture is read
+    // The repeat and the missing picture in one round.
+    ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_EQ(r.errors[0].where.line, 10);
+    EXPECT_NE(r.errors[0].message.find("се повтаря"), std::string::npos);
+    EXPECT_EQ(r.errors[1].where.line, 17);
+    EXPECT_NE(r.errors[1].message.find("„none.tpic“ липсва"), std::string::npos);
+}
+
+// A value of the wrong kind, a repeated phrase and a missing picture: all
+// in one round, each once, in the order of the file; a value that could not
+// be read is not also reported as an empty phrase.
+TEST(KivFileErrors, ReadingChecksAndPicturesAreReportedInOneRound) {
+    const std::string file = "title = \"t\"\n"
+                             "[[pair]]\nleft = 5\nright = \"b\"\n"     // line 3: a number
+                             "[[pair]]\nleft = \"a\"\nright = \"b\"\n" // lines 5-7
+                             "[[pair]]\nleft = \"a\"\nright = \"c\"\n" // line 8: again
+                             "[[pair]]\nleft = \"d\"\nrihgt = \"e\"\n" // line 13: misspelt
+                             "picture = \"none.tpic\"\n";              // line 14
+    const kiv::test_support::TestPictureDecoder decoder;
+    const LoadResult r = load_kiv_test(file, "t.kiv", pictures(), decoder);
+    EXPECT_FALSE(r.content);
+    std::vector<std::string> told;
+    for (const LoadError& e : r.errors) {
+        const std::string line = describe(e); // the place and the first word
+        told.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"t.kiv:3:8: „left“", "t.kiv:8:1: Лявата",
+                                              "t.kiv:13:1: Непознат", "t.kiv:14:11: Картината"}))
+        << ::testing::PrintToString(told);
 }
 
 // A file wrong on every line: the 50 earliest errors in the order of the
@@ -294,7 +397,7 @@ TEST(KivFileErrors, HiddenCharactersAreNamedWithTheirPlace) {
     const LoadResult r = load_kiv_test(file, "t.toml", MemoryFiles(), decoder);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(describe(r.errors[0]),
-              "t.toml:2:1: Лявата фраза на двойка №1 съдържа невидим знак за посока на текста "
+              "t.toml:3:8: Лявата фраза на двойка №1 съдържа невидим знак за посока на текста "
               "(U+202E): знак №3 от текста. Той прави два текста да изглеждат еднакви или "
               "разбърква реда, в който ученикът ги чете. Изтрийте го.");
 }

@@ -344,7 +344,7 @@ void TestTestFiles::program_on_the_command_line_data() {
     QTest::newRow("empty phrase") << QStringList{QStringLiteral("empty-phrase.kiv")} << 1
                                   << QString()
                                   << QStringLiteral(
-                                         "empty-phrase.kiv:3:1: Лявата фраза на двойка №1 е празна")
+                                         "empty-phrase.kiv:4:8: Лявата фраза на двойка №1 е празна")
                                   << true;
     QTest::newRow("two left phrases alike")
         << QStringList{QStringLiteral("same-left.kiv")} << 1 << QString()

@@ -509,7 +509,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     ran = run_kiv(exe, {many.wstring()});
     check(ran.exit_code == 1 && ran.box_title == "Kiv", "kiv.exe on a file of 200 errors: a box");
     check(ran.box_on_screen, "a box of hundreds of errors and its OK button are on the screen");
-    check(ran.box_text.find(":3:1: Лявата фраза на двойка №1 е празна.") != std::string::npos,
+    check(ran.box_text.find(":4:8: Лявата фраза на двойка №1 е празна.") != std::string::npos,
           "the long box begins with the first error: " + ran.box_text.substr(0, 200));
 
     ran = run_kiv(exe, {L"--check", (examples / "vrahove-na-balgariya.kiv").wstring()});
@@ -535,6 +535,53 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
                                "обяснения: 0, картини: 4\n") != std::string::npos,
               std::string("kiv.exe --check on ") + name + ": " + ran.out + ran.err);
     }
+
+    // Slips of a hand-edited file: the same Bulgarian sentence at the same
+    // place as the Linux program gives (XmlLite's words and places differ
+    // from libxml2's; the sentence comes from the text).
+    struct Slip {
+        const wchar_t* name;
+        const char* bytes;
+        const char* told; // after the file's name
+    };
+    const Slip slips[] = {
+        {L"том и джери.xml", "<quiz>\n<name>Том & Джери</name>\n</quiz>\n",
+         ":2:11: Знакът „&“ в текста започва име на знак като &amp;. За самия знак пишете "
+         "&amp;. Или изнесете файла отново от програмата, в която е създаден.\n"},
+        {L"незатворен.xml", "<quiz>\n<question type=\"matching\">\n</quiz>\n",
+         ":3:1: Тук стои </quiz>, а отвореният елемент е <question> от ред 2. Затворете го с "
+         "</question> или поправете името. Или изнесете файла отново от програмата, в която е "
+         "създаден.\n"},
+        {L"кавички.kiv", "title = “Столици”\n[[pair]]\nleft = \"a\"\nright = \"b\"\n",
+         ":1:9: Текстът е в извити кавички, а TOML иска прави. Пишете прави кавички \"…\" (в "
+         "Word: изключете „Замяна на прави кавички с извити“ или пишете в Notepad).\n"},
+    };
+    for (const Slip& slip : slips) {
+        const std::filesystem::path file = folder / slip.name;
+        {
+            std::ofstream f(file, std::ios::binary);
+            f << slip.bytes;
+        }
+        ran = run_kiv(exe, {L"--check", file.wstring()});
+        const std::string expected = kiv::content::files::path_to_utf8(file) + slip.told;
+        check(ran.exit_code == 1 && trimmed(ran.err) == trimmed(expected),
+              "kiv.exe --check tells the slip as Linux does: " + ran.err);
+    }
+
+    // A folder named as a picture is called a folder.
+    std::filesystem::create_directories(folder / L"картини" / L"мусала.png");
+    const std::filesystem::path with_folder = folder / L"папка вместо картина.kiv";
+    {
+        std::ofstream f(with_folder, std::ios::binary);
+        f << "title = \"Т\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "picture = \"картини/мусала.png\"\n";
+    }
+    ran = run_kiv(exe, {L"--check", with_folder.wstring()});
+    check(ran.exit_code == 1 &&
+              trimmed(ran.err) == kiv::content::files::path_to_utf8(with_folder) +
+                                      ":5:11: „картини/мусала.png“ е папка, а не картина. "
+                                      "Напишете пътя до самия файл с картината.",
+          "kiv.exe calls a folder named as a picture a folder: " + ran.err);
 
     ran = run_kiv(exe, {L"--version"});
     check(ran.exit_code == 0 && ran.out == "Kiv " KIV_PROJECT_VERSION "\n" &&

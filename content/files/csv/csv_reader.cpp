@@ -282,13 +282,13 @@ void add_row(const CsvRecord& raw, const std::vector<Column>& columns, AuthoredT
         }
         header_guess.see_other_row();
         if (left.empty()) {
-            builder.add_right_only({right, where});
+            builder.add_right_only({right, cells[static_cast<std::size_t>(Column::Right)]->where});
         } else {
             builder.warn(where, "Дясната клетка на реда е празна, затова „" + left +
                                     "“ влиза в теста като лява фраза без двойка. Ако сте "
                                     "пропуснали отговора, допишете го; ако не, оставете реда "
                                     "така.");
-            builder.add_left_only({left, where});
+            builder.add_left_only({left, cells[static_cast<std::size_t>(Column::Left)]->where});
         }
         return;
     }
@@ -299,6 +299,8 @@ void add_row(const CsvRecord& raw, const std::vector<Column>& columns, AuthoredT
     pair.explanation = explanation_lines(text(Column::Explanation));
     pair.picture = text(Column::Picture);
     pair.where = where;
+    pair.left_where = cells[static_cast<std::size_t>(Column::Left)]->where;
+    pair.right_where = cells[static_cast<std::size_t>(Column::Right)]->where;
     if (const CsvCell* picture = cells[static_cast<std::size_t>(Column::Picture)])
         pair.picture_where = picture->where;
     builder.add_pair(std::move(pair));
@@ -330,7 +332,11 @@ ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
         }
     }
     if (auto refused =
-            refuse_unreadable_text(file_name, bytes, "Запишете го отново като „CSV UTF-8“.")) {
+            refuse_unreadable_text(file_name, bytes,
+                                   "В Excel: „Запиши като“, „CSV UTF-8 (разделен със "
+                                   "запетаи)“, а в по-стар Excel без него: „Текст в Unicode "
+                                   "(*.txt)“, който Kiv също чете; в LibreOffice Calc: „Текст "
+                                   "CSV“ със „Знаков набор: Unicode (UTF-8)“.")) {
         return std::move(*refused);
     }
     const std::string_view text = without_bom(bytes);

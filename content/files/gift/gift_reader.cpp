@@ -226,18 +226,77 @@ private:
             return std::nullopt; // a description, no answers
         }
         const auto close = find_unescaped(text, "}", open + 1);
-        if (close == std::string_view::npos) {
-            m_builder.error(m_positions.at(open),
-                            "Блокът с отговори, отворен тук с „{“, не се затваря с „}“. "
-                            "Затворете го; ако „{“ е част от текста, пишете „\\{“.");
+        // A question's name on a line of its own cannot stand in an answer
+        // block: the block before it was never closed.
+        const std::size_t next = next_question_name(
+            text, open + 1, close == std::string_view::npos ? question.end : close);
+        if (close == std::string_view::npos || next != std::string_view::npos) {
+            const SourcePosition opened = m_positions.at(open);
+            m_builder.error(
+                opened,
+                "Въпросът „" + first_line_at(question.begin) +
+                    "“ не е затворен: блокът с отговори, отворен на ред " +
+                    std::to_string(opened.line) + ", колона " + std::to_string(opened.column) +
+                    " с „{“, стига до " +
+                    (next != std::string_view::npos
+                         ? "следващия въпрос на ред " + std::to_string(m_positions.at(next).line)
+                         : std::string("края на файла")) +
+                    " без „}“. Добавете „}“ след последния му отговор; ако „{“ е част "
+                    "от текста, пишете „\\{“.");
             return std::nullopt;
         }
         found.block_begin = open + 1;
         found.block_end = close;
-        if (!is_matching_block(text.substr(open + 1, close - open - 1))) {
+        const std::string_view block = text.substr(open + 1, close - open - 1);
+        if (!is_matching_block(block)) {
+            const std::string_view answers = trim(block);
+            const auto tilde = find_unescaped(block, "~");
+            // Answers of a matching question (=ляво -> дясно) with a "~"
+            // that would make it a question of choice.
+            if (!answers.empty() && answers[0] == '=' &&
+                find_unescaped(answers, "->") != std::string_view::npos &&
+                tilde != std::string_view::npos) {
+                m_builder.error(m_positions.at(open + 1 + tilde),
+                                "Въпросът „" + first_line_at(question.begin) +
+                                    "“ е за свързване (=ляво -> дясно), а „~“ тук го прави "
+                                    "въпрос с избор. Ако „~“ е част от текста, пишете „\\~“; "
+                                    "ако е грешен отговор, махнете го.");
+            }
             return std::nullopt;
         }
         return found;
+    }
+
+    // The first line of the question at offset, trimmed and cut short, to
+    // name it.
+    std::string first_line_at(std::size_t offset) const {
+        while (offset < m_text.size() &&
+               std::string_view(" \t\r\n").find(m_text[offset]) != std::string_view::npos)
+            ++offset;
+        std::size_t end = m_text.find_first_of("\r\n", offset);
+        if (end == std::string::npos)
+            end = m_text.size();
+        std::string_view line = trim(std::string_view(m_text).substr(offset, end - offset));
+        if (line.size() <= 60)
+            return std::string(line);
+        std::size_t cut = 60;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        return std::string(line.substr(0, cut)) + "…";
+    }
+
+    // The start of the first line between from and to that begins with a
+    // question's name ("::"), or npos.
+    static std::size_t next_question_name(std::string_view text, std::size_t from, std::size_t to) {
+        for (std::size_t at = text.find('\n', from); at != std::string_view::npos && at < to;
+             at = text.find('\n', at + 1)) {
+            std::size_t first = at + 1;
+            while (first < to && (text[first] == ' ' || text[first] == '\t'))
+                ++first;
+            if (first + 1 < to && text.substr(first, 2) == "::")
+                return first;
+        }
+        return std::string_view::npos;
     }
 
     void build(const MatchingQuestion& question) {

@@ -3,6 +3,7 @@
 // every kind of file alike (test_loader.cpp).
 #include "content/files/import_text.h"
 #include "content/files/kiv/kiv_file.h"
+#include "content/files/kiv/toml_mistakes.h"
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
 
@@ -37,6 +38,9 @@ public:
     explicit Reader(const std::string& file) : errors(file) {}
 
     ErrorList errors;
+    // The pairs could not be read at all: checking the rest of the test
+    // would only say that it has none.
+    bool unreadable_pairs = false;
 
     void error(SourcePosition where, std::string message) { errors.add(where, std::move(message)); }
     void error(const toml::node& node, std::string message) {
@@ -54,7 +58,7 @@ public:
             std::string message = "Непознат ключ „" + std::string(key.str()) + "“" + where + ".";
             if (const auto guess = closest_name(key.str(), names)) {
                 message += " Може би имате предвид „" + *guess + "“?";
-                m_guessed.push_back(*guess);
+                m_guessed.push_back({*guess, position_of(key.source())});
             } else
                 message += " Позволени са: " + joined(names) + ".";
             message += " Поправете името или махнете реда.";
@@ -67,7 +71,7 @@ public:
                                     SourcePosition table_where, const std::string& where) {
         const toml::node* node = table.get(key);
         if (node == nullptr) {
-            if (required && std::find(m_guessed.begin(), m_guessed.end(), key) == m_guessed.end())
+            if (required && !guessed(key))
                 error(table_where, "Липсва ключът „" + std::string(key) + "“" + where +
                                        ". Добавете ред " + std::string(key) + " = \"...\".");
             return std::nullopt;
@@ -204,11 +208,13 @@ public:
             return;
         const auto* array = node->as_array();
         if (array == nullptr || !array->is_array_of_tables()) {
+            unreadable_pairs = true;
             error(*node, "Двойките се пишат като таблици [[pair]], всяка с left = \"...\" и "
                          "right = \"...\" на следващите редове.");
             return;
         }
         if (array->size() > static_cast<std::size_t>(limits::phrases_per_side)) {
+            unreadable_pairs = true;
             error(*node, "Тестът има " + std::to_string(array->size()) +
                              " двойки, а най-много са " + std::to_string(limits::phrases_per_side) +
                              ". Разделете го на няколко теста.");
@@ -224,6 +230,16 @@ public:
             AuthoredPair pair;
             pair.where = position_of(table.source());
             pair.picture_where = pair.where;
+            // A phrase's place; for one missing under a misspelt key, the
+            // misspelt key's, where its error is told.
+            if (const toml::node* left = table.get("left"))
+                pair.left_where = position_of(left->source());
+            else if (const auto misspelt = guessed("left"))
+                pair.left_where = *misspelt;
+            if (const toml::node* right = table.get("right"))
+                pair.right_where = position_of(right->source());
+            else if (const auto misspelt = guessed("right"))
+                pair.right_where = *misspelt;
             if (auto left = text(table, "left", true, pair.where, where))
                 pair.left = std::move(*left);
             if (auto right = text(table, "right", true, pair.where, where))
@@ -355,7 +371,15 @@ private:
         return out;
     }
 
-    std::vector<std::string> m_guessed;
+    // A key named by a misspelt one's "did you mean", with where that is.
+    std::optional<SourcePosition> guessed(std::string_view key) const {
+        for (const auto& [name, where] : m_guessed)
+            if (name == key)
+                return where;
+        return std::nullopt;
+    }
+
+    std::vector<std::pair<std::string, SourcePosition>> m_guessed;
 };
 
 // Lines that start with '[' (table headers, and the lines of a list of lists
@@ -456,11 +480,10 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     }
     toml::parse_result parsed = toml::parse(bytes, std::string_view(file_name));
     if (!parsed) {
-        const toml::parse_error& e = parsed.error();
-        reader.error(position_of(e.source()),
-                     "Това не е правилен TOML (" + std::string(e.description()) +
-                         "). Проверете записа на това място: ключ = стойност, текст в "
-                         "кавички, списък в квадратни скоби, всяка двойка под [[pair]].");
+        // The parser's words are English and its place may be far from the
+        // mistake: the text itself says what went wrong, and where.
+        TomlMistake mistake = explain_toml_error(bytes, position_of(parsed.error().source()));
+        reader.error(mistake.where, std::move(mistake.message));
         return {std::nullopt, reader.errors.take()};
     }
     const toml::table& root = parsed.table();
@@ -480,8 +503,13 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     reader.store(root, test.store);
     reader.results(root, test.results);
 
-    if (!reader.errors.empty())
-        return {std::nullopt, reader.errors.take()};
+    if (!reader.errors.empty()) {
+        const bool stopped = reader.errors.full() || reader.unreadable_pairs;
+        ReadResult result{std::nullopt, reader.errors.take(), std::nullopt};
+        if (!stopped)
+            result.partial = std::move(test);
+        return result;
+    }
     return {std::move(test), {}};
 }
 

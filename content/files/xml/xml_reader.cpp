@@ -2,6 +2,7 @@
 
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
+#include "content/files/xml/xml_mistakes.h"
 
 #include <string>
 #include <utility>
@@ -260,6 +261,12 @@ XmlDocument parse_xml(std::string_view bytes) {
     }
     TreeBuilder builder;
     auto parser_error = read_xml_events(bytes, builder);
+    if (parser_error && parser_error->fault)
+        parser_error = explain_xml_error(bytes, *parser_error->fault, parser_error->where);
+    else if (!parser_error)
+        // A parser more lenient than XML (Wine's XmlLite reads a bare "&")
+        // must not let a file through that the other program refuses.
+        parser_error = xml_mistake(bytes);
     return builder.finish(std::move(parser_error));
 }
 

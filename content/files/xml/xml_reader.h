@@ -42,9 +42,26 @@ struct XmlNode {
 void find_all(const XmlNode& node, std::string_view local_name,
               std::vector<const XmlNode*>& found);
 
+// The kinds of fault in a file's XML that both parsers tell apart, each
+// mapped from its own codes; the sentence comes from one place
+// (xml_mistakes.h).
+enum class XmlFault {
+    Other,
+    NotClosed,        // an element, a tag, a comment or a section runs to the end
+    EndTagMismatch,   // </b> where </a> was open
+    Ampersand,        // & that starts no known reference
+    LessThan,         // < that starts no tag
+    AttributeQuotes,  // an attribute value without quotes
+    AfterRoot,        // something after the last end tag
+    InvalidCharacter, // a character XML does not allow
+};
+
 struct XmlError {
     SourcePosition where;
     std::string message; // Bulgarian, with how to mend it
+    // Set by the parser for a file that is not well-formed: the message is
+    // then told from the text (explain_xml_error).
+    std::optional<XmlFault> fault = std::nullopt;
 };
 
 struct XmlDocument {

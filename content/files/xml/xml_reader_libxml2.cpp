@@ -178,6 +178,37 @@ xmlEntityPtr on_get_entity(void*, const xmlChar*) {
     return nullptr;
 }
 
+XmlFault fault_of(int code) {
+    switch (code) {
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return XmlFault::EndTagMismatch;
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_LTSLASH_REQUIRED:
+    case XML_ERR_COMMENT_NOT_FINISHED:
+    case XML_ERR_CDATA_NOT_FINISHED:
+    case XML_ERR_PI_NOT_FINISHED:
+        return XmlFault::NotClosed;
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+    case XML_ERR_ENTITYREF_NO_NAME:
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+        return XmlFault::Ampersand;
+    case XML_ERR_LT_IN_ATTRIBUTE:
+    case XML_ERR_NAME_REQUIRED:
+        return XmlFault::LessThan;
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        return XmlFault::AttributeQuotes;
+    case XML_ERR_DOCUMENT_END:
+        return XmlFault::AfterRoot;
+    case XML_ERR_INVALID_CHAR:
+        return XmlFault::InvalidCharacter;
+    default:
+        return XmlFault::Other;
+    }
+}
+
 void on_error(void* context, xmlErrorPtr error) {
     auto& state = *static_cast<ParseState*>(context);
     if (state.error || state.stopped || error == nullptr || error->level < XML_ERR_ERROR) {
@@ -191,15 +222,9 @@ void on_error(void* context, xmlErrorPtr error) {
         error->code == XML_ERR_UNSUPPORTED_ENCODING) {
         state.not_in_declared_encoding = true;
     }
-    // libxml2's message may quote bytes of the file as they are.
-    std::string detail = valid_utf8(error->message ? error->message : "");
-    while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) {
-        detail.pop_back();
-    }
-    state.error = XmlError{{error->line, error->int2},
-                           "Файлът не е правилен XML (" + detail +
-                               "). Поправете го на това място или го изнесете отново от "
-                               "програмата, в която е създаден."};
+    // The sentence is told from the text (explain_xml_error); libxml2's
+    // English words stay out of it.
+    state.error = XmlError{{error->line, error->int2}, {}, fault_of(error->code)};
 }
 
 void ignore_generic(void*, const char*, ...) {}
@@ -287,9 +312,7 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
         return state.error;
     }
     if (!well_formed && !state.stopped) {
-        return XmlError{{},
-                        "Файлът не е правилен XML. Изнесете го отново от програмата, в "
-                        "която е създаден."};
+        return XmlError{{}, {}, XmlFault::Other};
     }
     return std::nullopt;
 }

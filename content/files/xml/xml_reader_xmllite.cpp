@@ -8,7 +8,6 @@
 #include "content/files/xml/xml_reader.h"
 #include "toolkit/win32/com_ptr.h"
 
-#include <cstdio>
 #include <objbase.h>
 #include <shlwapi.h>
 #include <string>
@@ -88,15 +87,44 @@ std::vector<XmlAttribute> attributes(IXmlReader& reader) {
     return found;
 }
 
+XmlFault fault_of(unsigned long result) {
+    switch (result) {
+    case WC_E_ELEMENTMATCH:
+        return XmlFault::EndTagMismatch;
+    case MX_E_INPUTEND:
+    case WC_E_GREATERTHAN:
+    case WC_E_COMMENT:
+    case WC_E_CDSECT:
+    case WC_E_CDSECTEND:
+    case WC_E_PI:
+        return XmlFault::NotClosed;
+    case WC_E_SEMICOLON:
+    case WC_E_UNDECLAREDENTITY:
+        return XmlFault::Ampersand;
+    case WC_E_LESSTHAN:
+    case WC_E_NAME:
+    case WC_E_NAMECHARACTER:
+        return XmlFault::LessThan;
+    case WC_E_QUOTE:
+    case WC_E_EQUAL:
+        return XmlFault::AttributeQuotes;
+    case WC_E_MOREDATA:
+    case WC_E_ROOTELEMENT:
+        return XmlFault::AfterRoot;
+    case WC_E_XMLCHARACTER:
+        return XmlFault::InvalidCharacter;
+    default:
+        return XmlFault::Other;
+    }
+}
+
 std::optional<XmlError> parser_error(HRESULT result, SourcePosition where) {
     if (static_cast<unsigned long>(result) == static_cast<unsigned long>(WC_E_DTDPROHIBITED)) {
         return XmlError{where, std::string(kXmlDoctypeRefused)};
     }
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-    return XmlError{where, std::string("Файлът не е правилен XML (XmlLite: грешка ") + code +
-                               "). Поправете го на това място или го изнесете отново от "
-                               "програмата, в която е създаден."};
+    // The sentence is told from the text (explain_xml_error), as for
+    // libxml2's codes.
+    return XmlError{where, {}, fault_of(static_cast<unsigned long>(result))};
 }
 
 } // namespace
@@ -127,10 +155,7 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     std::size_t reads_left = bytes.size() + 16;
     while ((result = reader->Read(&type)) == S_OK) {
         if (reads_left-- == 0) {
-            return XmlError{position_of(*reader.get()),
-                            "Файлът не е правилен XML: свършва, преди да е затворен коментар или "
-                            "елемент. Поправете края му или го изнесете отново от програмата, в "
-                            "която е създаден."};
+            return XmlError{position_of(*reader.get()), {}, XmlFault::NotClosed};
         }
         switch (type) {
         case XmlNodeType_Element: {

@@ -4,7 +4,9 @@
 
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
+#include "content/files/load_test_file.h"
 #include "content/files/test_warnings.h"
+#include "content/numbers.h"
 #include "content/test_content.h"
 #include "support/test_picture_decoder.h"
 
@@ -151,6 +153,33 @@ TEST(CheckReport, ShowsTheEarliestWarningsAndCountsTheRest) {
     EXPECT_EQ(std::count(report.text.begin(), report.text.end(), '\n'), 1 + 50 + 1) << report.text;
     EXPECT_NE(report.text.find(":2:1: Внимание: Дясната клетка"), std::string::npos);
     EXPECT_NE(report.text.find(": Внимание: има още 250 предупреждения"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Every count agrees with its noun: one is singular, every other number not.
+TEST(Counted, AgreesTheNounWithTheNumber) {
+    using kiv::content::counted;
+    EXPECT_EQ(counted(0, "двойка", "двойки"), "0 двойки");
+    EXPECT_EQ(counted(1, "двойка", "двойки"), "1 двойка");
+    EXPECT_EQ(counted(2, "въпрос", "въпроса"), "2 въпроса");
+    EXPECT_EQ(counted(21, "грешка", "грешки"), "21 грешки");
+}
+
+TEST(CheckReport, CountsOnePairInTheSingular) {
+    const kiv::test_support::TestPictureDecoder decoder;
+    for (const auto& [pairs, said] :
+         {std::pair{1, "наред: 1 двойка, "}, std::pair{2, "наред: 2 двойки, "}}) {
+        std::string file = "title = \"t\"\n";
+        for (int k = 0; k < pairs; ++k)
+            file += "[[pair]]\nleft = \"л" + std::to_string(k) + "\"\nright = \"д\"\n";
+        const CheckReport report =
+            check_report("t.kiv", load_kiv_test(file, "t.kiv", MemoryFiles(), decoder));
+        EXPECT_EQ(report.exit_code, 0) << report.text;
+        EXPECT_NE(report.text.find(said), std::string::npos) << report.text;
+    }
 }
 
 } // namespace

@@ -292,7 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"explanation_without_a_pair", "a,b\n,c,why\n", 2, 1, "само на двойка"},
         BadInput{"line_break_in_a_phrase", "\"a\nb\",c\n", 1, 1, "нов ред"},
         BadInput{"phrase_too_long", "a," + std::string(limits::phrase_characters + 1, 'x') + "\n",
-                 1, 1, "има 501 знака, а най-много са 500"},
+                 1, 3, "има 501 знака, а най-много са 500"},
+        // A Tab in a cell of a table kept with semicolons: named with the
+        // phrase, at its own cell.
+        BadInput{"tab_in_a_cell", "Франция;Париж\nГермания;Бер\tлин\nИталия;Рим\n", 2, 10,
+                 "Дясната фраза на двойка №2 „Бер⇥лин“ съдържа табулация (Tab, тук ⇥), знак №4. "
+                 "Ученикът я вижда като празно място с неясна ширина: заменете я с интервал."},
         BadInput{"too_many_cells", std::string(limits::csv_columns + 5, ','), 1,
                  limits::csv_columns + 1, "повече от"},
         BadInput{"only_phrases_without_partner", "a,\n,b\n", 3, 1, "нито една двойка"},

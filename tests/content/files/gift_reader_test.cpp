@@ -122,7 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"no_matching_question", "Q {=yes ~no}\n\nT {T}\n", 0, 0,
                  "2 въпроса, но нито един за свързване"},
         BadInput{"unclosed_name", "::Name without end {=a -> b}\n", 1, 1, "::Име::"},
-        BadInput{"unclosed_answer_block", "Q {\n=a -> b\n", 1, 3, "не се затваря"},
+        BadInput{"unclosed_answer_block", "Q {\n=a -> b\n", 1, 3,
+                 "Въпросът „Q {“ не е затворен: блокът с отговори, отворен на ред 1, колона 3 с "
+                 "„{“, стига до края на файла без „}“. Добавете „}“ след последния му отговор; "
+                 "ако „{“ е част от текста, пишете „\\{“."},
+        // The next question's "}" would close the block: named by the
+        // question it runs into.
+        BadInput{"answer_block_runs_into_the_next_question",
+                 "::Столици:: Свържете {\n=България -> София\n=Франция -> Париж\n\n"
+                 "::Реки:: Свържете {\n=Дунав -> Видин\n}\n",
+                 1, 22,
+                 "Въпросът „::Столици:: Свържете {“ не е затворен: блокът с отговори, отворен на "
+                 "ред 1, колона 22 с „{“, стига до следващия въпрос на ред 5 без „}“."},
+        BadInput{"tilde_in_a_matching_question",
+                 "::Числа:: Свържете {\n=две -> 2\n=около три -> ~3\n}\n", 3, 15,
+                 "Въпросът „::Числа:: Свържете {“ е за свързване (=ляво -> дясно), а „~“ тук го "
+                 "прави въпрос с избор. Ако „~“ е част от текста, пишете „\\~“"},
         BadInput{"answer_without_arrow", "Q {\n=a -> b\n=c\n}", 3, 1, "„->“"},
         BadInput{"answer_without_right_phrase", "Q {\n  =a -> \n=c -> d}", 2, 3, "дясна фраза"},
         BadInput{"feedback_on_an_answer", "Q {=a -> b #good\n=c -> d}", 1, 4, "\\#"},

@@ -93,16 +93,14 @@ TEST(ReadAuthoredTest, Utf16FilesAreReadOrAskedForInUtf8) {
     const auto quiz = read_authored_test("q.xml", "\xFF\xFE" + xml, {});
     ASSERT_FALSE(quiz.ok());
     EXPECT_NE(quiz.errors[0].message.find("нито един въпрос"), std::string::npos) << describe(quiz);
-    // A spreadsheet's "Unicode text" is asked for again in UTF-8.
+    // A spreadsheet's "Unicode text" is read.
     const auto text = read_authored_test("t.txt",
                                          std::string("\xFF\xFE"
                                                      "a\0\t\0b\0",
                                                      8),
                                          {});
-    ASSERT_FALSE(text.ok());
-    EXPECT_NE(text.errors[0].message.find("UTF-8"), std::string::npos) << describe(text);
-    EXPECT_EQ(text.errors[0].where.line, 1);
-    EXPECT_EQ(text.errors[0].where.column, 1);
+    ASSERT_TRUE(text.ok()) << describe(text);
+    EXPECT_EQ(text.test->pairs.at(0).right, "b");
 }
 
 // A file saved as UTF-16 is told by its content what kind it is, with or
@@ -128,7 +126,6 @@ TEST(ReadAuthoredTest, Utf16FilesGetAdviceForTheirOwnKind) {
         {"TOML", "t.toml", toml, "TOML"},
         {"GIFT", "t.gift", gift, "GIFT"},
         {"TOML named .txt", "t.txt", toml, "TOML"},
-        {"CSV", "t.csv", "a,b\nc,d\n", "CSV UTF-8"},
     };
     for (const Case& c : cases) {
         for (const bool big_endian : {false, true}) {
@@ -160,6 +157,46 @@ TEST(ReadAuthoredTest, Utf16FilesGetAdviceForTheirOwnKind) {
         const auto bare = read_authored_test("q.xml", utf16(declared, big_endian, false), {});
         ASSERT_FALSE(bare.ok());
         EXPECT_EQ(bare.errors[0].message.find("CSV"), std::string::npos) << describe(bare);
+    }
+}
+
+// Excel of every age saves a table as "Unicode text": UTF-16 with tabs,
+// after a byte order mark. Kiv reads it as it reads CSV UTF-8; without the
+// mark, a table that starts in ASCII.
+TEST(ReadAuthoredTest, Utf16TablesAreRead) {
+    for (const bool bom : {true, false}) {
+        const std::u16string table = bom ? u"Франция\tПариж\r\nГермания\tБерлин\r\n"
+                                         : u"France\tПариж\r\nГермания\tБерлин\r\n";
+        std::string bytes = bom ? "\xFF\xFE" : "";
+        for (const char16_t c : table) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        const auto result = read_authored_test("t.txt", bytes, {});
+        ASSERT_TRUE(result.ok()) << describe(result);
+        ASSERT_EQ(result.test->pairs.size(), 2u);
+        EXPECT_EQ(result.test->pairs[1].right, "Берлин");
+    }
+}
+
+// The file of another program, taken for a table by its name, is told what
+// it is and how a table is got out of it; never that it is not UTF-8.
+TEST(ReadAuthoredTest, FilesOfOtherProgramsAreNamed) {
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"t.csv", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "архив ZIP"},
+        {"t.csv", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "стар Office"},
+        {"t.csv", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", "PDF"},
+    };
+    for (const auto& c : cases) {
+        const auto result = read_authored_test(c.file, c.bytes, {});
+        ASSERT_EQ(result.errors.size(), 1u) << c.said;
+        const std::string& message = result.errors[0].message;
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        EXPECT_EQ(message.find("не е в UTF-8"), std::string::npos) << message;
     }
 }
 

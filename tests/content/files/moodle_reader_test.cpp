@@ -273,8 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                  5, 1, "няма отговор"},
         BadInput{"no_pair", quiz(matching("Q", sub("", "b"))), 3, 1, "нито една двойка"},
         BadInput{"not_a_quiz", "<questions/>", 1, 1, "<quiz>"},
-        BadInput{"malformed", "<quiz>\n<question type=\"matching\">\n</quiz>", 3, 8,
-                 "не е правилен XML"},
+        BadInput{"malformed", "<quiz>\n<question type=\"matching\">\n</quiz>", 3, 1,
+                 "Тук стои </quiz>, а отвореният елемент е <question> от ред 2. Затворете го с "
+                 "</question> или поправете името."},
         BadInput{"subquestion_only_a_picture",
                  quiz(matching("Q", sub("a", "b") +
                                         picture_sub("<p><img src=\"@@PLUGINFILE@@/x.png\"></p>",

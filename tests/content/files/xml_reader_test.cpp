@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "DOCTYPE", 2},
         RefusedXml{"doctype_without_subset", "<!DOCTYPE quiz SYSTEM \"quiz.dtd\">\n<quiz/>",
                    "DOCTYPE", 1},
-        RefusedXml{"unclosed_element", "<quiz>\n<question>\n</quiz>", "не е правилен XML", 3},
+        RefusedXml{"unclosed_element", "<quiz>\n<question>\n</quiz>", "отвореният елемент", 3},
         RefusedXml{"empty", "\n", "празен", 0},
         RefusedXml{"too_deep", nested(limits::xml_depth + 1), "нива", 1},
         RefusedXml{"too_large", std::string(limits::file_bytes + 1, ' '), "MiB", 0},
@@ -112,6 +112,59 @@ INSTANTIATE_TEST_SUITE_P(
                        ">\n<q xmlns='v'" +
                        attributes(limits::xml_namespace_declarations / 2, true) + "/></quiz>",
                    "xmlns", 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The slips of a hand-edited file: libxml2 and XmlLite word them and place
+// them each their own way, so both programs tell them from the text, in the
+// same sentence at the same place (this table runs under Wine as well).
+struct XmlSlip {
+    const char* name;
+    const char* bytes;
+    int line;
+    int column;
+    const char* message; // the start of the sentence
+};
+
+void PrintTo(const XmlSlip& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class XmlSlips : public ::testing::TestWithParam<XmlSlip> {};
+
+TEST_P(XmlSlips, AreToldTheSameByEveryParser) {
+    const XmlSlip& slip = GetParam();
+    const auto document = parse_xml(slip.bytes);
+    ASSERT_FALSE(document.root.has_value());
+    ASSERT_TRUE(document.error.has_value());
+    const std::string& message = document.error->message;
+    EXPECT_EQ(message.rfind(slip.message, 0), 0u) << message;
+    EXPECT_EQ(document.error->where.line, slip.line) << message;
+    EXPECT_EQ(document.error->where.column, slip.column) << message;
+    EXPECT_NE(message.find("Или изнесете файла отново"), std::string::npos) << message;
+    EXPECT_EQ(message.find("XmlLite"), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, XmlSlips,
+    ::testing::Values(
+        XmlSlip{"element_never_closed", "<quiz>\n<question>\n", 2, 1,
+                "Елементът <question>, отворен на ред 2, не е затворен до края на файла. "
+                "Добавете </question>"},
+        XmlSlip{"closed_by_another_name", "<quiz>\n<name>Столици</nmae>\n</quiz>", 2, 14,
+                "Тук стои </nmae>, а отвореният елемент е <name> от ред 2."},
+        XmlSlip{"bare_ampersand", "<quiz>\n<name>Том & Джери</name>\n</quiz>", 2, 11,
+                "Знакът „&“ в текста започва име на знак като &amp;. За самия знак пишете "
+                "&amp;."},
+        XmlSlip{"bare_less_than", "<quiz>\n<name>2 < 3</name>\n</quiz>", 2, 9,
+                "Знакът „<“ в текста започва таг. За самия знак пишете &lt;"},
+        XmlSlip{"attribute_without_quotes", "<quiz>\n<question type=matching/>\n</quiz>", 2, 16,
+                "Стойността на атрибута „type“ на <question> трябва да е в кавички"},
+        XmlSlip{"comment_never_closed", "<quiz>\n<!-- бележка\n</quiz>\n", 2, 1,
+                "Коментарът „<!--“, отворен на ред 2, не е затворен с „-->“."},
+        XmlSlip{"tag_never_closed", "<quiz>\n<name\n</quiz>\n", 2, 1,
+                "Тагът <name, започнат на ред 2, не е затворен с „>“."},
+        XmlSlip{"text_after_the_root", "<quiz></quiz>\nтекст\n", 2, 1,
+                "След края на коренния елемент </quiz> има още текст."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // libxml2 quotes the file in its messages, cut after some bytes, perhaps
@@ -168,8 +221,14 @@ TEST(XmlReader, TextAndUndeclaredEntitiesGiveNoTree) {
     }
 #ifndef _WIN32
     ASSERT_TRUE(entity.error.has_value());
-    EXPECT_NE(entity.error->message.find("не е правилен XML"), std::string::npos);
+    EXPECT_EQ(entity.error->message.rfind("„&secret;“ не е знак, който XML познава (познати са "
+                                          "само &lt; &gt; &amp; &quot; &apos;). Пишете самия "
+                                          "знак или номера му, например &#160; за &nbsp;.",
+                                          0),
+              0u)
+        << entity.error->message;
     EXPECT_EQ(entity.error->where.line, 2);
+    EXPECT_EQ(entity.error->where.column, 1);
 #endif
 }
 
