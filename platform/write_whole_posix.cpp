@@ -56,6 +56,12 @@ int rename_no_replace(int folder, const char* temp, const char* name) {
 } // namespace
 
 WriteResult write_whole(const std::filesystem::path& target, std::string_view bytes, Replace how) {
+    return write_whole(
+        target, [bytes](const WritePart& write) { return write(bytes); }, how);
+}
+
+WriteResult write_whole(const std::filesystem::path& target,
+                        const std::function<bool(const WritePart&)>& produce, Replace how) {
     const std::filesystem::path parent =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     const std::string name = target.filename().string();
@@ -100,7 +106,10 @@ WriteResult write_whole(const std::filesystem::path& target, std::string_view by
         return failure(WriteOutcome::Failed, EEXIST);
 
     int error = 0;
-    if (!write_all(fd, bytes) || (keep_mode && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
+    errno = 0;
+    if (!produce([fd](std::string_view part) { return write_all(fd, part); }))
+        error = errno != 0 ? errno : EIO;
+    else if ((keep_mode && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;

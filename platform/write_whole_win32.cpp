@@ -44,6 +44,12 @@ bool write_all(HANDLE file, std::string_view bytes) {
 } // namespace
 
 WriteResult write_whole(const std::filesystem::path& target, std::string_view bytes, Replace how) {
+    return write_whole(
+        target, [bytes](const WritePart& write) { return write(bytes); }, how);
+}
+
+WriteResult write_whole(const std::filesystem::path& target,
+                        const std::function<bool(const WritePart&)>& produce, Replace how) {
     const std::filesystem::path parent =
         target.parent_path().empty() ? std::filesystem::path(L".") : target.parent_path();
     const DWORD folder = GetFileAttributesW(parent.c_str());
@@ -92,8 +98,14 @@ WriteResult write_whole(const std::filesystem::path& target, std::string_view by
         return failure(WriteOutcome::Failed, ERROR_FILE_EXISTS);
 
     DWORD error = 0;
-    if (!write_all(file, bytes) || !FlushFileBuffers(file))
+    SetLastError(ERROR_SUCCESS);
+    if (!produce([file](std::string_view part) { return write_all(file, part); })) {
         error = GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = ERROR_WRITE_FAULT;
+    } else if (!FlushFileBuffers(file)) {
+        error = GetLastError();
+    }
     CloseHandle(file);
     if (error == 0) {
         const DWORD flags =

@@ -205,6 +205,46 @@ TEST_F(Collect, TheClassFilesAreInert) {
     EXPECT_GT(count_of(html, ">НЕ</td>"), 30u);
 }
 
+TEST_F(Collect, TheClassFilesMadeInPartsAreTheFilesMadeWhole) {
+    attempts_[3].learner.name = "Иван \"Ваньо\", 7а";
+    kiv::test_support::deliver_all(test(), identity_, {attempts_[3]}, folder_, root_ / "outbox");
+    const Collection c = collect(test(), {folder_}, 50);
+    // Small parts, so that every file is handed on in many.
+    std::string parts;
+    std::size_t handed_on = 0;
+    const kiv::platform::WritePart keep = [&](std::string_view part) {
+        parts += part;
+        ++handed_on;
+        return true;
+    };
+    const auto in_parts = [&](const std::function<void(TextOut&)>& make) {
+        parts.clear();
+        handed_on = 0;
+        TextOut out(keep, 512);
+        make(out);
+        EXPECT_TRUE(out.finish());
+        EXPECT_GT(handed_on, 5u);
+        return parts;
+    };
+    EXPECT_EQ(in_parts([&](TextOut& out) { attempts_csv(c, out); }), attempts_csv(c));
+    EXPECT_EQ(in_parts([&](TextOut& out) { lines_csv(c, test(), out); }), lines_csv(c, test()));
+    EXPECT_EQ(in_parts([&](TextOut& out) { report_html(c, test(), "т", out); }),
+              report_html(c, test(), "т"));
+
+    // A part that cannot be written is told at the end.
+    const kiv::platform::WritePart refuse_second = [&](std::string_view) {
+        return ++handed_on < 2;
+    };
+    handed_on = 0;
+    TextOut refused(refuse_second, 4096);
+    lines_csv(c, test(), refused);
+    EXPECT_FALSE(refused.finish());
+
+    ASSERT_TRUE(write_class_files(c, test(), "т", root_ / "out").empty());
+    EXPECT_EQ(read(root_ / "out" / "lines.csv"), lines_csv(c, test()));
+    EXPECT_EQ(read(root_ / "out" / "report.html"), report_html(c, test(), "т"));
+}
+
 TEST(CsvCell, QuotesAndDefusesFormulas) {
     struct Case {
         std::string text;
