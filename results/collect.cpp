@@ -81,6 +81,7 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
 
     std::unordered_map<std::string, std::string> first_file_of_id;
     std::string bytes;
+    RecordReader reader;
     for (const auto& [path, name] : files) {
         const std::string shown = path_to_utf8(path);
         const BoundedRead::Status status = read_bounded_into(path, record_limits::bytes, bytes);
@@ -88,7 +89,7 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
             c.skipped.push_back({shown, bounded_read_reason(status, record_limits::bytes)});
             continue;
         }
-        RecordRead read = read_record(bytes);
+        RecordRead read = reader.read(bytes);
         if (!read.record) {
             c.skipped.push_back({shown, read.refusal});
             continue;

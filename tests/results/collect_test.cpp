@@ -245,6 +245,37 @@ TEST_F(Collect, TheClassFilesMadeInPartsAreTheFilesMadeWhole) {
     EXPECT_EQ(read(root_ / "out" / "report.html"), report_html(c, test(), "т"));
 }
 
+TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
+    const kiv::test_support::TestPictureDecoder decoder;
+    const auto run = [&](const std::string& results_table) {
+        const fs::path test_file = root_ / "test.toml";
+        write(test_file, std::string(kiv::content::built_in_test_file()) + results_table);
+        return kiv::app::plan_start(
+            {"--collect", utf8(folder_), "--test", utf8(test_file), "--out", utf8(root_ / "out")},
+            decoder);
+    };
+    const auto table = [](int mark) {
+        return "\n[results]\nfolder = \".\"\npass_percent = " + std::to_string(mark) + "\n";
+    };
+    // The records were written with a mark of 50.
+    kiv::app::StartPlan plan = run(table(50));
+    EXPECT_EQ(plan.exit_code, 0) << plan.err;
+    EXPECT_EQ(read(root_ / "out" / "attempts.csv"), attempts_csv(collect(test(), {folder_}, 50)));
+    EXPECT_NE(read(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+    // A teacher who raised the mark since sees whom it fails.
+    plan = run(table(60));
+    EXPECT_EQ(plan.exit_code, 1);
+    EXPECT_NE(plan.err.find("записът казва „издържал“, а оценката е под прага"), std::string::npos)
+        << plan.err;
+    EXPECT_EQ(read(root_ / "out" / "attempts.csv"), attempts_csv(collect(test(), {folder_}, 60)));
+    // Without a mark no one is said to have passed or failed.
+    plan = run("");
+    EXPECT_EQ(plan.exit_code, 0) << plan.err;
+    EXPECT_EQ(read(root_ / "out" / "attempts.csv"),
+              attempts_csv(collect(test(), {folder_}, std::nullopt)));
+    EXPECT_EQ(read(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+}
+
 TEST(CsvCell, QuotesAndDefusesFormulas) {
     struct Case {
         std::string text;
