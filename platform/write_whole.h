@@ -16,7 +16,17 @@ enum class Replace {
              // target is refused (convert)
 };
 
-enum class WriteOutcome { Written, Exists, ReadOnly, NoFolder, IsLink, NotRegular, Failed };
+enum class WriteOutcome {
+    Written,
+    Exists,
+    ReadOnly,       // the target is read-only
+    FolderReadOnly, // the folder takes no new file: its rights, an immutable folder, a read-only
+                    // disk
+    NoFolder,
+    IsLink,
+    NotRegular,
+    Failed
+};
 
 struct WriteResult {
     WriteOutcome outcome = WriteOutcome::Failed;

@@ -99,6 +99,8 @@ WriteResult write_whole(const std::filesystem::path& target,
         temp = temporary_name(target).filename().string();
         fd = ::openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       keep_mode ? 0600 : mode);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return failure(WriteOutcome::FolderReadOnly, errno);
         if (fd < 0 && errno != EEXIST)
             return failure(WriteOutcome::Failed, errno);
     }

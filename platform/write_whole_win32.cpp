@@ -90,9 +90,11 @@ WriteResult write_whole(const std::filesystem::path& target,
         // CREATE_NEW fails on anything already at the name, a link too.
         file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
-            GetLastError() != ERROR_ALREADY_EXISTS)
-            return failure(WriteOutcome::Failed, GetLastError());
+        const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
+            return failure(WriteOutcome::FolderReadOnly, error);
+        if (error != ERROR_SUCCESS && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return failure(WriteOutcome::Failed, error);
     }
     if (file == INVALID_HANDLE_VALUE)
         return failure(WriteOutcome::Failed, ERROR_FILE_EXISTS);

@@ -3,6 +3,7 @@
 
 #include "platform/temporary_name.h"
 #include "platform/write_whole.h"
+#include "support/read_only_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -231,15 +232,18 @@ TEST_F(WriteWhole, AFifoAtTheTargetIsRefusedWithoutBlocking) {
 }
 
 TEST_F(WriteWhole, AnUnwritableFolderFailsAndLeavesTheTargetAsItWas) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
     const fs::path inside = folder_ / "inside";
     put(inside / "test.toml", "old");
-    fs::permissions(inside, fs::perms::owner_write, fs::perm_options::remove);
+    kiv::test_support::ReadOnlyFolder read_only(inside);
+    if (!read_only.made())
+        GTEST_SKIP() << read_only.why_not();
     EXPECT_EQ(write_whole(inside / "test.toml", "new", Replace::KeepMode).outcome,
-              WriteOutcome::Failed);
-    fs::permissions(inside, fs::perms::owner_write, fs::perm_options::add);
+              WriteOutcome::FolderReadOnly);
+    EXPECT_EQ(write_whole(inside / "record.json", "new", Replace::Never).outcome,
+              WriteOutcome::FolderReadOnly);
+    read_only.release();
     EXPECT_EQ(read(inside / "test.toml"), "old");
+    EXPECT_EQ(names_in(inside), std::set<std::string>{"test.toml"});
 }
 #endif
 
