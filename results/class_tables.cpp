@@ -133,11 +133,38 @@ void lines_csv(const Collection& c, const content::TestContent& test, TextOut& t
     append_csv_row(
         out, {"Ученик", "Клас", "Файл", "Лява фраза", "Избран отговор", "Верен отговор", "Вярно"});
     std::vector<ReviewedLine> lines;
+    // The cells that repeat, made once: who and which file for an attempt's
+    // every line, each left phrase and its right answer for the whole class.
+    std::vector<std::string> left_cells;
+    std::vector<std::string> correct_cells;
+    std::string who;
     for (const CollectedAttempt& a : c.attempts) {
+        who.clear();
+        append_csv_cell(who, a.record.learner);
+        who += ',';
+        append_csv_cell(who, a.record.group);
+        who += ',';
+        append_csv_cell(who, a.file);
+        who += ',';
         review_lines(a, test, in, lines);
-        for (const ReviewedLine& line : lines)
-            append_csv_row(out, {a.record.learner, a.record.group, a.file, line.left, line.chosen,
-                                 line.correct, line.right ? "ДА" : "НЕ"});
+        for (const ReviewedLine& line : lines) {
+            const auto item = static_cast<std::size_t>(line.left_item);
+            if (item >= left_cells.size()) {
+                left_cells.resize(item + 1);
+                correct_cells.resize(item + 1);
+            }
+            if (left_cells[item].empty()) {
+                append_csv_cell(left_cells[item], line.left);
+                left_cells[item] += ',';
+                correct_cells[item] += ',';
+                append_csv_cell(correct_cells[item], line.correct);
+            }
+            out += who;
+            out += left_cells[item];
+            append_csv_cell(out, line.chosen);
+            out += correct_cells[item];
+            out += line.right ? ",ДА\r\n" : ",НЕ\r\n";
+        }
         to.part_done();
     }
 }
