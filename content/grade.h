@@ -24,13 +24,20 @@ struct Grade {
     int percent = 0;     // right lines of the denominator, 0 to 100
 };
 
+// Which right phrase belongs to a left phrase: the one rule that grading, the
+// "ДА"/"НЕ" indicator, the explanations and the teacher's re-grading share.
+// Left item k (k up to the number of correct combinations) belongs to the
+// text of right item k, and an answer line is right when its right phrase
+// reads the same as that text. A test may offer one answer to several left
+// phrases by repeating its text on the right; where every right phrase
+// differs, as in the built-in test, a line is right exactly when its two ids
+// are equal.
+
 // The text of left item's partner: right item k for left item k up to the
 // number of correct combinations; empty for an item without one.
 const std::string& partner_text(const TestContent& test, int left_item);
 
 // Whether a line of left item with a right phrase reading right_text is right.
-// A test may offer one answer to several left phrases by repeating its text,
-// so the right phrase is compared by its text.
 bool is_right_text(const TestContent& test, int left_item, std::string_view right_text);
 bool is_right_line(const TestContent& test, LineIds line);
 

@@ -4,6 +4,7 @@
 // through.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,17 @@ enum class Replace {
              // target is refused (convert)
 };
 
-enum class WriteOutcome { Written, Exists, ReadOnly, NoFolder, IsLink, NotRegular, Failed };
+enum class WriteOutcome {
+    Written,
+    Exists,
+    ReadOnly,       // the target is read-only
+    FolderReadOnly, // the folder takes no new file: its rights, an immutable folder, a read-only
+                    // disk
+    NoFolder,
+    IsLink,
+    NotRegular,
+    Failed
+};
 
 struct WriteResult {
     WriteOutcome outcome = WriteOutcome::Failed;
@@ -30,5 +41,15 @@ struct WriteResult {
 // regular file, is never written through. On any failure the temporary file is removed and
 // target is untouched.
 WriteResult write_whole(const std::filesystem::path& target, std::string_view bytes, Replace how);
+
+// Writes one part of the bytes; false when it could not.
+using WritePart = std::function<bool(std::string_view part)>;
+
+// The same for bytes made a part at a time, so that a large file need not be
+// held whole in memory: produce hands each part to the function it is given,
+// in order, and says whether all went well. A part that cannot be written, or
+// produce's own false, leaves target untouched and no temporary file.
+WriteResult write_whole(const std::filesystem::path& target,
+                        const std::function<bool(const WritePart&)>& produce, Replace how);
 
 } // namespace kiv::platform

@@ -56,6 +56,12 @@ int rename_no_replace(int folder, const char* temp, const char* name) {
 } // namespace
 
 WriteResult write_whole(const std::filesystem::path& target, std::string_view bytes, Replace how) {
+    return write_whole(
+        target, [bytes](const WritePart& write) { return write(bytes); }, how);
+}
+
+WriteResult write_whole(const std::filesystem::path& target,
+                        const std::function<bool(const WritePart&)>& produce, Replace how) {
     const std::filesystem::path parent =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     const std::string name = target.filename().string();
@@ -93,6 +99,8 @@ WriteResult write_whole(const std::filesystem::path& target, std::string_view by
         temp = temporary_name(target).filename().string();
         fd = ::openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       keep_mode ? 0600 : mode);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return failure(WriteOutcome::FolderReadOnly, errno);
         if (fd < 0 && errno != EEXIST)
             return failure(WriteOutcome::Failed, errno);
     }
@@ -100,7 +108,10 @@ WriteResult write_whole(const std::filesystem::path& target, std::string_view by
         return failure(WriteOutcome::Failed, EEXIST);
 
     int error = 0;
-    if (!write_all(fd, bytes) || (keep_mode && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
+    errno = 0;
+    if (!produce([fd](std::string_view part) { return write_all(fd, part); }))
+        error = errno != 0 ? errno : EIO;
+    else if ((keep_mode && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;

@@ -44,6 +44,12 @@ bool write_all(HANDLE file, std::string_view bytes) {
 } // namespace
 
 WriteResult write_whole(const std::filesystem::path& target, std::string_view bytes, Replace how) {
+    return write_whole(
+        target, [bytes](const WritePart& write) { return write(bytes); }, how);
+}
+
+WriteResult write_whole(const std::filesystem::path& target,
+                        const std::function<bool(const WritePart&)>& produce, Replace how) {
     const std::filesystem::path parent =
         target.parent_path().empty() ? std::filesystem::path(L".") : target.parent_path();
     const DWORD folder = GetFileAttributesW(parent.c_str());
@@ -84,16 +90,24 @@ WriteResult write_whole(const std::filesystem::path& target, std::string_view by
         // CREATE_NEW fails on anything already at the name, a link too.
         file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
-            GetLastError() != ERROR_ALREADY_EXISTS)
-            return failure(WriteOutcome::Failed, GetLastError());
+        const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
+            return failure(WriteOutcome::FolderReadOnly, error);
+        if (error != ERROR_SUCCESS && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return failure(WriteOutcome::Failed, error);
     }
     if (file == INVALID_HANDLE_VALUE)
         return failure(WriteOutcome::Failed, ERROR_FILE_EXISTS);
 
     DWORD error = 0;
-    if (!write_all(file, bytes) || !FlushFileBuffers(file))
+    SetLastError(ERROR_SUCCESS);
+    if (!produce([file](std::string_view part) { return write_all(file, part); })) {
         error = GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = ERROR_WRITE_FAULT;
+    } else if (!FlushFileBuffers(file)) {
+        error = GetLastError();
+    }
     CloseHandle(file);
     if (error == 0) {
         const DWORD flags =

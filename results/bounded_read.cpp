@@ -5,46 +5,53 @@
 
 namespace kiv::results {
 
-BoundedRead read_bounded(const std::filesystem::path& path, std::size_t max_bytes) {
+BoundedRead::Status read_bounded_into(const std::filesystem::path& path, std::size_t max_bytes,
+                                      std::string& bytes) {
     namespace fs = std::filesystem;
-    BoundedRead result;
+    bytes.clear();
     std::error_code ec;
     const fs::file_status link_status = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(link_status)) {
-        result.status = BoundedRead::Status::Missing;
-        return result;
-    }
-    if (fs::is_symlink(link_status)) {
-        result.status = BoundedRead::Status::IsLink;
-        return result;
-    }
-    if (!fs::is_regular_file(link_status)) {
-        result.status = BoundedRead::Status::NotRegular;
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.status = BoundedRead::Status::Unreadable;
-        return result;
-    }
-    // The size is checked while reading, as the file may grow after a stat.
-    std::string bytes;
-    char buffer[65536];
+    if (ec || !fs::exists(link_status))
+        return BoundedRead::Status::Missing;
+    if (fs::is_symlink(link_status))
+        return BoundedRead::Status::IsLink;
+    if (!fs::is_regular_file(link_status))
+        return BoundedRead::Status::NotRegular;
+    std::ifstream in;
+    // Unbuffered: the bytes go straight from the file into bytes.
+    in.rdbuf()->pubsetbuf(nullptr, 0);
+    in.open(path, std::ios::binary);
+    if (!in)
+        return BoundedRead::Status::Unreadable;
+    // The size now is a guess: the file may grow while it is read, so the
+    // bound is checked on what is read, and one byte more than the guess is
+    // asked for to see the end.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::size_t chunk = end > 0 ? static_cast<std::size_t>(end) + 1 : 65536;
+    if (chunk > max_bytes + 1)
+        chunk = max_bytes + 1;
+    std::size_t size = 0;
     while (in) {
-        in.read(buffer, sizeof buffer);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (bytes.size() + got > max_bytes) {
-            result.status = BoundedRead::Status::TooLarge;
-            return result;
+        bytes.resize(size + chunk);
+        in.read(bytes.data() + size, static_cast<std::streamsize>(chunk));
+        size += static_cast<std::size_t>(in.gcount());
+        if (size > max_bytes) {
+            bytes.clear();
+            return BoundedRead::Status::TooLarge;
         }
-        bytes.append(buffer, got);
+        chunk = 65536;
     }
-    if (in.bad()) {
-        result.status = BoundedRead::Status::Unreadable;
-        return result;
-    }
-    result.status = BoundedRead::Status::Read;
-    result.bytes = std::move(bytes);
+    bytes.resize(size);
+    if (in.bad())
+        return BoundedRead::Status::Unreadable;
+    return BoundedRead::Status::Read;
+}
+
+BoundedRead read_bounded(const std::filesystem::path& path, std::size_t max_bytes) {
+    BoundedRead result;
+    result.status = read_bounded_into(path, max_bytes, result.bytes);
     return result;
 }
 

@@ -48,7 +48,12 @@ std::string yes_no(const std::optional<bool>& v) {
 void append_csv_cell(std::string& out, std::string_view text) {
     const bool formula =
         !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    bool quoted = false;
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quoted = true;
+            break;
+        }
     if (quoted)
         out += '"';
     if (formula)
@@ -57,11 +62,14 @@ void append_csv_cell(std::string& out, std::string_view text) {
         out += text;
         return;
     }
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
+    // Each quote doubled: the text up to and with it, then the quote again.
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"')) {
+        out.append(text.substr(0, quote + 1));
+        out += '"';
+        text.remove_prefix(quote + 1);
     }
+    out += text;
     out += '"';
 }
 
@@ -71,8 +79,27 @@ std::string csv_cell(std::string_view text) {
     return cell;
 }
 
-std::string attempts_csv(const Collection& c) {
-    std::string out(bom);
+TextOut::TextOut(const platform::WritePart& hand_on, std::size_t part_bytes)
+    : m_hand_on(&hand_on), m_part_bytes(part_bytes) {
+    m_text.reserve(part_bytes + part_bytes / 4);
+}
+
+void TextOut::hand_on() {
+    // After a part that could not be written the rest is not tried, only
+    // made and dropped, and finish() says so.
+    m_written = m_written && (*m_hand_on)(m_text);
+    m_text.clear();
+}
+
+bool TextOut::finish() {
+    if (m_hand_on)
+        hand_on();
+    return m_written;
+}
+
+void attempts_csv(const Collection& c, TextOut& to) {
+    std::string& out = to.text();
+    out += bom;
     append_csv_row(out,
                    {"Ученик", "Клас", "Начало (UTC)", "Край (UTC)", "Продължителност (с)", "Редове",
                     "Верни", "Процент", "Издържал", "Завършен", "Несъответствие", "Файл"});
@@ -89,24 +116,65 @@ std::string attempts_csv(const Collection& c) {
                              seconds_text(r.duration_seconds), std::to_string(r.response.size()),
                              std::to_string(a.grade.right_lines), std::to_string(a.grade.percent),
                              yes_no(a.passed), r.completion ? "да" : "не", disagreements, a.file});
+        to.part_done();
     }
-    return out;
 }
 
-std::string lines_csv(const Collection& c, const content::TestContent& test) {
+std::string attempts_csv(const Collection& c) {
+    TextOut out;
+    attempts_csv(c, out);
+    return std::move(out.text());
+}
+
+void lines_csv(const Collection& c, const content::TestContent& test, TextOut& to) {
     const Interaction in = interaction_of(test);
-    std::string out(bom);
-    out.reserve(c.attempts.size() * static_cast<std::size_t>(test.correct_combinations()) * 160);
+    std::string& out = to.text();
+    out += bom;
     append_csv_row(
         out, {"Ученик", "Клас", "Файл", "Лява фраза", "Избран отговор", "Верен отговор", "Вярно"});
     std::vector<ReviewedLine> lines;
+    // The cells that repeat, made once: who and which file for an attempt's
+    // every line, each left phrase and its right answer for the whole class.
+    std::vector<std::string> left_cells;
+    std::vector<std::string> correct_cells;
+    std::string who;
     for (const CollectedAttempt& a : c.attempts) {
+        who.clear();
+        append_csv_cell(who, a.record.learner);
+        who += ',';
+        append_csv_cell(who, a.record.group);
+        who += ',';
+        append_csv_cell(who, a.file);
+        who += ',';
         review_lines(a, test, in, lines);
-        for (const ReviewedLine& line : lines)
-            append_csv_row(out, {a.record.learner, a.record.group, a.file, line.left, line.chosen,
-                                 line.correct, line.right ? "ДА" : "НЕ"});
+        for (const ReviewedLine& line : lines) {
+            const auto item = static_cast<std::size_t>(line.left_item);
+            if (item >= left_cells.size()) {
+                left_cells.resize(item + 1);
+                correct_cells.resize(item + 1);
+            }
+            if (left_cells[item].empty()) {
+                append_csv_cell(left_cells[item], line.left);
+                left_cells[item] += ',';
+                correct_cells[item] += ',';
+                append_csv_cell(correct_cells[item], line.correct);
+            }
+            out += who;
+            out += left_cells[item];
+            append_csv_cell(out, line.chosen);
+            out += correct_cells[item];
+            out += line.right ? ",ДА\r\n" : ",НЕ\r\n";
+        }
+        to.part_done();
     }
-    return out;
+}
+
+std::string lines_csv(const Collection& c, const content::TestContent& test) {
+    TextOut out;
+    out.text().reserve(c.attempts.size() * static_cast<std::size_t>(test.correct_combinations()) *
+                       160);
+    lines_csv(c, test, out);
+    return std::move(out.text());
 }
 
 void append_html(std::string& out, std::string_view text) {
@@ -149,18 +217,24 @@ std::vector<std::string> write_class_files(const Collection& c, const content::T
                                            std::string_view test_name,
                                            const std::filesystem::path& folder) {
     std::vector<std::string> problems;
-    const auto write = [&](const char* name, const std::string& bytes) {
-        const platform::WriteResult r =
-            platform::write_whole(folder / name, bytes, platform::Replace::KeepMode);
+    const auto write = [&](const char* name, const std::function<void(TextOut&)>& make) {
+        const platform::WriteResult r = platform::write_whole(
+            folder / name,
+            [&](const platform::WritePart& part) {
+                TextOut out(part);
+                make(out);
+                return out.finish();
+            },
+            platform::Replace::KeepMode);
         if (!r.ok())
             problems.push_back(std::string(name) + " не можа да се запише в „" +
                                content::files::path_to_utf8(folder) + "“" +
                                (r.detail.empty() ? std::string() : ": " + r.detail) +
                                ". Проверете папката (--out) и правата за запис.");
     };
-    write("attempts.csv", attempts_csv(c));
-    write("lines.csv", lines_csv(c, test));
-    write("report.html", report_html(c, test, test_name));
+    write("attempts.csv", [&](TextOut& out) { attempts_csv(c, out); });
+    write("lines.csv", [&](TextOut& out) { lines_csv(c, test, out); });
+    write("report.html", [&](TextOut& out) { report_html(c, test, test_name, out); });
     return problems;
 }
 

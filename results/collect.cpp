@@ -82,14 +82,16 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
     std::sort(files.begin(), files.end());
 
     std::unordered_map<std::string, std::string> first_file_of_id;
+    std::string bytes;
+    RecordReader reader;
     for (const auto& [path, name] : files) {
         const std::string shown = path_to_utf8(path);
-        const BoundedRead bytes = read_bounded(path, record_limits::bytes);
-        if (bytes.status != BoundedRead::Status::Read) {
-            c.skipped.push_back({shown, bounded_read_reason(bytes.status, record_limits::bytes)});
+        const BoundedRead::Status status = read_bounded_into(path, record_limits::bytes, bytes);
+        if (status != BoundedRead::Status::Read) {
+            c.skipped.push_back({shown, bounded_read_reason(status, record_limits::bytes)});
             continue;
         }
-        RecordRead read = read_record(bytes.bytes);
+        RecordRead read = reader.read(bytes);
         if (!read.record) {
             c.skipped.push_back({shown, read.refusal});
             continue;

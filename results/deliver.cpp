@@ -42,6 +42,7 @@ std::string why(const platform::WriteResult& r) {
         text = "папката я няма";
         break;
     case WriteOutcome::ReadOnly:
+    case WriteOutcome::FolderReadOnly:
         text = "в папката не може да се пише";
         break;
     case WriteOutcome::IsLink:

@@ -3,13 +3,42 @@
 #include "results/json_depth.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace kiv::results {
 
 namespace {
 
-using Json = nlohmann::json;
+using Value = JsonTree::Value;
+
+// What the reader looks at; the parser passes over everything else.
+const JsonShape& record_shape() {
+    static const JsonShape shape{
+        {"id"},
+        {"actor", "name"},
+        {"verb", "id"},
+        {"object", "definition", "interactionType"},
+        {"object", "definition", "source", "[]", "id"},
+        {"object", "definition", "source", "[]", "description", "bg"},
+        {"object", "definition", "target", "[]", "id"},
+        {"object", "definition", "target", "[]", "description", "bg"},
+        {"object", "definition", "correctResponsesPattern", "[]"},
+        {"result", "response"},
+        {"result", "completion"},
+        {"result", "success"},
+        {"result", "score", "raw"},
+        {"result", "score", "max"},
+        {"result", "duration"},
+        {"timestamp"},
+        {"context", "registration"},
+        {"context", "extensions", "urn:kiv:extension:test-sha256"},
+        {"context", "extensions", "urn:kiv:extension:test-file"},
+        {"context", "extensions", "urn:kiv:extension:class"},
+        // An outbox envelope.
+        {"kiv-outbox"},
+        {"statement"},
+    };
+    return shape;
+}
 
 struct Refused {
     std::string reason;
@@ -36,46 +65,75 @@ constexpr const char* mend = " Файлът не е запис на Kiv или �
     throw Refused{std::move(reason) + mend};
 }
 
-const Json& member(const Json& object, const char* key, const std::string& where) {
+// where is the path of object, "" for the record itself.
+Value member(Value object, const char* key, std::string_view where) {
     if (!object.is_object())
-        refuse("„" + where + "“ трябва да е обект.");
-    const auto it = object.find(key);
-    if (it == object.end())
-        refuse("липсва полето „" + where + (where.empty() ? "" : ".") + key + "“.");
-    return *it;
+        refuse("„" + std::string(where) + "“ трябва да е обект.");
+    const std::optional<Value> found = object.find(key);
+    if (!found)
+        refuse("липсва полето „" + std::string(where) + (where.empty() ? "" : ".") + key + "“.");
+    return *found;
 }
 
-const Json* optional_member(const Json& object, const char* key) {
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
+std::optional<Value> optional_member(Value object, const char* key) {
+    return object.find(key);
 }
 
-std::string text(const Json& value, const std::string& where,
-                 std::size_t max = record_limits::text_bytes) {
+std::string_view text(Value value, std::string_view where,
+                      std::size_t max = record_limits::text_bytes) {
     if (!value.is_string())
-        refuse("полето „" + where + "“ трябва да е текст.");
-    const std::string& s = value.get_ref<const std::string&>();
+        refuse("полето „" + std::string(where) + "“ трябва да е текст.");
+    const std::string_view s = value.text();
     if (s.size() > max)
-        refuse("полето „" + where + "“ е по-дълго от " + std::to_string(max) + " байта.");
+        refuse("полето „" + std::string(where) + "“ е по-дълго от " + std::to_string(max) +
+               " байта.");
     return s;
 }
 
-std::optional<double> number(const Json* value, const std::string& where) {
+std::optional<double> number(std::optional<Value> value, std::string_view where) {
     if (!value)
         return std::nullopt;
     if (!value->is_number())
-        refuse("полето „" + where + "“ трябва да е число.");
-    const double v = value->get<double>();
+        refuse("полето „" + std::string(where) + "“ трябва да е число.");
+    const double v = value->number();
     if (!std::isfinite(v))
-        refuse("полето „" + where + "“ не е крайно число.");
+        refuse("полето „" + std::string(where) + "“ не е крайно число.");
     return v;
 }
 
-std::vector<std::string> components(const Json& definition, const char* key, char letter) {
+// The text of a component as Kiv writes it, found without spelling out
+// where it is; nothing when anything is amiss, for component() to name.
+std::optional<std::string_view> plain_component(std::optional<Value> item, std::string_view id) {
+    if (!item || !item->is_object())
+        return std::nullopt;
+    const std::optional<Value> given = item->find("id");
+    if (!given || !given->is_string() || given->text() != id)
+        return std::nullopt;
+    const std::optional<Value> description = item->find("description");
+    if (!description || !description->is_object())
+        return std::nullopt;
+    const std::optional<Value> bg = description->find("bg");
+    if (!bg || !bg->is_string() || bg->text().size() > record_limits::text_bytes)
+        return std::nullopt;
+    return bg->text();
+}
+
+// Refuses item at, saying what is amiss with it.
+[[noreturn]] void refuse_component(std::optional<Value> item, const std::string& at,
+                                   const std::string& id) {
+    if (!item)
+        refuse("„" + at + "“ трябва да е обект.");
+    const std::string_view given = text(member(*item, "id", at), at + ".id");
+    if (given != id)
+        refuse("„" + at + ".id“ е „" + std::string(given) + "“, а се очаква „" + id + "“.");
+    const Value description = member(*item, "description", at);
+    text(member(description, "bg", at + ".description"), at + ".description.bg");
+    refuse("„" + at + "“ не може да се прочете.");
+}
+
+std::vector<std::string> components(Value definition, const char* key, char letter) {
     const std::string where = std::string("object.definition.") + key;
-    const Json& list = member(definition, key, "object.definition");
+    const Value list = member(definition, key, "object.definition");
     if (!list.is_array())
         refuse("полето „" + where + "“ трябва да е списък.");
     if (list.size() > record_limits::phrases)
@@ -84,43 +142,42 @@ std::vector<std::string> components(const Json& definition, const char* key, cha
     std::vector<std::string> texts;
     texts.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = where + "[" + std::to_string(i) + "]";
-        const std::string id = text(member(list[i], "id", at), at + ".id");
-        if (id != letter + std::to_string(i + 1))
-            refuse("„" + at + ".id“ е „" + id + "“, а се очаква „" + letter +
-                   std::to_string(i + 1) + "“.");
-        const Json& description = member(list[i], "description", at);
-        texts.push_back(
-            text(member(description, "bg", at + ".description"), at + ".description.bg"));
+        const std::string id = letter + std::to_string(i + 1);
+        const std::optional<Value> item = list.item(i);
+        const std::optional<std::string_view> found = plain_component(item, id);
+        if (!found)
+            refuse_component(item, where + "[" + std::to_string(i) + "]", id);
+        texts.emplace_back(*found);
     }
     return texts;
 }
 
-Record record_of(const Json& s) {
+Record record_of(Value s) {
     Record r;
     if (!s.is_object())
         refuse("записът трябва да е JSON обект.");
     r.id = text(member(s, "id", ""), "id", 64);
-    const Json& actor = member(s, "actor", "");
+    const Value actor = member(s, "actor", "");
     r.learner = text(member(actor, "name", "actor"), "actor.name");
-    const Json& verb = member(s, "verb", "");
+    const Value verb = member(s, "verb", "");
     if (text(member(verb, "id", "verb"), "verb.id") != "http://adlnet.gov/expapi/verbs/answered")
         refuse("глаголът („verb.id“) не е „answered“.");
-    const Json& object = member(s, "object", "");
-    const Json& definition = member(object, "definition", "object");
+    const Value object = member(s, "object", "");
+    const Value definition = member(object, "definition", "object");
     if (text(member(definition, "interactionType", "object.definition"),
              "object.definition.interactionType") != "matching")
         refuse("„object.definition.interactionType“ не е „matching“.");
     r.sources = components(definition, "source", 'L');
     r.targets = components(definition, "target", 'R');
-    const Json& pattern = member(definition, "correctResponsesPattern", "object.definition");
-    if (!pattern.is_array() || pattern.size() != 1)
+    const Value pattern = member(definition, "correctResponsesPattern", "object.definition");
+    const std::optional<Value> first = pattern.item(0);
+    if (!pattern.is_array() || pattern.size() != 1 || !first)
         refuse("„object.definition.correctResponsesPattern“ трябва да е списък с един текст.");
     r.correct_pattern =
-        text(pattern[0], "object.definition.correctResponsesPattern[0]", record_limits::bytes);
+        text(*first, "object.definition.correctResponsesPattern[0]", record_limits::bytes);
 
-    const Json& result = member(s, "result", "");
-    const std::string response =
+    const Value result = member(s, "result", "");
+    const std::string_view response =
         text(member(result, "response", "result"), "result.response", record_limits::bytes);
     auto lines = parse_response_pattern(response);
     if (!lines)
@@ -131,20 +188,20 @@ Record record_of(const Json& s) {
             refuse("„result.response“ назовава L" + std::to_string(line.source) + " или R" +
                    std::to_string(line.target) + ", каквито записът няма.");
     r.response = std::move(*lines);
-    const Json& completion = member(result, "completion", "result");
+    const Value completion = member(result, "completion", "result");
     if (!completion.is_boolean())
         refuse("полето „result.completion“ трябва да е true или false.");
-    r.completion = completion.get<bool>();
-    if (const Json* success = optional_member(result, "success")) {
+    r.completion = completion.boolean();
+    if (const std::optional<Value> success = optional_member(result, "success")) {
         if (!success->is_boolean())
             refuse("полето „result.success“ трябва да е true или false.");
-        r.success = success->get<bool>();
+        r.success = success->boolean();
     }
-    if (const Json* score = optional_member(result, "score")) {
+    if (const std::optional<Value> score = optional_member(result, "score")) {
         r.raw = number(optional_member(*score, "raw"), "result.score.raw");
         r.max = number(optional_member(*score, "max"), "result.score.max");
     }
-    if (const Json* duration = optional_member(result, "duration")) {
+    if (const std::optional<Value> duration = optional_member(result, "duration")) {
         const auto seconds = parse_iso8601_seconds(text(*duration, "result.duration", 64));
         if (!seconds)
             refuse("„result.duration“ не е продължителност от вида „PT1M2.5S“.");
@@ -154,60 +211,71 @@ Record record_of(const Json& s) {
     if (!r.ended)
         refuse("„timestamp“ не е време от вида „2026-12-13T08:05:09Z“.");
 
-    const Json& context = member(s, "context", "");
-    if (const Json* registration = optional_member(context, "registration"))
+    const Value context = member(s, "context", "");
+    if (const std::optional<Value> registration = optional_member(context, "registration"))
         r.registration = text(*registration, "context.registration", 64);
-    if (const Json* extensions = optional_member(context, "extensions")) {
+    if (const std::optional<Value> extensions = optional_member(context, "extensions")) {
         if (!extensions->is_object())
             refuse("„context.extensions“ трябва да е обект.");
-        const auto read = [&](const char* key, std::string& into) {
-            if (const Json* v = optional_member(*extensions, key))
-                into = text(*v, std::string("context.extensions[") + key + "]");
+        const auto read = [&](const char* key, std::string_view where, std::string& into) {
+            if (const std::optional<Value> v = optional_member(*extensions, key))
+                into = text(*v, where);
         };
-        read("urn:kiv:extension:test-sha256", r.test_sha256);
-        read("urn:kiv:extension:test-file", r.test_file);
-        read("urn:kiv:extension:class", r.group);
+        read("urn:kiv:extension:test-sha256", "context.extensions[urn:kiv:extension:test-sha256]",
+             r.test_sha256);
+        read("urn:kiv:extension:test-file", "context.extensions[urn:kiv:extension:test-file]",
+             r.test_file);
+        read("urn:kiv:extension:class", "context.extensions[urn:kiv:extension:class]", r.group);
     }
     return r;
 }
 
-Json parse(std::string_view bytes, const char* what) {
+Value parse(JsonTree& tree, std::string_view bytes, const char* what) {
     if (bytes.size() > record_limits::bytes)
         refuse(std::string(what) + " е по-голям от " +
                std::to_string(record_limits::bytes / (1024 * 1024)) + " MiB.");
-    if (json_depth(bytes, record_limits::depth) > record_limits::depth)
+    const JsonTree::Outcome outcome =
+        tree.parse(bytes, record_shape(), record_limits::depth, record_limits::phrases + 1);
+    switch (outcome.status) {
+    case JsonTree::Outcome::Status::Parsed:
+        break;
+    case JsonTree::Outcome::Status::TooDeep:
         refuse(std::string(what) + " е вложен по-дълбоко от " +
                std::to_string(record_limits::depth) + " нива.");
-    try {
-        return Json::parse(bytes);
-    } catch (const Json::parse_error& e) {
+    case JsonTree::Outcome::Status::NotJson:
+        // Nesting that the parser did not reach, past the point where the
+        // text stopped being JSON, is still the first thing to say.
+        if (json_depth(bytes, record_limits::depth) > record_limits::depth)
+            refuse(std::string(what) + " е вложен по-дълбоко от " +
+                   std::to_string(record_limits::depth) + " нива.");
         refuse(std::string(what) + " не е правилен JSON (UTF-8) при " +
-               position(bytes, e.byte > 0 ? e.byte - 1 : 0) + ".");
+               position(bytes, outcome.byte > 0 ? outcome.byte - 1 : 0) + ".");
     }
+    return tree.root();
 }
 
 } // namespace
 
-RecordRead read_record(std::string_view bytes) {
+RecordRead RecordReader::read(std::string_view bytes) {
     RecordRead read;
     try {
-        const Json j = parse(bytes, "файлът");
-        if (const Json* mark = optional_member(j, "kiv-outbox")) {
-            (void)mark;
-            const std::string inner =
+        const Value j = parse(m_file, bytes, "файлът");
+        if (optional_member(j, "kiv-outbox")) {
+            const std::string_view inner =
                 text(member(j, "statement", ""), "statement", record_limits::bytes);
-            read.record = record_of(parse(inner, "записът в плика"));
+            read.record = record_of(parse(m_envelope, inner, "записът в плика"));
             read.record->from_outbox = true;
         } else {
             read.record = record_of(j);
         }
     } catch (const Refused& refused) {
         read.refusal = refused.reason;
-    } catch (const Json::exception& e) {
-        // A type the checks above let through; still a refusal, not a crash.
-        read.refusal = std::string("неочакван вид на стойност (") + e.what() + ")." + mend;
     }
     return read;
+}
+
+RecordRead read_record(std::string_view bytes) {
+    return RecordReader().read(bytes);
 }
 
 } // namespace kiv::results

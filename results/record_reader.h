@@ -4,6 +4,7 @@
 // field's type checked, and every refusal says why.
 
 #include "results/interaction.h"
+#include "results/json_tree.h"
 #include "results/time_text.h"
 
 #include <optional>
@@ -48,5 +49,15 @@ struct RecordRead {
 // A record from a file's bytes: a statement as Kiv writes it, or an outbox
 // envelope holding one.
 RecordRead read_record(std::string_view bytes);
+
+// The same for file after file, keeping its storage from one to the next.
+class RecordReader {
+public:
+    RecordRead read(std::string_view bytes);
+
+private:
+    JsonTree m_file;
+    JsonTree m_envelope; // the statement inside an outbox envelope
+};
 
 } // namespace kiv::results

@@ -56,13 +56,20 @@ struct PairShare {
 
 std::string report_html(const Collection& c, const content::TestContent& test,
                         std::string_view test_name) {
+    TextOut out;
+    // About what a learner's page takes, so that the page is not copied as it grows.
+    out.text().reserve(8192 +
+                       c.attempts.size() *
+                           (1024 + static_cast<std::size_t>(test.correct_combinations()) * 200));
+    report_html(c, test, test_name, out);
+    return std::move(out.text());
+}
+
+void report_html(const Collection& c, const content::TestContent& test, std::string_view test_name,
+                 TextOut& out) {
     const Interaction in = interaction_of(test);
     std::vector<ReviewedLine> lines;
-
-    std::string h;
-    // About what a learner's page takes, so that the page is not copied as it grows.
-    h.reserve(8192 + c.attempts.size() *
-                         (1024 + static_cast<std::size_t>(test.correct_combinations()) * 200));
+    std::string& h = out.text();
     h += "<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n"
          // Nothing may be fetched or run, whatever a record holds.
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -93,6 +100,7 @@ std::string report_html(const Collection& c, const content::TestContent& test,
         cell(h, a.record.completion ? "да" : "не");
         cell(h, note, "note");
         h += "</tr>\n";
+        out.part_done();
     }
     h += "</tbody>\n</table>\n";
 
@@ -141,6 +149,7 @@ std::string report_html(const Collection& c, const content::TestContent& test,
             cell(h, s.file);
             cell(h, s.reason, "note");
             h += "</tr>\n";
+            out.part_done();
         }
         h += "</tbody>\n</table>\n";
     }
@@ -174,9 +183,9 @@ std::string report_html(const Collection& c, const content::TestContent& test,
             h += "</td></tr>\n";
         }
         h += "</tbody>\n</table>\n</section>\n";
+        out.part_done();
     }
     h += "</body>\n</html>\n";
-    return h;
 }
 
 } // namespace kiv::results

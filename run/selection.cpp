@@ -1,9 +1,9 @@
 // Each visible list and its hidden id list stay on the same position; the
 // current item and the correct/wrong indicator follow the selection.
+#include "content/grade.h"
 #include "content/numbers.h"
 #include "run/colours.h"
 #include "run/kiv.h"
-#include "run/partners.h"
 
 namespace kiv::run {
 
@@ -36,8 +36,8 @@ void Kiv::Slowo_Click(Index16 Index) {
         dum_N[2].set_selected(r);
         Current_Item = to_int16(read_number(dum_N[2].text(r)));
         Show_Item_Picture(Current_Item);
-        if (is_right_line(m_content, content::to_int(read_number(dum_N[2].text(r))),
-                          content::to_int(read_number(dum_N[3].text(r))))) {
+        if (content::is_right_line(m_content, {content::to_int(read_number(dum_N[2].text(r))),
+                                               content::to_int(read_number(dum_N[3].text(r)))})) {
             Prowerka[1].set_background(colours::indicator_correct);
             Prowerka[1].tell_text("ДА");
         } else {

@@ -69,7 +69,10 @@ StartPlan plan_collect(const std::vector<std::string>& args,
     if (outbox && !results::default_outbox().empty())
         folders.push_back(results::default_outbox());
     // The pass mark is the test file's; the records' own is never taken.
-    const results::Collection c = results::collect(*loaded.content, folders, std::nullopt);
+    std::optional<int> pass_percent;
+    if (loaded.authored && loaded.authored->results)
+        pass_percent = loaded.authored->results->pass_percent;
+    const results::Collection c = results::collect(*loaded.content, folders, pass_percent);
     const std::string test_name = content::files::path_to_utf8(path_from_utf8(test).filename());
     const std::vector<std::string> problems = results::write_class_files(
         c, *loaded.content, test_name, out.empty() ? fs::path(".") : path_from_utf8(out));

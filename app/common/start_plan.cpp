@@ -111,6 +111,9 @@ std::string why_not_written(const platform::WriteResult& result) {
     case WriteOutcome::ReadOnly:
         return "файлът е само за четене и Kiv не го заменя. Изберете друго име за изхода или "
                "махнете защитата от запис, ако наистина искате да го замените.";
+    case WriteOutcome::FolderReadOnly:
+        return "в папката на изхода не може да се пише. Изберете друга папка или поискайте права "
+               "за запис в нея.";
     case WriteOutcome::IsLink:
         return "това е връзка към друг файл и Kiv не пише през връзки. Дайте името на самия "
                "файл или ново име.";

@@ -3,6 +3,7 @@
 
 #include "platform/temporary_name.h"
 #include "platform/write_whole.h"
+#include "support/read_only_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,6 +84,32 @@ TEST_F(WriteWhole, WritesNewFilesAndReplacesWholeFilesLeavingNoTemporaryFile) {
     ASSERT_EQ(write_whole(target, "", Replace::KeepMode).outcome, WriteOutcome::Written);
     EXPECT_EQ(read(target), "");
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"test.toml"});
+}
+
+TEST_F(WriteWhole, BytesMadeInPartsArriveWholeOrNotAtAll) {
+    const fs::path target = folder_ / "inside" / "report.html";
+    put(target, "last week's report");
+    // Parts of a report, the second with a NUL, then a producer that gives up
+    // half way: the old file stays as it was and nothing else is left.
+    const std::vector<std::string> parts = {std::string(200000, 'a'), std::string(1, '\0') + "b",
+                                            "", "end"};
+    const auto all_parts = [&](const kiv::platform::WritePart& write) {
+        for (const std::string& part : parts)
+            if (!write(part))
+                return false;
+        return true;
+    };
+    const auto half_then_give_up = [&](const kiv::platform::WritePart& write) {
+        return write(parts[0]) && false;
+    };
+    const auto failed = write_whole(target, half_then_give_up, Replace::KeepMode);
+    EXPECT_EQ(failed.outcome, WriteOutcome::Failed);
+    EXPECT_EQ(read(target), "last week's report");
+    EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"report.html"});
+
+    ASSERT_EQ(write_whole(target, all_parts, Replace::KeepMode).outcome, WriteOutcome::Written);
+    EXPECT_EQ(read(target), parts[0] + parts[1] + parts[2] + parts[3]);
+    EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"report.html"});
 }
 
 TEST_F(WriteWhole, NeverRefusesAnExistingTargetAndLeavesItAsItWas) {
@@ -205,15 +232,18 @@ TEST_F(WriteWhole, AFifoAtTheTargetIsRefusedWithoutBlocking) {
 }
 
 TEST_F(WriteWhole, AnUnwritableFolderFailsAndLeavesTheTargetAsItWas) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
     const fs::path inside = folder_ / "inside";
     put(inside / "test.toml", "old");
-    fs::permissions(inside, fs::perms::owner_write, fs::perm_options::remove);
+    kiv::test_support::ReadOnlyFolder read_only(inside);
+    if (!read_only.made())
+        GTEST_SKIP() << read_only.why_not();
     EXPECT_EQ(write_whole(inside / "test.toml", "new", Replace::KeepMode).outcome,
-              WriteOutcome::Failed);
-    fs::permissions(inside, fs::perms::owner_write, fs::perm_options::add);
+              WriteOutcome::FolderReadOnly);
+    EXPECT_EQ(write_whole(inside / "record.json", "new", Replace::Never).outcome,
+              WriteOutcome::FolderReadOnly);
+    read_only.release();
     EXPECT_EQ(read(inside / "test.toml"), "old");
+    EXPECT_EQ(names_in(inside), std::set<std::string>{"test.toml"});
 }
 #endif
 

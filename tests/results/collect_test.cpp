@@ -199,6 +199,77 @@ TEST_F(Collect, TheClassFilesAreInert) {
     EXPECT_GT(count_of(html, ">НЕ</td>"), 30u);
 }
 
+TEST_F(Collect, TheClassFilesMadeInPartsAreTheFilesMadeWhole) {
+    attempts_[3].learner.name = "Иван \"Ваньо\", 7а";
+    kiv::test_support::deliver_all(test(), identity_, {attempts_[3]}, folder_, root_ / "outbox");
+    const Collection c = collect(test(), {folder_}, 50);
+    // Small parts, so that every file is handed on in many.
+    std::string parts;
+    std::size_t handed_on = 0;
+    const kiv::platform::WritePart keep = [&](std::string_view part) {
+        parts += part;
+        ++handed_on;
+        return true;
+    };
+    const auto in_parts = [&](const std::function<void(TextOut&)>& make) {
+        parts.clear();
+        handed_on = 0;
+        TextOut out(keep, 512);
+        make(out);
+        EXPECT_TRUE(out.finish());
+        EXPECT_GT(handed_on, 5u);
+        return parts;
+    };
+    EXPECT_EQ(in_parts([&](TextOut& out) { attempts_csv(c, out); }), attempts_csv(c));
+    EXPECT_EQ(in_parts([&](TextOut& out) { lines_csv(c, test(), out); }), lines_csv(c, test()));
+    EXPECT_EQ(in_parts([&](TextOut& out) { report_html(c, test(), "т", out); }),
+              report_html(c, test(), "т"));
+
+    // A part that cannot be written is told at the end.
+    const kiv::platform::WritePart refuse_second = [&](std::string_view) {
+        return ++handed_on < 2;
+    };
+    handed_on = 0;
+    TextOut refused(refuse_second, 4096);
+    lines_csv(c, test(), refused);
+    EXPECT_FALSE(refused.finish());
+
+    ASSERT_TRUE(write_class_files(c, test(), "т", root_ / "out").empty());
+    EXPECT_EQ(read(root_ / "out" / "lines.csv"), lines_csv(c, test()));
+    EXPECT_EQ(read(root_ / "out" / "report.html"), report_html(c, test(), "т"));
+}
+
+TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
+    const kiv::test_support::TestPictureDecoder decoder;
+    const auto run = [&](const std::string& results_table) {
+        const fs::path test_file = root_ / "test.toml";
+        write(test_file, std::string(kiv::content::built_in_test_file()) + results_table);
+        return kiv::app::plan_start(
+            {"--collect", utf8(folder_), "--test", utf8(test_file), "--out", utf8(root_ / "out")},
+            decoder);
+    };
+    const auto table = [](int mark) {
+        return "\n[results]\nfolder = \".\"\npass_percent = " + std::to_string(mark) + "\n";
+    };
+    // The records were written with a mark of 50.
+    kiv::app::StartPlan plan = run(table(50));
+    EXPECT_EQ(plan.exit_code, 0) << plan.err;
+    EXPECT_EQ(read(root_ / "out" / "attempts.csv"), attempts_csv(collect(test(), {folder_}, 50)));
+    EXPECT_NE(read(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+    // A teacher who raised the mark since sees whom it fails.
+    plan = run(table(60));
+    EXPECT_EQ(plan.exit_code, 1);
+    EXPECT_NE(plan.err.find("записът казва „издържал“, а оценката е под прага"), std::string::npos)
+        << plan.err;
+    EXPECT_EQ(read(root_ / "out" / "attempts.csv"), attempts_csv(collect(test(), {folder_}, 60)));
+    // Without a mark no one is said to have passed or failed.
+    plan = run("");
+    EXPECT_EQ(plan.exit_code, 0) << plan.err;
+    EXPECT_EQ(read(root_ / "out" / "attempts.csv"),
+              attempts_csv(collect(test(), {folder_}, std::nullopt)));
+    EXPECT_EQ(read(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+}
+
 TEST(CsvCell, QuotesAndDefusesFormulas) {
     struct Case {
         std::string text;

@@ -4,6 +4,7 @@
 #include "content/files/file_access.h"
 #include "results/deliver.h"
 #include "results/record_reader.h"
+#include "support/read_only_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -170,14 +171,18 @@ TEST_F(Deliver, AFolderThatIsAFileAndAnOutboxThatCannotBeMadeReachNowhere) {
 
 #ifndef _WIN32
 TEST_F(Deliver, AReadOnlyFolderSendsTheRecordToTheOutbox) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
-    ::chmod(folder_.c_str(), 0555);
+    kiv::test_support::ReadOnlyFolder read_only(folder_);
+    if (!read_only.made())
+        GTEST_SKIP() << read_only.why_not();
     const Delivery d = deliver_now();
     EXPECT_EQ(d.where, Delivery::Where::Outbox);
     EXPECT_NE(d.message.find("не може да се пише"), std::string::npos) << d.message;
+    EXPECT_NE(d.message.find(kiv::content::files::path_to_utf8(outbox_)), std::string::npos)
+        << d.message;
     EXPECT_TRUE(files_in(folder_).empty());
-    ::chmod(folder_.c_str(), 0755);
+    // Still read-only at the next start: the record waits on.
+    EXPECT_EQ(send_waiting(outbox_).waiting, 1);
+    read_only.release();
     EXPECT_EQ(send_waiting(outbox_).sent, 1);
     EXPECT_EQ(files_in(folder_).size(), 1u);
 }

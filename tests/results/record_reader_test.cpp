@@ -65,6 +65,12 @@ TEST(RecordReader, ChangedStatementsAreRefusedWithTheFieldNamed) {
          "matching"},
         {"source not a list", [](Json& s) { s["object"]["definition"]["source"] = "L1"; },
          "source“ трябва да е списък"},
+        {"more sources than a test may have",
+         [](Json& s) {
+             s["object"]["definition"]["source"] =
+                 Json(std::vector<int>(record_limits::phrases + 1, 1));
+         },
+         "повече от 32767"},
         {"source ids out of order",
          [](Json& s) { s["object"]["definition"]["source"][0]["id"] = "L2"; }, "се очаква „L1“"},
         {"target text a number",
@@ -108,6 +114,36 @@ TEST(RecordReader, ChangedStatementsAreRefusedWithTheFieldNamed) {
         EXPECT_FALSE(read.record) << c.what;
         EXPECT_NE(read.refusal.find(c.reason), std::string::npos) << c.what << ": " << read.refusal;
         EXPECT_NE(read.refusal.find("запишете"), std::string::npos) << c.what;
+    }
+}
+
+TEST(RecordReader, OnlyTheLastOfARepeatedKeyCountsAndWhatIsNotAskedForIsPassedOver) {
+    const std::string valid = valid_statement();
+    ASSERT_EQ(valid.front(), '{');
+    const std::string body = valid.substr(1);
+    // Members no record has, large and nested, beside the fields read.
+    std::string unknown = "{\"notes\": {\"a\": [[1, 2, {\"b\": \"" + std::string(100000, 'x') +
+                          "\"}]], \"c\": null}, \"many\": [0";
+    for (int i = 0; i < 100000; ++i)
+        unknown += ",1";
+    unknown += "],";
+    RecordReader reader;
+    for (int round = 0; round < 2; ++round) {
+        const RecordRead with_unknown = reader.read(unknown + body);
+        ASSERT_TRUE(with_unknown.record) << with_unknown.refusal;
+        EXPECT_EQ(with_unknown.record->learner, "Весела Русева");
+        EXPECT_EQ(with_unknown.record->sources,
+                  (std::vector<std::string>{"Дунав", "Искър", "Марица"}));
+
+        const RecordRead number_first = reader.read("{\"id\": 7," + body);
+        ASSERT_TRUE(number_first.record) << number_first.refusal;
+        EXPECT_EQ(number_first.record->id, "0f8fad5b-d9cb-469f-a165-70867728950e");
+        std::string number_last = valid;
+        number_last.insert(number_last.rfind('}'), ", \"id\": 7");
+        const RecordRead refused = reader.read(number_last);
+        EXPECT_FALSE(refused.record);
+        EXPECT_NE(refused.refusal.find("„id“ трябва да е текст"), std::string::npos)
+            << refused.refusal;
     }
 }
 

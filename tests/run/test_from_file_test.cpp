@@ -3,8 +3,8 @@
 // than the built-in test has.
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
+#include "content/grade.h"
 #include "run/kiv.h"
-#include "run/partners.h"
 #include "run/pictures_window.h"
 #include "support/kiv_fixture.h"
 #include "support/test_picture_decoder.h"
@@ -132,10 +132,10 @@ TEST_F(TestFromFile, PhrasesWithoutPartnerOnBothSidesAreNoPair) {
 TEST_F(TestFromFile, ContentWithoutPairCountKeepsTheShorterListRule) {
     kiv::content::TestContent c = kiv::testing::cut_content(20, 25);
     EXPECT_EQ(c.correct_combinations(), 20);
-    EXPECT_EQ(kiv::run::partner_of(c, 21), "");
-    EXPECT_TRUE(kiv::run::is_right_line(c, 7, 7));
-    EXPECT_FALSE(kiv::run::is_right_line(c, 7, 8));
-    EXPECT_FALSE(kiv::run::is_right_line(c, 21, 21));
+    EXPECT_EQ(kiv::content::partner_text(c, 21), "");
+    EXPECT_TRUE(kiv::content::is_right_line(c, {7, 7}));
+    EXPECT_FALSE(kiv::content::is_right_line(c, {7, 8}));
+    EXPECT_FALSE(kiv::content::is_right_line(c, {21, 21}));
     c.pair_count = 99; // never more than the shorter list
     EXPECT_EQ(c.correct_combinations(), 20);
 }
