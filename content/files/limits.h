@@ -56,6 +56,10 @@ inline constexpr std::size_t xml_nodes = 1'000'000;
 // have a handful of each.
 inline constexpr std::size_t xml_attributes = 256;
 inline constexpr std::size_t xml_namespace_declarations = 256;
+// Character and entity references (&amp;, &#x436;) in one text between two
+// tags: Wine's XmlLite falls over on millions of them in one text, and a
+// question's text, escaped HTML and all, has a few thousand at most.
+inline constexpr std::size_t xml_references_in_a_text = 100'000;
 
 // A QTI content package (a ZIP file) is at most a test file's size itself.
 // Its entries, folders included.

@@ -4,6 +4,7 @@
 #include "content/files/load_test_file.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
+#include "support/line_ends.h"
 #include "support/test_picture_decoder.h"
 #include "toolkit/collation.h"
 
@@ -20,6 +21,8 @@ using kiv::testing::Learner;
 
 namespace {
 
+using kiv::test_support::plain_lines;
+
 struct Twin {
     const char* imported;
     const char* native;
@@ -30,12 +33,6 @@ struct Twin {
 
 void PrintTo(const Twin& twin, std::ostream* out) {
     *out << twin.imported;
-}
-
-std::string plain_lines(std::string text) {
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.erase(at, 1);
-    return text;
 }
 
 std::string example(const char* name) {

@@ -4,6 +4,7 @@
 #include "content/files/kiv/kiv_file.h"
 #include "content/files/text_checks.h"
 #include "content/test_content.h"
+#include "support/line_ends.h"
 #include "support/test_picture_decoder.h"
 
 #include <algorithm>
@@ -11,16 +12,10 @@
 
 namespace {
 
+using kiv::test_support::plain_lines;
+
 using namespace kiv::content::files;
 using kiv::content::TestContent;
-
-// A text with its CR LF line ends as LF: how the writer writes the
-// instruction, in plain lines.
-std::string plain_lines(std::string text) {
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.erase(at, 1);
-    return text;
-}
 
 // The test without the places in its file, the instruction in plain lines.
 void expect_same(const AuthoredTest& a, const AuthoredTest& b) {
@@ -142,7 +137,10 @@ TEST(KivFileRoundTrip, InstructionIsWrittenInPlainLines) {
         AuthoredTest t;
         t.title = "t";
         t.instruction = c.instruction;
-        t.pairs = {AuthoredPair{"a", "b", {}, {}, {}, {}}};
+        AuthoredPair pair;
+        pair.left = "a";
+        pair.right = "b";
+        t.pairs = {pair};
         const std::string written = write_kiv_file(t);
         EXPECT_NE(written.find("\n" + c.written), std::string::npos) << written;
         EXPECT_EQ(read_or_fail(written, "plain").instruction, plain_lines(c.instruction));

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 using kiv::content::files::path_to_utf8;
 using kiv::test_support::file_bytes;
 
-
-
 void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -235,8 +233,8 @@ TEST_F(Collect, TheClassFilesMadeInPartsAreTheFilesMadeWhole) {
     EXPECT_FALSE(refused.finish());
 
     ASSERT_TRUE(write_class_files(c, test(), "т", root_ / "out").empty());
-    EXPECT_EQ(read(root_ / "out" / "lines.csv"), lines_csv(c, test()));
-    EXPECT_EQ(read(root_ / "out" / "report.html"), report_html(c, test(), "т"));
+    EXPECT_EQ(file_bytes(root_ / "out" / "lines.csv"), lines_csv(c, test()));
+    EXPECT_EQ(file_bytes(root_ / "out" / "report.html"), report_html(c, test(), "т"));
 }
 
 TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
@@ -244,9 +242,9 @@ TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
     const auto run = [&](const std::string& results_table) {
         const fs::path test_file = root_ / "test.toml";
         write(test_file, std::string(kiv::content::built_in_test_file()) + results_table);
-        return kiv::app::plan_start(
-            {"--collect", utf8(folder_), "--test", utf8(test_file), "--out", utf8(root_ / "out")},
-            decoder);
+        return kiv::app::plan_start({"--collect", path_to_utf8(folder_), "--test",
+                                     path_to_utf8(test_file), "--out", path_to_utf8(root_ / "out")},
+                                    decoder);
     };
     const auto table = [](int mark) {
         return "\n[results]\nfolder = \".\"\npass_percent = " + std::to_string(mark) + "\n";
@@ -254,20 +252,22 @@ TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
     // The records were written with a mark of 50.
     kiv::app::StartPlan plan = run(table(50));
     EXPECT_EQ(plan.exit_code, 0) << plan.err;
-    EXPECT_EQ(read(root_ / "out" / "attempts.csv"), attempts_csv(collect(test(), {folder_}, 50)));
-    EXPECT_NE(read(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+    EXPECT_EQ(file_bytes(root_ / "out" / "attempts.csv"),
+              attempts_csv(collect(test(), {folder_}, 50)));
+    EXPECT_NE(file_bytes(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
     // A teacher who raised the mark since sees whom it fails.
     plan = run(table(60));
     EXPECT_EQ(plan.exit_code, 1);
     EXPECT_NE(plan.err.find("записът казва „издържал“, а оценката е под прага"), std::string::npos)
         << plan.err;
-    EXPECT_EQ(read(root_ / "out" / "attempts.csv"), attempts_csv(collect(test(), {folder_}, 60)));
+    EXPECT_EQ(file_bytes(root_ / "out" / "attempts.csv"),
+              attempts_csv(collect(test(), {folder_}, 60)));
     // Without a mark no one is said to have passed or failed.
     plan = run("");
     EXPECT_EQ(plan.exit_code, 0) << plan.err;
-    EXPECT_EQ(read(root_ / "out" / "attempts.csv"),
+    EXPECT_EQ(file_bytes(root_ / "out" / "attempts.csv"),
               attempts_csv(collect(test(), {folder_}, std::nullopt)));
-    EXPECT_EQ(read(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+    EXPECT_EQ(file_bytes(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
 }
 
 TEST(CsvCell, QuotesAndDefusesFormulas) {
@@ -295,8 +295,9 @@ TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
     const fs::path test_file = root_ / "built-in.toml";
     write(test_file, std::string(kiv::content::built_in_test_file()));
     const kiv::test_support::TestPictureDecoder decoder;
-    const std::vector<std::string> clean{"--collect",     path_to_utf8(folder_), "--test",
-                                         path_to_utf8(test_file), "--out",       path_to_utf8(root_ / "out")};
+    const std::vector<std::string> clean{"--collect", path_to_utf8(folder_),
+                                         "--test",    path_to_utf8(test_file),
+                                         "--out",     path_to_utf8(root_ / "out")};
     kiv::app::StartPlan plan = kiv::app::plan_start(clean, decoder);
     EXPECT_EQ(plan.exit_code, 0) << plan.err;
     EXPECT_FALSE(plan.run);

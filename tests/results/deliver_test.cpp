@@ -5,6 +5,7 @@
 #include "results/deliver.h"
 #include "results/record_reader.h"
 #include "support/read_only_folder.h"
+#include "support/record_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -23,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using kiv::content::files::path_to_utf8;
 using kiv::test_support::file_bytes;
-
-
 
 std::vector<fs::path> files_in(const fs::path& folder) {
     std::vector<fs::path> files;

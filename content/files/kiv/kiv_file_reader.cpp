@@ -406,10 +406,6 @@ std::optional<SourcePosition> bracket_line_beyond(std::string_view bytes, std::s
     return std::nullopt;
 }
 
-bool is_bare_key_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-}
-
 // A table header (not one of GIFT's format markers) or a key with an equals
 // sign and the start of a TOML value.
 bool looks_like_toml(std::string_view line) {
@@ -505,7 +501,8 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
 
     if (!reader.errors.empty()) {
         const bool stopped = reader.errors.full() || reader.unreadable_pairs;
-        ReadResult result{std::nullopt, reader.errors.take(), std::nullopt};
+        ReadResult result;
+        result.errors = reader.errors.take();
         if (!stopped)
             result.partial = std::move(test);
         return result;

@@ -19,10 +19,6 @@ std::size_t curly_quote_length(std::string_view text, std::size_t i) {
     return 0;
 }
 
-bool is_bare_key_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-}
-
 bool is_hex(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -504,6 +500,10 @@ TomlMistake explain_toml_error(std::string_view text, SourcePosition parser_stop
             return std::move(*mistake);
     }
     return {parser_stop, general_sentence};
+}
+
+bool is_bare_key_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
 
 } // namespace kiv::content::files

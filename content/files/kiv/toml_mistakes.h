@@ -23,4 +23,7 @@ struct TomlMistake {
 // a general sentence at the parser's place when none is.
 TomlMistake explain_toml_error(std::string_view text, SourcePosition parser_stop);
 
+// A letter, a digit, '_' or '-': what a key is written with, unquoted.
+bool is_bare_key_char(char c);
+
 } // namespace kiv::content::files

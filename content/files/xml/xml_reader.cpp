@@ -4,6 +4,7 @@
 #include "content/files/text_checks.h"
 #include "content/files/xml/xml_mistakes.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -143,12 +144,13 @@ private:
     std::optional<XmlError> m_error;
 };
 
-// Counts what the parsers are slow to take in great numbers, before either
-// sees a byte: the attributes of each element and the namespace declarations
-// of the whole document. Comments, CDATA sections, processing instructions
-// and end tags are stepped over; a '=' outside quotes inside a start tag is
-// one attribute. Wrong XML is left to the parser to explain.
-std::optional<XmlError> too_many_attributes(std::string_view bytes) {
+// Counts what the parsers are slow to take, or fall over, in great numbers,
+// before either sees a byte: the attributes of each element, the namespace
+// declarations of the whole document and the references in one text.
+// Comments, CDATA sections, processing instructions and end tags are stepped
+// over; a '=' outside quotes inside a start tag is one attribute. Wrong XML
+// is left to the parser to explain.
+std::optional<XmlError> too_many_for_the_parsers(std::string_view bytes) {
     std::size_t declarations = 0;
     std::size_t at = bytes.find('<');
     auto skip_to = [&](std::string_view end, std::size_t from) {
@@ -216,6 +218,17 @@ std::optional<XmlError> too_many_attributes(std::string_view bytes) {
         at = next < bytes.size() ? bytes.find('<', next) : bytes.size();
         if (at == std::string_view::npos)
             at = bytes.size();
+        if (next < at) {
+            const std::string_view text = bytes.substr(next, at - next);
+            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) >
+                limits::xml_references_in_a_text)
+                return XmlError{position_at(bytes, next),
+                                "Текстът, който започва тук, има повече от " +
+                                    std::to_string(limits::xml_references_in_a_text) +
+                                    " знака, написани с „&“ (като &amp; или &lt;). Текстът на "
+                                    "един въпрос няма нужда от толкова; съкратете го или "
+                                    "изнесете файла отново."};
+        }
     }
     return std::nullopt;
 }
@@ -254,7 +267,7 @@ XmlDocument parse_xml(std::string_view bytes) {
         document.error = XmlError{{}, "Файлът е празен. Изберете файла с теста."};
         return document;
     }
-    if (auto error = too_many_attributes(bytes)) {
+    if (auto error = too_many_for_the_parsers(bytes)) {
         XmlDocument document;
         document.error = std::move(error);
         return document;

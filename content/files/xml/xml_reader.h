@@ -39,8 +39,7 @@ struct XmlNode {
 };
 
 // Every element below node with this local name, in document order, added to found.
-void find_all(const XmlNode& node, std::string_view local_name,
-              std::vector<const XmlNode*>& found);
+void find_all(const XmlNode& node, std::string_view local_name, std::vector<const XmlNode*>& found);
 
 // The kinds of fault in a file's XML that both parsers tell apart, each
 // mapped from its own codes; the sentence comes from one place

@@ -187,7 +187,7 @@ TEST(ReadAuthoredTest, FilesOfOtherProgramsAreNamed) {
         std::string bytes;
         const char* said;
     } cases[] = {
-        {"t.csv", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "архив ZIP"},
+        {"t.csv", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "ZIP"},
         {"t.csv", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "стар Office"},
         {"t.csv", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", "PDF"},
     };

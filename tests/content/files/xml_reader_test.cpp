@@ -75,6 +75,14 @@ std::string nested(std::size_t depth) {
     return text;
 }
 
+std::string repeated(std::string_view piece, std::size_t n) {
+    std::string text;
+    text.reserve(piece.size() * n);
+    for (std::size_t i = 0; i < n; ++i)
+        text += piece;
+    return text;
+}
+
 // An element with n attributes, each declaring a namespace when asked.
 std::string attributes(std::size_t n, bool declarations) {
     std::string text;
@@ -111,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "<quiz" + attributes(limits::xml_namespace_declarations / 2, true) +
                        ">\n<q xmlns='v'" +
                        attributes(limits::xml_namespace_declarations / 2, true) + "/></quiz>",
-                   "xmlns", 2}),
+                   "xmlns", 2},
+        RefusedXml{"references_in_one_text_over_limit",
+                   "<quiz>\n<q>" + repeated("&amp;", limits::xml_references_in_a_text + 1) +
+                       "</q></quiz>",
+                   "&amp;", 2}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The slips of a hand-edited file: libxml2 and XmlLite word them and place
@@ -281,6 +293,16 @@ TEST(XmlReader, AttributesAndDeclarationsUpToTheLimitAreRead) {
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->attributes.size(), limits::xml_attributes);
     EXPECT_EQ(*q->attribute("v"), ">" + equals);
+}
+
+// As many references in one text as allowed are read, and texts are counted
+// each on its own, not together.
+TEST(XmlReader, ReferencesUpToTheLimitInEachTextAreRead) {
+    const std::string full = repeated("&lt;", limits::xml_references_in_a_text);
+    const auto document = parse_xml("<quiz><q>" + full + "</q><q>" + full + "</q></quiz>");
+    ASSERT_TRUE(document.root.has_value()) << document.error->message;
+    EXPECT_EQ(document.root->children_named("q").back()->text_content(),
+              std::string(limits::xml_references_in_a_text, '<'));
 }
 
 // An external entity naming a file that exists is refused with the same
