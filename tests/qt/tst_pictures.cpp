@@ -66,22 +66,10 @@ QRgb seen(QWidget& widget, QPoint at) {
     return widget.grab().toImage().pixel(at);
 }
 
-// The teacher's picture: 2400 × 1200 pixels, its left quarter red, the rest
-// blue, so that where the colours meet tells the scale and whether all of it
-// is shown.
-constexpr int fitted_width = 2400;
-constexpr int fitted_height = 1200;
-
-kiv::toolkit::Picture quarter_red() {
-    auto image = std::make_shared<kiv::toolkit::Image>();
-    image->width = fitted_width;
-    image->height = fitted_height;
-    image->pixels.resize(static_cast<std::size_t>(fitted_width) * fitted_height, 0xFF0000FFu);
-    for (int y = 0; y < fitted_height; ++y)
-        std::fill_n(image->pixels.begin() + static_cast<std::ptrdiff_t>(y) * fitted_width,
-                    fitted_width / 4, 0xFFFF0000u);
-    return image;
-}
+// The teacher's picture, far larger than the area and the screen.
+constexpr int fitted_width = kiv::test_support::quarter_red_width;
+constexpr int fitted_height = kiv::test_support::quarter_red_height;
+using kiv::test_support::quarter_red;
 
 bool is_red(QRgb p) {
     return qRed(p) > 200 && qBlue(p) < 60 && qGreen(p) < 60;

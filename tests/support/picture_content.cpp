@@ -2,6 +2,7 @@
 
 #include "toolkit/twips.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,18 @@ std::uint32_t gradient_pixel(int x, int y) {
     const auto red = static_cast<std::uint32_t>((x * 2) & 0xFF);
     const auto green = static_cast<std::uint32_t>((y * 2) & 0xFF);
     return 0xFF000000u | (red << 16) | (green << 8) | 0x40u;
+}
+
+toolkit::Picture quarter_red() {
+    auto image = std::make_shared<toolkit::Image>();
+    image->width = quarter_red_width;
+    image->height = quarter_red_height;
+    image->pixels.resize(static_cast<std::size_t>(quarter_red_width) * quarter_red_height,
+                         0xFF0000FFu);
+    for (int y = 0; y < quarter_red_height; ++y)
+        std::fill_n(image->pixels.begin() + static_cast<std::ptrdiff_t>(y) * quarter_red_width,
+                    quarter_red_width / 4, 0xFFFF0000u);
+    return image;
 }
 
 toolkit::Picture make_gradient(int width_px, int height_px) {

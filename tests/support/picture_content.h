@@ -19,6 +19,13 @@ constexpr std::uint32_t corner_pixel = 0xFFFF00FF;
 toolkit::Picture make_gradient(int width_px, int height_px);
 std::uint32_t gradient_pixel(int x, int y);
 
+// A teacher's picture far larger than any picture area and screen: its left
+// quarter red, the rest blue, so that where the colours meet tells the scale
+// and whether all of it is shown.
+constexpr int quarter_red_width = 2400;
+constexpr int quarter_red_height = 1200;
+toolkit::Picture quarter_red();
+
 // The built-in content with flag "1" for picture_item and, in its slot, a
 // gradient exactly as large as the slot.
 content::TestContent picture_content();

@@ -11,6 +11,7 @@
 #include "app/common/start_plan.h"
 #include "app/win32/program.h"
 #include "run/pictures_window.h"
+#include "support/picture_content.h"
 #include "support/tally.h"
 #include "toolkit/picture_fit.h"
 #include "toolkit/twips.h"
@@ -159,20 +160,9 @@ void picture_of_the_sample(const std::filesystem::path& examples) {
 
 // --- A teacher's picture far larger than the area and the screen ----------
 
-constexpr int fitted_width = 2400;
-constexpr int fitted_height = 1200;
-
-// Left quarter red, the rest blue: where the colours meet tells the scale.
-kiv::toolkit::Picture quarter_red() {
-    auto image = std::make_shared<kiv::toolkit::Image>();
-    image->width = fitted_width;
-    image->height = fitted_height;
-    image->pixels.resize(static_cast<std::size_t>(fitted_width) * fitted_height, 0xFF0000FFu);
-    for (int y = 0; y < fitted_height; ++y)
-        std::fill_n(image->pixels.begin() + static_cast<std::ptrdiff_t>(y) * fitted_width,
-                    fitted_width / 4, 0xFFFF0000u);
-    return image;
-}
+constexpr int fitted_width = kiv::test_support::quarter_red_width;
+constexpr int fitted_height = kiv::test_support::quarter_red_height;
+using kiv::test_support::quarter_red;
 
 bool is_red(COLORREF c) {
     return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
