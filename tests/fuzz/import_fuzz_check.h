@@ -42,7 +42,9 @@ inline void check(const ReadResult& result, const std::string& file) {
     // The errors kept, and a line of its own for those left out.
     require(result.errors.size() <= limits::reported_errors + 1, "errors capped");
     for (const auto& error : result.errors) {
-        require(error.file == file, "error names the file");
+        // An error in a file inside a package (a QTI package's item) names
+        // that file after the package.
+        require(error.file == file || error.file.starts_with(file + "/"), "error names the file");
         require(error.where.line >= 0 && error.where.column >= 0, "error place");
         require(!error.message.empty(), "error message");
         require(invalid_utf8_offset(error.message) == std::string_view::npos, "message UTF-8");

@@ -1,5 +1,6 @@
 #include "content/files/xml/xml_mistakes.h"
 
+#include "content/files/import_text.h"
 #include "content/files/text_checks.h"
 
 #include <array>
@@ -65,7 +66,7 @@ private:
     SourcePosition at(std::size_t offset) const { return position_at(m_text, offset); }
     void found(std::size_t offset, std::string message) {
         if (!m_found)
-            m_found = XmlError{at(offset), std::move(message)};
+            m_found = XmlError{at(offset), valid_utf8(message)};
     }
     std::string name() {
         const std::size_t start = m_i;

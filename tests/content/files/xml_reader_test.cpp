@@ -192,6 +192,12 @@ TEST(XmlReader, ParserMessageQuotingTheFileStaysUtf8) {
         ASSERT_TRUE(document.error.has_value());
         EXPECT_EQ(invalid_utf8_offset(document.error->message), std::string_view::npos);
     }
+    // Nor does a sentence told from the text that quotes a name holding a
+    // byte of no character (the Moodle fuzz target's finding).
+    const auto slip = parse_xml("<quiz>\n<\xBC\xD0\xB5 \xD0\xB8=x/></quiz>");
+    ASSERT_TRUE(slip.error.has_value());
+    EXPECT_EQ(invalid_utf8_offset(slip.error->message), std::string_view::npos)
+        << slip.error->message;
 }
 
 // Bytes that do not hold the encoding the file declares (or an encoding no
