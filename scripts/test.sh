@@ -89,7 +89,7 @@ stage "the Debian package: lintian, install, open, purge" scripts/package-test.s
 stage "build and test under ASan and UBSan" build_and_test asan
 stage "file readers under libFuzzer: kiv_file" scripts/fuzz.sh "${KIV_FUZZ_SECONDS:-40}" kiv_file
 stage "file readers under libFuzzer: importers, records" \
-    scripts/fuzz.sh "${KIV_FUZZ_IMPORT_SECONDS:-20}" csv gift moodle qti import record
+    scripts/fuzz.sh "${KIV_FUZZ_IMPORT_SECONDS:-20}" csv gift moodle qti qti_package import record
 
 echo "== the Windows program: waiting for it to end"
 windows_status=0
