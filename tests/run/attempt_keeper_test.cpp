@@ -144,7 +144,7 @@ TEST_F(Keeping, OutboxSentenceOutlivesTheReviewAndIsSpokenOnce) {
     learner.record(1, 2);
     learner.record(2, 1);
     learner.press(0);
-    status.take();
+    EXPECT_NE(status.take(), ""); // the counts, said as the pairs were recorded
     const std::string sentence = "Резултатът е в outbox.";
     written.answer = {Delivery::Where::Outbox, "/x/outbox/r.json", sentence};
     learner.press(2);

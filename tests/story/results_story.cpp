@@ -83,6 +83,16 @@ public:
         return all;
     }
 
+    // The next start once a read-only folder is writable again: the record
+    // waiting for it is moved there.
+    void moved(const fs::path& folder) {
+        const fs::path test = write_test(content::files::path_to_utf8(folder));
+        const std::size_t waiting = files_in(m_outbox);
+        start_and_leave(test);
+        check(waiting > 0 && records_in(folder).size() == 1 && files_in(m_outbox) == waiting - 1,
+              "once the folder is writable the next start moves the record there");
+    }
+
 private:
     void check(bool ok, const std::string& what) { m_ui.check(ok, what); }
 
@@ -371,14 +381,12 @@ private:
         start_and_leave(test);
         check(files_in(m_outbox) == waiting + 1,
               "a start while the folder stays read-only keeps the record waiting");
-        if (!locked.release) {
-            m_ui.skip("a read-only folder made writable again: this front end cannot");
+        // A front end that cannot make it writable again has it done from
+        // outside, and proves the move on its next run (moved()).
+        if (!locked.release)
             return;
-        }
         locked.release();
-        start_and_leave(test);
-        check(records_in(locked.folder).size() == 1 && files_in(m_outbox) == waiting,
-              "once the folder is writable the next start moves the record there");
+        moved(locked.folder);
     }
 
     ResultsFrontEnd& m_fe;
@@ -393,6 +401,11 @@ private:
 std::vector<std::filesystem::path> run_results_story(ResultsFrontEnd& front_end,
                                                      const std::filesystem::path& work) {
     return results_story::Story(front_end, work).run();
+}
+
+void check_moved_on_next_start(ResultsFrontEnd& front_end, const std::filesystem::path& work,
+                               const std::filesystem::path& folder) {
+    results_story::Story(front_end, work).moved(folder);
 }
 
 } // namespace kiv::story

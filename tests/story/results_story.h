@@ -67,4 +67,10 @@ public:
 std::vector<std::filesystem::path> run_results_story(ResultsFrontEnd& front_end,
                                                      const std::filesystem::path& work);
 
+// The next start after the story, once the read-only folder that a front
+// end could not make writable again was made writable from outside: the
+// record waiting for it moves there.
+void check_moved_on_next_start(ResultsFrontEnd& front_end, const std::filesystem::path& work,
+                               const std::filesystem::path& folder);
+
 } // namespace kiv::story
