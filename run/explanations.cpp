@@ -11,7 +11,7 @@ using content::to_int16;
 
 void Kiv::Show_Explanation(Index16 Item) {
     Prowerka[0].set_text("");
-    std::string text = Prowerka[0].text() + "\r\n\"" + m_content.Danni[0].text(Item - 1) +
+    std::string text = Prowerka[0].written() + "\r\n\"" + m_content.Danni[0].text(Item - 1) +
                        "\" е във връзка с \"" + content::partner_text(m_content, Item) + "\"";
     const double flag = read_number(m_content.Otgowor[0].text(Item));
     // Only items with a list of lines have explanation lines (1 to 30, or one

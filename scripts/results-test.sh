@@ -46,8 +46,8 @@ fi
 work=$(mktemp -d /tmp/kiv-results.XXXXXX)
 cmake --preset "$preset" >"$work/configure.log" 2>&1 &&
     nice -n 10 cmake --build "build/$preset" -j"$(nproc)" --target kiv kiv_make_class_folder \
-        >"$work/build.log" 2>&1
-check $? "kiv and kiv_make_class_folder build (log: $work/build.log)"
+        tst_learner_results >"$work/build.log" 2>&1
+check $? "kiv, kiv_make_class_folder and tst_learner_results build (log: $work/build.log)"
 kiv="build/$preset/app/qt/kiv"
 make_folder="build/$preset/tests/kiv_make_class_folder"
 [ -x "$kiv" ] && [ -x "$make_folder" ] || finish
@@ -75,6 +75,15 @@ process.exit(bad === 0 && process.argv.length > 3 ? 0 : 1);
 JS
 node "$work/validate.js" "$validator" "$class"/*.json
 check $? "every record is a valid xAPI statement"
+# The records a learner's attempts leave through the real Qt windows (the
+# results story): valid too.
+story="$work/story"
+mkdir -p "$story"
+QT_QPA_PLATFORM=offscreen KIV_STORY_RECORDS="$story" "build/$preset/tests/tst_learner_results" \
+    >"$work/story.log" 2>&1
+check $? "the results story on the Qt windows passes (log: $work/story.log)"
+node "$work/validate.js" "$validator" "$story"/*.json
+check $? "every record of the results story is a valid xAPI statement"
 # The validator is not a rubber stamp: a statement without a verb fails it.
 sed '0,/"verb"/s//"verbs"/' "$(ls "$class"/*.json | head -n 1)" >"$work/broken.json"
 node "$work/validate.js" "$validator" "$work/broken.json" >/dev/null

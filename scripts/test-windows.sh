@@ -138,7 +138,24 @@ run_counted kiv_files_e2e "test files" "$(winepath -w "$exe")" "$(winepath -w ex
     "$(winepath -w "$links/test")"
 rm -rf "$links"
 run_counted kiv_keys "key table"
-run_counted kiv_results_e2e "learner results"
+# The results story hears what is spoken through the recording stand-in for
+# uiautomationcore.dll. Its read-only folder is made so from Linux, which
+# Wine writes through: the immutable attribute stops root too. The record
+# meant for it waits in the outbox; once the attribute is gone, the next
+# start moves it there.
+locked=$(mktemp -d /tmp/kiv-read-only.XXXXXX)
+if chattr +i "$locked" 2>/dev/null; then
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n" \
+        run_counted kiv_results_e2e "learner results" "$(winepath -w "$locked")"
+    chattr -i "$locked"
+    KIV_LOG_SUFFIX=-moved run_counted kiv_results_e2e "learner results, the next start" \
+        --moved "$(winepath -w "$locked")"
+else
+    echo "skip the read-only results folder: chattr +i is not possible here"
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n" \
+        run_counted kiv_results_e2e "learner results"
+fi
+rm -rf "$locked"
 # kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no
 # notification call, so live region changes are told; then with the
 # stand-in beside it, which records the UI Automation notifications.

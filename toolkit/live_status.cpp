@@ -1,5 +1,6 @@
 #include "toolkit/live_status.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace kiv::toolkit {
@@ -65,6 +66,22 @@ void LiveStatus::add(const Label::Notice& notice) {
         m_wake();
 }
 
+void LiveStatus::tell_box(std::string& out, const TextBox& box) {
+    auto told =
+        std::find_if(m_told.begin(), m_told.end(), [&box](const Told& t) { return t.box == &box; });
+    if (told == m_told.end())
+        told = m_told.insert(m_told.end(), Told{&box, {}, {}});
+    // A note is said once, when it comes; the text above it is said again
+    // whenever it is written, unless only the note came.
+    const bool new_note = !box.note().empty() && box.note() != told->note;
+    if (!new_note || box.written() != told->written)
+        append_sentence(out, spoken_lines(box.written()));
+    if (new_note)
+        append_sentence(out, spoken_lines(box.note()));
+    told->written = box.written();
+    told->note = box.note();
+}
+
 std::string LiveStatus::take() {
     std::string out;
     if (m_caption_changed)
@@ -74,7 +91,7 @@ std::string LiveStatus::take() {
             if (notice->control->enabled())
                 append_sentence(out, notice->words);
         } else if (const auto* box = dynamic_cast<const TextBox*>(notice->control)) {
-            append_sentence(out, spoken_lines(box->text()));
+            tell_box(out, *box);
         }
     }
     m_caption_changed = false;

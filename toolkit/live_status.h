@@ -25,6 +25,7 @@ public:
 
 private:
     void add(const Label::Notice& notice);
+    void tell_box(std::string& out, const TextBox& box);
 
     Label* m_label;
     std::function<void()> m_wake;
@@ -33,6 +34,13 @@ private:
     // is read when the turn is over, so that a button enabled and disabled
     // again by the same press says nothing.
     std::vector<const Label::Notice*> m_fired;
+    // What each text box said last, so that its note is said only once.
+    struct Told {
+        const TextBox* box;
+        std::string written;
+        std::string note;
+    };
+    std::vector<Told> m_told;
     Connections m_connections;
 };
 

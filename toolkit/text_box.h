@@ -12,14 +12,31 @@ class TextBox : public Control {
 public:
     explicit TextBox(std::string name) : Control(ControlKind::TextBox, std::move(name)) {}
 
+    // What the box shows: the text the program writes, then the note.
     [[nodiscard]] const std::string& text() const { return m_text; }
-    void set_text(std::string t) { update(m_text, std::move(t), Property::Text); }
+    void set_text(std::string t) {
+        m_written = std::move(t);
+        update(m_text, shown(), Property::Text);
+    }
     // Sets the text and tells the views even when it stays the same, so that
     // assistive technology says it again (a verdict repeated for a new line).
     void tell_text(std::string t) {
-        m_text = std::move(t);
+        m_written = std::move(t);
+        m_text = shown();
         changed.emit(Property::Text);
     }
+
+    // A sentence the box keeps below whatever text is written into it later,
+    // after an empty line, until another note replaces it: something the
+    // learner must still find once the box has moved on. Spoken once, when
+    // it comes (live_status.h).
+    [[nodiscard]] const std::string& note() const { return m_note; }
+    void set_note(std::string n) {
+        m_note = std::move(n);
+        update(m_text, shown(), Property::Text);
+    }
+    // The text without the note.
+    [[nodiscard]] const std::string& written() const { return m_written; }
 
     // One line the learner types into (a name); the view hands every change
     // back through edit_by_user.
@@ -31,6 +48,7 @@ public:
         if (t == m_text)
             return;
         m_text = std::move(t);
+        m_written = m_text;
         if (on_edit)
             on_edit();
     }
@@ -55,7 +73,15 @@ public:
     void set_font_size_rule(std::function<double(double)> rule) { m_size_rule = std::move(rule); }
 
 private:
+    [[nodiscard]] std::string shown() const {
+        if (m_note.empty())
+            return m_written;
+        return m_written.empty() ? m_note : m_written + "\r\n\r\n" + m_note;
+    }
+
     std::string m_text;
+    std::string m_written;
+    std::string m_note;
     bool m_editable = false;
     bool m_multi_line = false;
     bool m_centred = false;

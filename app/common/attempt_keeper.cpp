@@ -53,7 +53,7 @@ void AttemptKeeper::keep(run::Kiv& kiv, std::function<void()> end_program,
         write(attempt, [this, &kiv, show = std::move(show)](const results::Delivery& delivery) {
             show();
             if (!delivery.message.empty())
-                kiv.Prowerka[0].set_text(delivery.message);
+                kiv.Prowerka[0].set_note(delivery.message);
             if (m_leaving)
                 kiv.on_end_program();
         });

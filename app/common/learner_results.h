@@ -40,6 +40,10 @@ public:
 
     [[nodiscard]] bool on() const { return m_plan.results.has_value(); }
 
+    // Called with the name window on its desktop once it shows, before its
+    // event loop runs: where a test starts driving it.
+    std::function<void(run::Kiv_Uchenik&, Desktop&)> on_name_window;
+
     // The name window in an event loop of its own, before the test's window
     // exists. False when the learner ended Kiv there.
     bool ask_learner() {
@@ -49,6 +53,8 @@ public:
         window.on_finished = [] { Desktop::quit(0); };
         desktop.add(window);
         window.show();
+        if (on_name_window)
+            on_name_window(window, desktop);
         desktop.run();
         m_learner = window.learner();
         return m_learner.has_value();

@@ -48,11 +48,14 @@ std::string quoted(const std::string& s) {
 // The program under test, ended when the test ends however it ends.
 class Program {
 public:
-    explicit Program(const std::string& path) {
-        gchar* argv[] = {const_cast<gchar*>(path.c_str()), nullptr};
+    explicit Program(const std::vector<std::string>& command) {
+        std::vector<gchar*> argv;
+        for (const std::string& word : command)
+            argv.push_back(const_cast<gchar*>(word.c_str()));
+        argv.push_back(nullptr);
         GError* error = nullptr;
-        if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
-                           &m_pid, &error)) {
+        if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                           nullptr, &m_pid, &error)) {
             m_error = error ? error->message : "unknown error";
             if (error)
                 g_error_free(error);
@@ -156,6 +159,10 @@ public:
     explicit ScreenReaderTest(Node app) : m_app(std::move(app)) {}
 
     void run(Program& program);
+    // A learner whose record cannot reach its folder: the sentence that says
+    // where it is kept is announced once, with the grade, and stays in the
+    // explanation box through the review.
+    void run_outbox(Program& program);
 
 private:
     bool find_controls();
@@ -178,7 +185,9 @@ private:
 };
 
 bool ScreenReaderTest::find_controls() {
-    m_w.frame = m_app.find([](const Node& n) { return n.role() == "frame"; });
+    // The window on the screen: a name window before it has gone.
+    m_w.frame = m_app.find(
+        [](const Node& n) { return n.role() == "frame" && n.has_state(ATSPI_STATE_SHOWING); });
     m_w.left = m_w.frame.find("list", "Леви изрази");
     m_w.right = m_w.frame.find("list", "Десни изрази");
     m_w.answers = m_w.frame.find("list", "Въведени отговори");
@@ -411,6 +420,104 @@ void ScreenReaderTest::run(Program& program) {
         check(program.wait_for_end(step_timeout) == 0, "\"Exit\" ends the program");
 }
 
+// A notification shown: what Orca speaks, by its name.
+bool announces(const Event& e, const std::string& part) {
+    return e.type.rfind("object:state-changed:showing", 0) == 0 && e.detail1 == 1 &&
+           e.source_role == "notification" && e.source_name.find(part) != std::string::npos;
+}
+
+void ScreenReaderTest::run_outbox(Program& program) {
+    const std::string kept_here = "запазен на този компютър";
+    const Node name_window = m_app.find("frame", "Kiv: кой решава теста");
+    if (!check(static_cast<bool>(name_window), "the name window is on the bus as a frame"))
+        return;
+    check(activate_window(program.pid()), "the name window becomes the active window");
+    const Node name_box = name_window.find("text", "Име и фамилия");
+    check(kiv::a11y::wait_until([&] { return name_box.has_state(ATSPI_STATE_FOCUSED); },
+                                step_timeout),
+          "the name box has the focus");
+    for (const unsigned key : {XK_a, XK_n, XK_a})
+        kiv::a11y::press_key(key);
+    check(kiv::a11y::wait_until([&] { return name_box.text() == "ana"; }, step_timeout),
+          "the name is typed by keys", quoted(name_box.text()));
+    kiv::a11y::press_key(XK_Return);
+    check(kiv::a11y::wait_until([&] { return !name_window.has_state(ATSPI_STATE_SHOWING); },
+                                step_timeout),
+          "Enter starts the test");
+    if (!find_controls())
+        return;
+    check(activate_window(program.pid()), "the test's window becomes the active window");
+    // One right line of three.
+    const std::pair<const char*, const char*> lines[] = {
+        {"България", "София"}, {"Гърция", "Белград"}, {"Сърбия", "Атина"}};
+    for (const auto& [left, right] : lines) {
+        const std::size_t count = m_w.answers.children().size();
+        if (!pick(m_w.left, left) || !pick(m_w.right, right) || !press(m_w.record, "Избрах"))
+            return;
+        kiv::a11y::wait_until([&] { return m_w.answers.children().size() == count + 1; },
+                              step_timeout);
+    }
+    // "Избрах" with nothing chosen re-reads the counts for "Оцени".
+    press(m_w.record, "Избрах");
+    kiv::a11y::wait_until([&] { return m_w.evaluate.has_state(ATSPI_STATE_ENABLED); },
+                          step_timeout);
+    const std::size_t mark = m_events.mark();
+    if (!press(m_w.evaluate, "Оцени"))
+        return;
+    expect_result("Верни: 33%", mark, "\"Оцени\" with the folder missing");
+    const Event* told = m_events.wait_for(
+        mark, [&](const Event& e) { return announces(e, kept_here); }, step_timeout);
+    check(told != nullptr && told->source_name.rfind("Верни: 33%. Резултатът", 0) == 0,
+          "a notification speaks the grade and where the record is kept",
+          told ? quoted(told->source_name) : "none");
+    const std::string sentence = m_w.explanation.text();
+    check(sentence.rfind("Резултатът не стигна до папката", 0) == 0,
+          "the explanation box reads the sentence", quoted(sentence));
+
+    // The review: a line, "Обясни", another line.
+    const Node second = item_at(m_w.answers, 1);
+    check(second && second.act("Toggle"), "select the second answer line");
+    kiv::a11y::wait_until([&] { return second.has_state(ATSPI_STATE_SELECTED); }, step_timeout);
+    press(m_w.explain, "Обясни");
+    check(kiv::a11y::wait_until(
+              [&] {
+                  const std::string text = m_w.explanation.text();
+                  return text.find("\"Гърция\" е във връзка с \"Атина\"") != std::string::npos &&
+                         text.size() > sentence.size() &&
+                         text.compare(text.size() - sentence.size(), sentence.size(), sentence) ==
+                             0;
+              },
+              step_timeout),
+          "\"Обясни\" writes above the sentence, which stays", quoted(m_w.explanation.text()));
+    const Node first = item_at(m_w.answers, 0);
+    check(first && first.act("Toggle"), "select the first answer line");
+    check(kiv::a11y::wait_until([&] { return m_w.explanation.text() == sentence; }, step_timeout),
+          "the next line leaves the sentence alone in the box", quoted(m_w.explanation.text()));
+    // Whatever is still on its way arrives within this wait.
+    kiv::a11y::wait_until([] { return false; }, milliseconds(500));
+    int times = 0;
+    for (std::size_t i = mark; i < m_events.events().size(); ++i)
+        times += announces(m_events.events()[i], kept_here) ? 1 : 0;
+    check(times == 1, "the sentence is announced once, not again in the review",
+          std::to_string(times) + " times");
+    if (check(m_w.exit.act("Press"), "\"Exit\" by its Press action"))
+        check(program.wait_for_end(step_timeout) == 0, "\"Exit\" ends the program");
+}
+
+// A test whose results go to a folder that is not there, and an outbox of
+// the test's own.
+std::string write_outbox_test(const std::string& dir) {
+    const std::string path = dir + "/stolitsi.toml";
+    const std::string text = "title = \"Столици\"\n"
+                             "[[pair]]\nleft = \"България\"\nright = \"София\"\n"
+                             "[[pair]]\nleft = \"Гърция\"\nright = \"Атина\"\n"
+                             "[[pair]]\nleft = \"Сърбия\"\nright = \"Белград\"\n"
+                             "[results]\nfolder = \"not-there\"\n";
+    g_file_set_contents(path.c_str(), text.c_str(), static_cast<gssize>(text.size()), nullptr);
+    g_setenv("XDG_DATA_HOME", (dir + "/data").c_str(), TRUE);
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -426,7 +533,7 @@ int main(int argc, char* argv[]) {
     atspi_set_timeout(static_cast<gint>(step_timeout.count()),
                       static_cast<gint>(start_timeout.count()));
     {
-        Program program(argv[1]);
+        Program program({argv[1]});
         if (check(program.started(), "kiv starts: " + std::string(argv[1]), program.error())) {
             const Node app = kiv::a11y::find_application("kiv", start_timeout);
             if (check(static_cast<bool>(app), "kiv appears on the accessibility bus with a frame",
@@ -435,6 +542,22 @@ int main(int argc, char* argv[]) {
                 test.run(program);
             }
         }
+    }
+    gchar* dir = g_dir_make_tmp("kiv-a11y-results-XXXXXX", nullptr);
+    if (check(dir != nullptr, "a folder for the results test")) {
+        const std::string folder = dir;
+        Program program({argv[1], write_outbox_test(folder)});
+        if (check(program.started(), "kiv starts on a test whose folder is missing",
+                  program.error())) {
+            const Node app = kiv::a11y::find_application("kiv", start_timeout);
+            if (check(static_cast<bool>(app), "kiv appears on the accessibility bus again")) {
+                ScreenReaderTest test(app);
+                test.run_outbox(program);
+            }
+        }
+        const std::string remove = "rm -rf " + folder;
+        g_spawn_command_line_sync(remove.c_str(), nullptr, nullptr, nullptr, nullptr);
+        g_free(dir);
     }
     return tally.summary();
 }

@@ -4,7 +4,9 @@
 #include "support/qt_model_mirror.h"
 #include "toolkit/qt/qt_conversions.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,12 +33,26 @@ std::string text_of(const QString& text) {
 
 } // namespace
 
-QtLearnerDriver::QtLearnerDriver(app::Program& program) : m_program(program) {
-    m_program.kiv().on_end_program = [this] { ++m_ends; };
+QtLearnerDriver::QtLearnerDriver(app::Program& program) : m_desktop(&program.desktop()) {
+    program.kiv().on_end_program = [this] { ++m_ends; };
+}
+
+void QtLearnerDriver::use(app::Program& program) {
+    m_desktop = &program.desktop();
+}
+
+tk::qt::WindowView* QtLearnerDriver::view_of(const tk::Window& window) const {
+    return m_desktop ? m_desktop->view(window) : nullptr;
+}
+
+QWidget* QtLearnerDriver::native_control(const tk::Window& window,
+                                         const std::string& control) const {
+    const tk::qt::WindowView* v = view_of(window);
+    return v ? v->native_control(control) : nullptr;
 }
 
 QWidget* QtLearnerDriver::widget(const tk::Window& window, const std::string& control) {
-    QWidget* w = m_program.native_control(window, control);
+    QWidget* w = native_control(window, control);
     if (w == nullptr)
         check(false, "a widget for " + control + " in the open window " + window.name());
     return w;
@@ -90,7 +106,7 @@ void QtLearnerDriver::slide(const tk::Window& window, const std::string& slider,
 }
 
 void QtLearnerDriver::menu(const tk::Window& window, const std::string& caption) {
-    tk::qt::WindowView* view = m_program.desktop().view(window);
+    tk::qt::WindowView* view = view_of(window);
     QMenuBar* bar = view ? view->menuBar() : nullptr;
     if (bar == nullptr) {
         check(false, window.name() + " has a menu bar");
@@ -108,7 +124,7 @@ void QtLearnerDriver::menu(const tk::Window& window, const std::string& caption)
 }
 
 void QtLearnerDriver::close_box(const tk::Window& window) {
-    if (tk::qt::WindowView* view = m_program.desktop().view(window))
+    if (tk::qt::WindowView* view = view_of(window))
         view->close();
     settle();
 }
@@ -145,6 +161,9 @@ void QtLearnerDriver::key(story::Key key, bool shift) {
     case story::Key::Enter:
         k = Qt::Key_Return;
         break;
+    case story::Key::Escape:
+        k = Qt::Key_Escape;
+        break;
     case story::Key::Up:
         k = Qt::Key_Up;
         break;
@@ -162,8 +181,25 @@ void QtLearnerDriver::key(story::Key key, bool shift) {
     settle();
 }
 
+void QtLearnerDriver::type(const std::string& text) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        check(false, "a widget has the keyboard focus to type into");
+        return;
+    }
+    // Each key press carries its letter: QTest::keyClicks knows Latin-1
+    // letters only.
+    for (const QChar c : QString::fromStdString(text)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &release);
+    }
+    settle();
+}
+
 bool QtLearnerDriver::is_open(const tk::Window& window) {
-    const tk::qt::WindowView* view = m_program.desktop().view(window);
+    const tk::qt::WindowView* view = view_of(window);
     return view != nullptr && view->model() != nullptr && view->isVisible();
 }
 
@@ -175,13 +211,13 @@ int QtLearnerDriver::open_windows_titled(const std::string& title) {
 }
 
 std::string QtLearnerDriver::title(const tk::Window& window) {
-    const tk::qt::WindowView* view = m_program.desktop().view(window);
+    const tk::qt::WindowView* view = view_of(window);
     return view ? text_of(view->windowTitle()) : std::string();
 }
 
 std::vector<std::string> QtLearnerDriver::menu_captions(const tk::Window& window) {
     std::vector<std::string> captions;
-    if (tk::qt::WindowView* view = m_program.desktop().view(window))
+    if (tk::qt::WindowView* view = view_of(window))
         for (const QAction* action : view->menuBar()->actions())
             if (action->isVisible())
                 captions.push_back(text_of(action->text()));
@@ -239,11 +275,24 @@ std::string QtLearnerDriver::tooltip(const tk::Window& window, const std::string
     return w ? text_of(w->toolTip()) : std::string();
 }
 
+std::string QtLearnerDriver::accessible_name(const tk::Window& window, const std::string& control) {
+    QWidget* w = widget(window, control);
+    QAccessibleInterface* read = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return read ? text_of(read->text(QAccessible::Name)) : std::string();
+}
+
+std::optional<std::vector<std::string>> QtLearnerDriver::spoken() {
+    // The offscreen platform has no accessibility bridge: QAccessible stays
+    // inactive there and the program announces nothing. The screen-reader
+    // test hears the announcements over AT-SPI (tests/accessibility).
+    return std::nullopt;
+}
+
 std::string QtLearnerDriver::focused(const tk::Window& window) {
     // The focus may sit on a part of a control's widget.
     for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
         if (const tk::Control* c = window.find(text_of(w->objectName()));
-            c != nullptr && m_program.native_control(window, c->name()) == w)
+            c != nullptr && native_control(window, c->name()) == w)
             return c->name();
     return {};
 }
@@ -260,7 +309,7 @@ tk::Colour QtLearnerDriver::pixel(const tk::Window& window, const std::string& c
                                   int y) {
     QWidget* w = nullptr;
     if (control.empty()) {
-        const tk::qt::WindowView* view = m_program.desktop().view(window);
+        const tk::qt::WindowView* view = view_of(window);
         w = view ? view->client_area() : nullptr;
     } else {
         w = widget(window, control);
@@ -284,10 +333,15 @@ bool QtLearnerDriver::program_ended() {
 }
 
 std::string QtLearnerDriver::differs_from_model(const tk::Window& window) {
-    const tk::qt::WindowView* view = m_program.desktop().view(window);
+    const tk::qt::WindowView* view = view_of(window);
     if (view == nullptr || view->model() != &window)
         return window.name() + " has no view";
     return text_of(window_differs(*view));
+}
+
+void QtLearnerDriver::skip(const std::string& what) {
+    m_skipped.append(QString::fromStdString(what));
+    qInfo("skip %s", what.c_str());
 }
 
 void QtLearnerDriver::check(bool ok, const std::string& what) {

@@ -6,6 +6,7 @@
 #include "support/qt_program.h"
 
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ class QtLearnerDriver : public story::LearnerDriver {
 public:
     // "Exit" and the close box are counted instead of ending the event loop.
     explicit QtLearnerDriver(app::Program& program);
+    // Drives the windows of whatever desktop use() gives, and leaves "Exit"
+    // to the program.
+    QtLearnerDriver() = default;
+    // Drives the windows of this program, or of this desktop, from now on.
+    void use(app::Program& program);
+    void use(toolkit::qt::Desktop& desktop) { m_desktop = &desktop; }
 
     void click_row(const toolkit::Window& window, const std::string& list, int row) override;
     void click(const toolkit::Window& window, const std::string& control) override;
@@ -23,6 +30,7 @@ public:
     void close_box(const toolkit::Window& window) override;
     void focus(const toolkit::Window& window, const std::string& control) override;
     void key(story::Key key, bool shift) override;
+    void type(const std::string& text) override;
 
     bool is_open(const toolkit::Window& window) override;
     int open_windows_titled(const std::string& title) override;
@@ -36,6 +44,8 @@ public:
     bool checked(const toolkit::Window& window, const std::string& option) override;
     int slider_value(const toolkit::Window& window, const std::string& slider) override;
     std::string tooltip(const toolkit::Window& window, const std::string& control) override;
+    std::string accessible_name(const toolkit::Window& window, const std::string& control) override;
+    std::optional<std::vector<std::string>> spoken() override;
     std::string focused(const toolkit::Window& window) override;
     toolkit::Colour background(const toolkit::Window& window, const std::string& control) override;
     toolkit::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
@@ -44,6 +54,7 @@ public:
     std::string differs_from_model(const toolkit::Window& window) override;
 
     void check(bool ok, const std::string& what) override;
+    void skip(const std::string& what) override;
     // The checks that failed, each with what it proves.
     [[nodiscard]] const QStringList& failures() const { return m_failures; }
     [[nodiscard]] int passed() const { return m_passed; }
@@ -51,12 +62,18 @@ public:
 private:
     // The widget of a control of an open window; a failure noted when none.
     QWidget* widget(const toolkit::Window& window, const std::string& control);
+    toolkit::qt::WindowView* view_of(const toolkit::Window& window) const;
+    QWidget* native_control(const toolkit::Window& window, const std::string& control) const;
     void settle();
 
-    app::Program& m_program;
+    toolkit::qt::Desktop* m_desktop = nullptr;
     int m_ends = 0;
     int m_passed = 0;
     QStringList m_failures;
+    QStringList m_skipped;
+
+public:
+    [[nodiscard]] const QStringList& skipped() const { return m_skipped; }
 };
 
 } // namespace kiv::test_support

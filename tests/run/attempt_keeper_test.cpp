@@ -4,6 +4,7 @@
 #include "app/common/attempt_keeper.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
+#include "toolkit/live_status.h"
 
 #include <atomic>
 #include <chrono>
@@ -129,6 +130,39 @@ TEST_F(Keeping, GradeShowsOnlyOnceTheRecordIsWrittenOffTheWindowThread) {
     kiv.Izhod_Click();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(count(), 1u);
+    EXPECT_TRUE(told.empty());
+}
+
+// The sentence of a record kept in the outbox stays in the explanation box
+// below whatever the review writes there, and a screen reader, which hears
+// the box through the grade's live status, hears it once, with the grade.
+TEST_F(Keeping, OutboxSentenceOutlivesTheReviewAndIsSpokenOnce) {
+    int wakes = 0;
+    kiv::toolkit::LiveStatus status(kiv.Ndapis, [&wakes] { ++wakes; });
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 2);
+    learner.record(2, 1);
+    learner.press(0);
+    EXPECT_NE(status.take(), ""); // the counts, said as the pairs were recorded
+    const std::string sentence = "Резултатът е в outbox.";
+    written.answer = {Delivery::Where::Outbox, "/x/outbox/r.json", sentence};
+    learner.press(2);
+    ASSERT_TRUE(window.run_until([&] { return kiv.Ndapis.caption() == "Верни: 0%"; }));
+    EXPECT_EQ(kiv.Prowerka[0].text(), sentence);
+    EXPECT_EQ(status.take(), "Верни: 0%. " + sentence);
+
+    // Each line of the review, and an explanation, keep it below their text.
+    learner.pick_line(1);
+    EXPECT_EQ(kiv.Prowerka[0].text(), sentence);
+    learner.press(3);
+    const std::string explained = kiv.Prowerka[0].written();
+    ASSERT_NE(explained.find("\" е във връзка с \""), std::string::npos) << explained;
+    EXPECT_EQ(kiv.Prowerka[0].text(), explained + "\r\n\r\n" + sentence);
+    EXPECT_EQ(status.take(), kiv::toolkit::spoken_lines(explained));
+    learner.pick_line(0);
+    EXPECT_EQ(kiv.Prowerka[0].text(), sentence);
+    EXPECT_EQ(status.take(), "");
     EXPECT_TRUE(told.empty());
 }
 

@@ -8,12 +8,13 @@
 #include "toolkit/types.h"
 #include "toolkit/window.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kiv::story {
 
-enum class Key { Tab, Space, Enter, Up, Down, Home, End };
+enum class Key { Tab, Space, Enter, Escape, Up, Down, Home, End };
 
 // What a colour reading gives when there is nothing to read: no colour of
 // the models has its highest byte set.
@@ -38,6 +39,9 @@ public:
     virtual void focus(const toolkit::Window& window, const std::string& control) = 0;
     // A key pressed and released where the keyboard focus is.
     virtual void key(Key key, bool shift = false) = 0;
+    // Characters typed where the keyboard focus is, as a Bulgarian keyboard
+    // layout gives them.
+    virtual void type(const std::string& text) = 0;
 
     // Reading.
     // Whether the window is on the screen.
@@ -57,6 +61,13 @@ public:
     virtual bool checked(const toolkit::Window& window, const std::string& option) = 0;
     virtual int slider_value(const toolkit::Window& window, const std::string& slider) = 0;
     virtual std::string tooltip(const toolkit::Window& window, const std::string& control) = 0;
+    // The name a screen reader reads for the control.
+    virtual std::string accessible_name(const toolkit::Window& window,
+                                        const std::string& control) = 0;
+    // What the program had a screen reader speak at once, wherever the focus
+    // was, since the last call: each utterance in order. None when this
+    // front end cannot hear it where the test runs.
+    virtual std::optional<std::vector<std::string>> spoken() = 0;
     // The name of the control with the keyboard focus, empty for none.
     virtual std::string focused(const toolkit::Window& window) = 0;
     // The colour the front end hands the control to paint its background with.
@@ -75,6 +86,8 @@ public:
 
     // One check of the story, with what it proves.
     virtual void check(bool ok, const std::string& what) = 0;
+    // A check that cannot be made where the test runs, with the reason.
+    virtual void skip(const std::string& what) = 0;
 };
 
 } // namespace kiv::story

@@ -65,6 +65,7 @@ public:
     void change_dpi(HWND window, int dpi);
 
     void check(bool ok, const std::string& what) { m_tally.check(ok, what); }
+    void skip(const std::string& what) { m_tally.skip(what); }
     // Prints "N passed, M failed"; the exit code of the test.
     [[nodiscard]] int summary() const { return m_tally.summary(); }
 

@@ -6,6 +6,7 @@
 #include "toolkit/option_button.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
+#include "toolkit/win32/utf.h"
 
 #include <algorithm>
 
@@ -193,6 +194,9 @@ void Win32LearnerDriver::key(story::Key key, bool shift) {
     case story::Key::Enter:
         vk = VK_RETURN;
         break;
+    case story::Key::Escape:
+        vk = VK_ESCAPE;
+        break;
     case story::Key::Up:
         vk = VK_UP;
         break;
@@ -207,6 +211,18 @@ void Win32LearnerDriver::key(story::Key key, bool shift) {
         break;
     }
     m_ui.key(vk, shift);
+}
+
+void Win32LearnerDriver::type(const std::string& text) {
+    const HWND focus = GetFocus();
+    if (!focus) {
+        check(false, "a control has the keyboard focus to type into");
+        return;
+    }
+    // The characters a keyboard layout makes of the keys.
+    for (const wchar_t c : toolkit::win32::widen(text))
+        SendMessageW(focus, WM_CHAR, c, 1);
+    m_ui.pump();
 }
 
 bool Win32LearnerDriver::is_open(const tk::Window& window) {
@@ -267,6 +283,41 @@ int Win32LearnerDriver::slider_value(const tk::Window& window, const std::string
 std::string Win32LearnerDriver::tooltip(const tk::Window& window, const std::string& name) {
     const HWND w = control(window, name);
     return w ? tooltip_text(m_ui.window(window), w) : std::string();
+}
+
+std::string Win32LearnerDriver::accessible_name(const tk::Window& window, const std::string& name) {
+    const HWND w = control(window, name);
+    return w ? name_label(w) : std::string();
+}
+
+namespace {
+
+// The recording stand-in for uiautomationcore.dll (uia_notification_spy.cpp).
+using SpyCount = int (*)();
+using SpyText = const wchar_t* (*)(int, HWND*, int*, int*);
+
+} // namespace
+
+std::optional<std::vector<std::string>> Win32LearnerDriver::spoken() {
+    const HMODULE dll = LoadLibraryW(L"uiautomationcore.dll");
+    const auto count = reinterpret_cast<SpyCount>(
+        dll ? reinterpret_cast<void*>(GetProcAddress(dll, "kiv_spy_count")) : nullptr);
+    const auto text = reinterpret_cast<SpyText>(
+        dll ? reinterpret_cast<void*>(GetProcAddress(dll, "kiv_spy_text")) : nullptr);
+    if (!count || !text)
+        return std::nullopt;
+    // The utterance goes out once the press's messages are handled.
+    m_ui.pump();
+    Sleep(60);
+    m_ui.pump();
+    std::vector<std::string> out;
+    for (; m_heard < count(); ++m_heard) {
+        HWND window = nullptr;
+        int kind = -1;
+        int processing = -1;
+        out.push_back(toolkit::win32::narrow(text(m_heard, &window, &kind, &processing)));
+    }
+    return out;
 }
 
 std::string Win32LearnerDriver::focused(const tk::Window& window) {

@@ -6,6 +6,7 @@
 #include "e2e_support.h"
 #include "story/learner_driver.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     void close_box(const toolkit::Window& window) override;
     void focus(const toolkit::Window& window, const std::string& control) override;
     void key(story::Key key, bool shift) override;
+    void type(const std::string& text) override;
 
     bool is_open(const toolkit::Window& window) override;
     int open_windows_titled(const std::string& title) override;
@@ -41,6 +43,10 @@ public:
     bool checked(const toolkit::Window& window, const std::string& option) override;
     int slider_value(const toolkit::Window& window, const std::string& slider) override;
     std::string tooltip(const toolkit::Window& window, const std::string& control) override;
+    std::string accessible_name(const toolkit::Window& window, const std::string& control) override;
+    // Heard through the recording uiautomationcore.dll beside the test, when
+    // Wine loads it (scripts/test-windows.sh); none with Wine's own.
+    std::optional<std::vector<std::string>> spoken() override;
     std::string focused(const toolkit::Window& window) override;
     toolkit::Colour background(const toolkit::Window& window, const std::string& control) override;
     toolkit::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
@@ -49,12 +55,15 @@ public:
     std::string differs_from_model(const toolkit::Window& window) override;
 
     void check(bool ok, const std::string& what) override { m_ui.check(ok, what); }
+    void skip(const std::string& what) override { m_ui.skip(what); }
 
 private:
     // The native control of an open window; a failure noted when none.
     HWND control(const toolkit::Window& window, const std::string& name);
 
     Driver& m_ui;
+    // The notifications already read from the recording DLL.
+    int m_heard = 0;
 };
 
 } // namespace kiv::e2e
