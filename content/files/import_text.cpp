@@ -227,6 +227,11 @@ ReadResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
     if (result.errors.empty()) {
         result.test = std::move(m_test);
         result.warnings = m_warnings.take(result.more_warnings);
+    } else if (!m_stopped && !m_given_up && !m_test.pairs.empty() &&
+               result.errors.size() < limits::reported_errors) {
+        // Checked again with the pictures; what the checks said already
+        // stands at the same places and is not said twice.
+        result.partial = std::move(m_test);
     }
     return result;
 }
