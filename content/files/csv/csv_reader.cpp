@@ -66,19 +66,17 @@ std::optional<CsvRecord> CsvRecordReader::next() {
     if (m_error || m_offset >= m_text.size()) {
         return std::nullopt;
     }
-    const auto record_error = [&](SourcePosition where, std::string message) {
-        if (!m_record_error)
-            m_record_error.emplace(where, std::move(message));
-    };
     CsvRecord record;
     for (;;) {
         // Cells beyond the limit are read to find the record's end, not kept.
         const bool beyond = record.size() >= limits::csv_columns;
-        if (beyond) {
-            record_error(m_positions.at(m_offset),
-                         "Редът има повече от " + std::to_string(limits::csv_columns) +
-                             " клетки, а тестът чете четири колони: ляво, дясно, "
-                             "обяснение и картина. Изтрийте излишните колони.");
+        // The first fault of a record is the one said: its sentence is made
+        // once, not for each of a million cells.
+        if (beyond && !m_record_error) {
+            m_record_error.emplace(m_positions.at(m_offset),
+                                   "Редът има повече от " + std::to_string(limits::csv_columns) +
+                                       " клетки, а тестът чете четири колони: ляво, дясно, "
+                                       "обяснение и картина. Изтрийте излишните колони.");
         }
         CsvCell cell;
         const auto quote_at = m_text.find_first_not_of(' ', m_offset);
@@ -111,9 +109,11 @@ std::optional<CsvRecord> CsvRecordReader::next() {
                 ++m_offset;
             if (m_offset < m_text.size() && m_text[m_offset] != m_separator &&
                 m_text[m_offset] != '\r' && m_text[m_offset] != '\n') {
-                record_error(m_positions.at(m_offset),
-                             "След затварящите кавички на клетката трябва разделител или "
-                             "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
+                if (!m_record_error)
+                    m_record_error.emplace(
+                        m_positions.at(m_offset),
+                        "След затварящите кавички на клетката трябва разделител или "
+                        "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
                 // The rest of the cell, as a spreadsheet would take it, so
                 // that the next cell and the next record are found.
                 m_offset =
