@@ -242,6 +242,16 @@ ReadResult import_error(const std::string& file, SourcePosition where, std::stri
     return result;
 }
 
+std::string stopped_here(std::string message, SourcePosition where) {
+    if (where.line > 0)
+        message += " Проверката спира тук: след това място може да има и други грешки.";
+    return message;
+}
+
+ReadResult stopped_at(const std::string& file, SourcePosition where, std::string message) {
+    return import_error(file, where, stopped_here(std::move(message), where));
+}
+
 bool file_too_large(std::string_view bytes) {
     return bytes.size() > limits::file_bytes;
 }
@@ -263,8 +273,7 @@ std::optional<ReadResult> refuse_unreadable_text(const std::string& file, std::s
         return std::nullopt;
     }
     PositionCounter positions(text);
-    return import_error(file, positions.at(bad),
-                        "Файлът не е в UTF-8. " + std::string(how_to_save));
+    return stopped_at(file, positions.at(bad), "Файлът не е в UTF-8. " + std::string(how_to_save));
 }
 
 } // namespace kiv::content::files

@@ -119,6 +119,11 @@ private:
 
 // One error as the whole result.
 ReadResult import_error(const std::string& file, SourcePosition where, std::string message);
+// A fault at a place after which nothing in the file can be read for sure
+// (XML that is not well-formed, a byte that is not UTF-8): the one error, and
+// the teacher is told that more may follow it.
+ReadResult stopped_at(const std::string& file, SourcePosition where, std::string message);
+std::string stopped_here(std::string message, SourcePosition where);
 
 // The size check every importer makes before it reads a byte.
 bool file_too_large(std::string_view bytes);

@@ -291,7 +291,7 @@ ReadResult read_moodle_test(const std::string& file_name, std::string_view bytes
                             const QuestionSelector& selector) {
     XmlDocument document = parse_xml(bytes);
     if (document.error) {
-        return import_error(file_name, document.error->where, document.error->message);
+        return stopped_at(file_name, document.error->where, document.error->message);
     }
     return moodle_test_from_xml(file_name, *document.root, selector);
 }

@@ -164,7 +164,7 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
     const XmlDocument manifest = parse_xml(std::string_view(
         reinterpret_cast<const char*>(manifest_data.data()), manifest_data.size()));
     if (manifest.error)
-        return import_error(manifest_name, manifest.error->where, manifest.error->message);
+        return stopped_at(manifest_name, manifest.error->where, manifest.error->message);
 
     // A resource or an item that cannot be read is said and passed over; the
     // next ones are read as usual.
@@ -213,7 +213,8 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
         const XmlDocument item =
             parse_xml(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
         if (item.error) {
-            errors.add({file_name + "/" + *name, item.error->where, item.error->message});
+            errors.add({file_name + "/" + *name, item.error->where,
+                        stopped_here(item.error->message, item.error->where)});
             wrong_seen = true;
             continue;
         }
@@ -258,7 +259,7 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
         parse_xml(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     const std::string item_file = file_name + "/" + item.entry;
     if (document.error)
-        return import_error(item_file, document.error->where, document.error->message);
+        return stopped_at(item_file, document.error->where, document.error->message);
     PackagePictures pictures(archive, folder_of(item.entry));
     ReadResult read = qti_test_from_xml(item_file, *document.root, pictures);
     read.test_file = item_file;

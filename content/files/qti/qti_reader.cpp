@@ -334,8 +334,11 @@ private:
         }
         if (!left || !right) {
             const bool reversed = right_choice(ids[0]) && left_choice(ids[1]);
+            // What the wrong pair names, unless a good pair holds it already,
+            // would otherwise stand alone in the test as a phrase without
+            // partner, which the teacher did not mean.
             for (Choice* named : {left, right, right_choice(ids[0]), left_choice(ids[1])})
-                if (named != nullptr)
+                if (named != nullptr && named->partner == nullptr && !named->paired)
                     named->left_out = true;
             if (reversed) {
                 m_builder.error(value.where, "Двойката „" + ids[0] + " " + ids[1] +
@@ -446,7 +449,7 @@ ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) 
 ReadResult read_qti_test(const std::string& file_name, std::string_view bytes) {
     XmlDocument document = parse_xml(bytes);
     if (document.error) {
-        return import_error(file_name, document.error->where, document.error->message);
+        return stopped_at(file_name, document.error->where, document.error->message);
     }
     return qti_test_from_xml(file_name, *document.root);
 }

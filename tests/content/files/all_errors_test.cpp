@@ -268,28 +268,35 @@ TEST(AllErrors, AGiftQuestionAfterABrokenOneIsCheckedOnlyWhenNamed) {
     EXPECT_NE(named.errors[1].message.find("се повтаря"), std::string::npos) << told(named);
 }
 
-// Where going on means nothing, only that is said: text that is not UTF-8,
-// XML that is not well-formed, a header without the left and right columns,
-// a quote left open to the end.
+// Where going on means nothing, that is the last error said: text that is
+// not UTF-8 and XML that is not well-formed, which say that more may follow,
+// and a quote left open to the end of the file, after the rows before it.
 TEST(AllErrors, StopWhereGoingOnMeansNothing) {
     struct Stop {
         const char* file;
         std::string bytes;
         int line;
         const char* says;
+        std::size_t errors;
+        bool more_may_follow;
     };
     const Stop stops[] = {
-        {"t.gift", "::A:: {=a}\n\n::B:: {=b -> \xC3\x28}\n", 3, "UTF-8"},
-        {"t.xml", moodle.substr(0, moodle.size() - 8) + "</quit>\n", 13, "</quit>"},
-        {"t.csv", "a,b,,,x\nc,\"d\n", 2, "не се затварят"},
+        {"t.gift", "::A:: {=a}\n\n::B:: {=b -> \xC3\x28}\n", 3, "UTF-8", 1, true},
+        {"t.xml", moodle.substr(0, moodle.size() - 8) + "</quit>\n", 13, "</quit>", 1, true},
+        {"t.csv", "a,b,,,x\nc,\"d\n", 2, "не се затварят", 2, false},
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.file + std::string(" ") + stop.says);
         const LoadResult loaded = load(stop.file, stop.bytes);
         EXPECT_FALSE(loaded.content);
-        ASSERT_FALSE(loaded.errors.empty());
+        ASSERT_EQ(loaded.errors.size(), stop.errors) << told(loaded);
+        const std::string& last = loaded.errors.back().message;
         EXPECT_EQ(loaded.errors.back().where.line, stop.line) << told(loaded);
-        EXPECT_NE(loaded.errors.back().message.find(stop.says), std::string::npos) << told(loaded);
+        EXPECT_NE(last.find(stop.says), std::string::npos) << told(loaded);
+        EXPECT_EQ(last.ends_with(" Проверката спира тук: след това място може да има и други "
+                                 "грешки."),
+                  stop.more_may_follow)
+            << told(loaded);
     }
 }
 
