@@ -124,7 +124,7 @@ ReadResult read_authored_test(const std::string& file_name, std::string_view byt
     }
     const XmlDocument document = parse_xml(bytes);
     if (document.error) {
-        return import_error(file_name, document.error->where, document.error->message);
+        return stopped_at(file_name, document.error->where, document.error->message);
     }
     const XmlNode& root = *document.root;
     kind = xml_file_kind(root);

@@ -227,6 +227,11 @@ ReadResult AuthoredTestBuilder::finish(SourcePosition end_of_file) {
     if (result.errors.empty()) {
         result.test = std::move(m_test);
         result.warnings = m_warnings.take(result.more_warnings);
+    } else if (!m_stopped && !m_given_up && !m_test.pairs.empty() &&
+               result.errors.size() < limits::reported_errors) {
+        // Checked again with the pictures; what the checks said already
+        // stands at the same places and is not said twice.
+        result.partial = std::move(m_test);
     }
     return result;
 }
@@ -235,6 +240,16 @@ ReadResult import_error(const std::string& file, SourcePosition where, std::stri
     ReadResult result;
     result.errors.push_back({file, where, std::move(message)});
     return result;
+}
+
+std::string stopped_here(std::string message, SourcePosition where) {
+    if (where.line > 0)
+        message += " Проверката спира тук: след това място може да има и други грешки.";
+    return message;
+}
+
+ReadResult stopped_at(const std::string& file, SourcePosition where, std::string message) {
+    return import_error(file, where, stopped_here(std::move(message), where));
 }
 
 bool file_too_large(std::string_view bytes) {
@@ -258,8 +273,7 @@ std::optional<ReadResult> refuse_unreadable_text(const std::string& file, std::s
         return std::nullopt;
     }
     PositionCounter positions(text);
-    return import_error(file, positions.at(bad),
-                        "Файлът не е в UTF-8. " + std::string(how_to_save));
+    return stopped_at(file, positions.at(bad), "Файлът не е в UTF-8. " + std::string(how_to_save));
 }
 
 } // namespace kiv::content::files

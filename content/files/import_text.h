@@ -80,6 +80,12 @@ public:
         m_warnings.add(where, std::move(message));
     }
     bool failed() const { return !m_errors.empty(); }
+    // Errors so far: a reader compares the count before and after a piece to
+    // leave a piece with an error out of the test it checks further.
+    std::size_t error_count() const { return m_errors.count(); }
+    // What was read cannot be checked as a test (its columns or its pairs
+    // are unknown): finish gives the errors only.
+    void give_up_test() { m_given_up = true; }
     // So many errors that a reader had better stop: the teacher mends these
     // first.
     bool too_many_errors() const;
@@ -94,7 +100,9 @@ public:
     std::size_t right_count() const { return m_test.pairs.size() + m_test.right_only.size(); }
 
     // The test, or every error (the first few dozen); a test without a single
-    // pair is an error at the end of the file.
+    // pair is an error at the end of the file. With errors, what was read
+    // comes as the partial test, for the checks every test gets, unless the
+    // reader stopped or gave it up, or it has no pair.
     ReadResult finish(SourcePosition end_of_file);
 
 private:
@@ -106,10 +114,16 @@ private:
     WarningList m_warnings;
     // A reader asked too_many_errors() and was told to stop.
     mutable bool m_stopped = false;
+    bool m_given_up = false;
 };
 
 // One error as the whole result.
 ReadResult import_error(const std::string& file, SourcePosition where, std::string message);
+// A fault at a place after which nothing in the file can be read for sure
+// (XML that is not well-formed, a byte that is not UTF-8): the one error, and
+// the teacher is told that more may follow it.
+ReadResult stopped_at(const std::string& file, SourcePosition where, std::string message);
+std::string stopped_here(std::string message, SourcePosition where);
 
 // The size check every importer makes before it reads a byte.
 bool file_too_large(std::string_view bytes);

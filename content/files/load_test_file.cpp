@@ -67,7 +67,8 @@ LoadResult checked_content(AuthoredTest test, const std::string& file_name, cons
     ErrorList errors(file_name);
     std::vector<SourcePosition> read_places;
     for (LoadError& error : read_errors) {
-        read_places.push_back(error.where);
+        if (error.file == file_name)
+            read_places.push_back(error.where);
         errors.add(std::move(error));
     }
     check_test(test, errors, read_places);
@@ -98,13 +99,19 @@ LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
     return checked_content(std::move(test), file_name, files, decoder, {});
 }
 
+LoadResult load_read_test(ReadResult read, const std::string& file_name, const FileAccess& files,
+                          const toolkit::PictureDecoder& decoder) {
+    // The places of an item in a package are in that item.
+    const std::string test_file = read.test_file.empty() ? file_name : read.test_file;
+    if (!read.test)
+        return failed_read(std::move(read), test_file, files, decoder);
+    return with_warnings(make_test_content(std::move(*read.test), test_file, files, decoder), read,
+                         test_file);
+}
+
 LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
                          const FileAccess& files, const toolkit::PictureDecoder& decoder) {
-    ReadResult read = read_kiv_file(bytes, file_name);
-    if (!read.test)
-        return failed_read(std::move(read), file_name, files, decoder);
-    return with_warnings(make_test_content(std::move(*read.test), file_name, files, decoder), read,
-                         file_name);
+    return load_read_test(read_kiv_file(bytes, file_name), file_name, files, decoder);
 }
 
 LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
@@ -116,11 +123,8 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
     std::filesystem::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    ReadResult read = read_authored_test(path, bytes, selector);
-    if (!read.test)
-        return failed_read(std::move(read), path, FolderAccess(folder), decoder);
-    LoadResult loaded = with_warnings(
-        make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder), read, path);
+    LoadResult loaded = load_read_test(read_authored_test(path, bytes, selector), path,
+                                       FolderAccess(folder), decoder);
     // A teacher's test: its pictures were not drawn for the picture area.
     if (loaded.content)
         loaded.content->fit_pictures = true;

@@ -42,6 +42,13 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
 LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
                              const FileAccess& files, const toolkit::PictureDecoder& decoder);
 
+// What a reader gave, made into the test: a whole one checked and laid out
+// with its pictures from `files`, or every error, those the reader found and
+// those of checking what it could read. Errors name `file_name`, or the file
+// inside it that the reader names (an item in a package).
+LoadResult load_read_test(ReadResult read, const std::string& file_name, const FileAccess& files,
+                          const toolkit::PictureDecoder& decoder);
+
 // Kiv's own file from bytes already in memory, with the pictures from
 // `files`: what tests, benchmarks and the fuzz target hand the loader.
 LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,

@@ -23,6 +23,10 @@ struct ReadResult {
     // what was read, never to be used as a test, only checked further so that
     // the teacher hears of every error at once.
     std::optional<AuthoredTest> partial = std::nullopt;
+    // The file the places of the test (or the partial one) are in, when it
+    // is not the file read: an item inside a content package. Empty: the
+    // file read.
+    std::string test_file{};
 
     bool ok() const { return test.has_value(); }
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace kiv::content::files {
@@ -151,9 +152,11 @@ bool ErrorList::full() const {
 }
 
 // Sorting only when twice the kept number has gathered keeps adding linear.
+// The errors of a package name the files inside it, each taken in turn.
 void ErrorList::keep_earliest() {
     std::stable_sort(m_errors.begin(), m_errors.end(), [](const LoadError& a, const LoadError& b) {
-        return std::pair(a.where.line, a.where.column) < std::pair(b.where.line, b.where.column);
+        return std::tie(a.file, a.where.line, a.where.column) <
+               std::tie(b.file, b.where.line, b.where.column);
     });
     if (m_errors.size() > limits::reported_errors) {
         m_left_out += m_errors.size() - limits::reported_errors;

@@ -75,6 +75,8 @@ public:
     // stopped instead of how many more there are.
     bool full() const;
     bool empty() const { return m_errors.empty(); }
+    // Every error added, the ones left out included.
+    std::size_t count() const { return m_errors.size() + m_left_out; }
     // The kept errors, sorted, with the note of the ones left out.
     std::vector<LoadError> take(bool stopped_early = false);
 

@@ -13,14 +13,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kiv::content::files;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // Errors in an item of the package name it after the package's name.
+    // Errors in an item of the package name it after the package's name,
+    // which check allows.
     const std::string file = "fuzz.zip";
-    ReadResult result = read_qti_package(file, bytes, {});
-    for (auto& error : result.errors) {
-        fuzz::require(error.file.compare(0, file.size(), file) == 0, "error names the package");
-        error.file = file;
-    }
-    fuzz::check(result, file);
+    fuzz::check(read_qti_package(file, bytes, {}), file);
     auto opened = ZipArchive::open(bytes);
     if (auto* archive = std::get_if<ZipArchive>(&opened)) {
         for (const auto& entry : archive->entries()) {

@@ -6,6 +6,7 @@
 #include "content/files/windows_1251_text.h"
 #include "platform/windows_1251.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -61,17 +62,21 @@ CsvRecordReader::CsvRecordReader(std::string_view text, char separator)
     : m_text(text), m_separator(separator), m_positions(text) {}
 
 std::optional<CsvRecord> CsvRecordReader::next() {
+    m_record_error.reset();
     if (m_error || m_offset >= m_text.size()) {
         return std::nullopt;
     }
     CsvRecord record;
     for (;;) {
-        if (record.size() >= limits::csv_columns) {
-            m_error.emplace(m_positions.at(m_offset),
-                            "Редът има повече от " + std::to_string(limits::csv_columns) +
-                                " клетки, а тестът чете четири колони: ляво, дясно, "
-                                "обяснение и картина. Изтрийте излишните колони.");
-            return std::nullopt;
+        // Cells beyond the limit are read to find the record's end, not kept.
+        const bool beyond = record.size() >= limits::csv_columns;
+        // The first fault of a record is the one said: its sentence is made
+        // once, not for each of a million cells.
+        if (beyond && !m_record_error) {
+            m_record_error.emplace(m_positions.at(m_offset),
+                                   "Редът има повече от " + std::to_string(limits::csv_columns) +
+                                       " клетки, а тестът чете четири колони: ляво, дясно, "
+                                       "обяснение и картина. Изтрийте излишните колони.");
         }
         CsvCell cell;
         const auto quote_at = m_text.find_first_not_of(' ', m_offset);
@@ -90,7 +95,8 @@ std::optional<CsvRecord> CsvRecordReader::next() {
                                     "удвоете (\"\").");
                     return std::nullopt;
                 }
-                cell.text.append(m_text.substr(m_offset, quote - m_offset));
+                if (!beyond)
+                    cell.text.append(m_text.substr(m_offset, quote - m_offset));
                 m_offset = quote + 1;
                 if (m_offset < m_text.size() && m_text[m_offset] == '"') {
                     cell.text.push_back('"');
@@ -103,18 +109,26 @@ std::optional<CsvRecord> CsvRecordReader::next() {
                 ++m_offset;
             if (m_offset < m_text.size() && m_text[m_offset] != m_separator &&
                 m_text[m_offset] != '\r' && m_text[m_offset] != '\n') {
-                m_error.emplace(m_positions.at(m_offset),
-                                "След затварящите кавички на клетката трябва разделител или "
-                                "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
-                return std::nullopt;
+                if (!m_record_error)
+                    m_record_error.emplace(
+                        m_positions.at(m_offset),
+                        "След затварящите кавички на клетката трябва разделител или "
+                        "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
+                // The rest of the cell, as a spreadsheet would take it, so
+                // that the next cell and the next record are found.
+                m_offset =
+                    std::min(m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset),
+                             m_text.size());
             }
         } else {
             const auto end = m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset);
             const auto stop = end == std::string_view::npos ? m_text.size() : end;
-            cell.text.assign(m_text.substr(m_offset, stop - m_offset));
+            if (!beyond)
+                cell.text.assign(m_text.substr(m_offset, stop - m_offset));
             m_offset = stop;
         }
-        record.push_back(std::move(cell));
+        if (!beyond)
+            record.push_back(std::move(cell));
         if (m_offset >= m_text.size()) {
             return record;
         }
@@ -131,7 +145,9 @@ std::optional<CsvRecord> CsvRecordReader::next() {
 
 namespace {
 
-enum class Column { Left, Right, Explanation, Picture, None };
+// None: no column, a cell there is out of place. Ignored: a column the
+// header names wrongly, said once there and not again on every row.
+enum class Column { Left, Right, Explanation, Picture, None, Ignored };
 
 constexpr std::array<Column, 4> kDefaultColumns{Column::Left, Column::Right, Column::Explanation,
                                                 Column::Picture};
@@ -177,11 +193,15 @@ std::optional<std::vector<Column>> header_columns(const CsvRecord& record,
                 builder.error(cell.where, "Непозната колона „" + cell.text +
                                               "“ в заглавния ред. Колоните са " + kColumnNames +
                                               ".");
+                columns.push_back(Column::Ignored);
+                continue;
             }
         } else if (seen[static_cast<std::size_t>(column)]) {
             builder.error(cell.where, "Колоната „" + cell.text +
                                           "“ е назована втори път в заглавния ред. Оставете я "
                                           "веднъж.");
+            columns.push_back(Column::Ignored);
+            continue;
         } else {
             seen[static_cast<std::size_t>(column)] = true;
         }
@@ -249,6 +269,8 @@ void add_row(const CsvRecord& raw, const std::vector<Column>& columns, AuthoredT
     bool any = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
         const Column column = i < columns.size() ? columns[i] : Column::None;
+        if (column == Column::Ignored)
+            continue;
         if (column == Column::None) {
             if (!record[i].text.empty()) {
                 builder.error(record[i].where,
@@ -348,20 +370,31 @@ ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
     std::vector<Column> columns(kDefaultColumns.begin(), kDefaultColumns.end());
     bool first = true;
     bool has_header = false;
+    // A header without left or right leaves every row's meaning unknown: the
+    // rows are still read for what is wrong in their form.
+    bool rows_known = true;
     CsvHeaderGuess header_guess;
     while (auto record = reader.next()) {
+        // A record wrong in its form is said and left out; the next one is
+        // read as usual.
+        const bool well_formed = !reader.record_error();
+        if (!well_formed)
+            builder.error(reader.record_error()->first, reader.record_error()->second);
         if (first) {
             first = false;
             if (auto header = header_columns(*record, builder)) {
-                if (builder.failed()) {
-                    break; // every row would repeat what is wrong with the header
-                }
+                rows_known =
+                    std::find(header->begin(), header->end(), Column::Left) != header->end() &&
+                    std::find(header->begin(), header->end(), Column::Right) != header->end();
+                if (!rows_known)
+                    builder.give_up_test();
                 columns = std::move(*header);
                 has_header = true;
                 continue;
             }
         }
-        add_row(*record, columns, builder, header_guess);
+        if (well_formed && rows_known)
+            add_row(*record, columns, builder, header_guess);
         if (builder.too_many_errors()) {
             break;
         }

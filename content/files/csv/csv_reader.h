@@ -48,10 +48,16 @@ class CsvRecordReader {
 public:
     CsvRecordReader(std::string_view text, char separator);
 
-    // The next record; nothing at the end of the text or after an error.
+    // The next record; nothing at the end of the text or after an error that
+    // leaves no record end to find (quotes open to the end of the text).
     std::optional<CsvRecord> next();
+    // What is wrong with the record last given (too many cells, text after a
+    // closing quote), which was still read to its end so that the next one
+    // starts where it should.
+    using Error = std::pair<SourcePosition, std::string>;
+    const std::optional<Error>& record_error() const { return m_record_error; }
     // What stopped the reading, if it was not the end.
-    const std::optional<std::pair<SourcePosition, std::string>>& error() const { return m_error; }
+    const std::optional<Error>& error() const { return m_error; }
     SourcePosition position() { return m_positions.at(m_offset); }
 
 private:
@@ -59,7 +65,8 @@ private:
     char m_separator;
     std::size_t m_offset = 0;
     PositionCounter m_positions;
-    std::optional<std::pair<SourcePosition, std::string>> m_error;
+    std::optional<Error> m_record_error;
+    std::optional<Error> m_error;
 };
 
 ReadResult read_csv_test(const std::string& file_name, std::string_view bytes);

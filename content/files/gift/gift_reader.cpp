@@ -75,6 +75,9 @@ std::string gift_text(std::string_view raw) {
 struct Question {
     std::size_t begin = 0;
     std::size_t end = 0;
+    // Where the next question's name cut this one short, its answer block
+    // still open; npos when it ended as questions do.
+    std::size_t cut_at_name = std::string::npos;
 };
 
 struct MatchingQuestion {
@@ -86,7 +89,10 @@ struct MatchingQuestion {
 
 // The lines of the file: comment lines (those starting with "//") are blanked
 // so that the question stays one; a line of white space outside an answer
-// block ends a question.
+// block ends a question. A question's name on a line of its own cannot stand
+// in an answer block: the block before it was never closed, and the name
+// starts the next question, so that one open block does not hide the rest
+// of the file.
 std::vector<Question> split_questions(std::string& text, std::optional<std::size_t>& too_many) {
     std::vector<Question> questions;
     constexpr std::size_t kNone = std::string::npos;
@@ -110,6 +116,12 @@ std::vector<Question> split_questions(std::string& text, std::optional<std::size
                 open = kNone;
             }
         } else {
+            if (open != kNone && depth > 0 && content.substr(0, 2) == "::") {
+                const auto name_at = static_cast<std::size_t>(content.data() - text.data());
+                questions.push_back({open, line_start, name_at});
+                open = kNone;
+                depth = 0;
+            }
             if (open == kNone) {
                 if (questions.size() >= limits::questions_per_file) {
                     too_many = line_start;
@@ -166,13 +178,26 @@ public:
                                     " въпроса. Разделете го на няколко файла.");
         }
         std::vector<MatchingQuestion> matching;
+        // For each matching question, whether a question wrong in its form
+        // stands before it: that one may have been the first, or counted.
+        std::vector<bool> after_a_wrong_one;
+        bool wrong_seen = false;
         for (const auto& question : questions) {
-            if (auto found = examine(question)) {
+            if (m_builder.too_many_errors()) {
+                break;
+            }
+            // A question wrong in its form is said and left out; the next
+            // one starts after its block, or at the next question's name.
+            const std::size_t before = m_builder.error_count();
+            auto found = examine(question);
+            wrong_seen = wrong_seen || m_builder.error_count() > before;
+            if (found) {
                 matching.push_back(std::move(*found));
+                after_a_wrong_one.push_back(wrong_seen);
             }
-            if (m_builder.failed()) {
-                return m_builder.finish({});
-            }
+        }
+        if (m_builder.failed()) {
+            return with_errors(matching, after_a_wrong_one, selector);
         }
         if (matching.empty()) {
             return import_error(m_file, {},
@@ -196,8 +221,28 @@ public:
     }
 
 private:
+    // The errors of questions wrong in their form, with those of the chosen
+    // question when it is surely the one meant: named, or with no question
+    // wrong in its form before it.
+    ReadResult with_errors(const std::vector<MatchingQuestion>& matching,
+                           const std::vector<bool>& after_a_wrong_one,
+                           const QuestionSelector& selector) {
+        std::vector<std::string> names;
+        for (const auto& question : matching) {
+            names.push_back(question.name);
+        }
+        std::string unused;
+        const auto chosen = select_question(names, selector, unused);
+        if (chosen && !m_builder.too_many_errors() &&
+            (!after_a_wrong_one[*chosen] ||
+             (!selector.empty() && names[*chosen] == selector.text))) {
+            build(matching[*chosen]);
+        }
+        return m_builder.finish(m_positions.at(m_text.size()));
+    }
+
     // The question's name and answer block, when it is a matching question;
-    // errors in the structure of any question stop the reading.
+    // an error in the form of a question leaves it out.
     std::optional<MatchingQuestion> examine(const Question& question) {
         const std::string_view text(m_text.data(), question.end);
         std::size_t at = question.begin;
@@ -226,10 +271,11 @@ private:
             return std::nullopt; // a description, no answers
         }
         const auto close = find_unescaped(text, "}", open + 1);
-        // A question's name on a line of its own cannot stand in an answer
-        // block: the block before it was never closed.
-        const std::size_t next = next_question_name(
-            text, open + 1, close == std::string_view::npos ? question.end : close);
+        const std::size_t next =
+            question.cut_at_name != std::string::npos
+                ? question.cut_at_name
+                : next_question_name(text, open + 1,
+                                     close == std::string_view::npos ? question.end : close);
         if (close == std::string_view::npos || next != std::string_view::npos) {
             const SourcePosition opened = m_positions.at(open);
             m_builder.error(

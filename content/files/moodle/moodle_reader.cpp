@@ -222,15 +222,18 @@ void build(const XmlNode& question, const std::string& name, AuthoredTestBuilder
         AuthoredPair pair;
         pair.right = right;
         pair.where = subquestion->where;
+        const std::size_t errors_before = builder.error_count();
         read_left(*subquestion, pair, builder);
+        if (builder.error_count() > errors_before) {
+            // Said, and left out; the next subquestion is read as usual.
+            continue;
+        }
         if (pair.left.empty() && pair.picture.empty()) {
             // Only markup and white space: no phrase, as an empty text.
             builder.add_right_only({right, subquestion->where});
             continue;
         }
-        if (!builder.failed()) {
-            builder.add_pair(std::move(pair));
-        }
+        builder.add_pair(std::move(pair));
     }
 }
 
@@ -288,7 +291,7 @@ ReadResult read_moodle_test(const std::string& file_name, std::string_view bytes
                             const QuestionSelector& selector) {
     XmlDocument document = parse_xml(bytes);
     if (document.error) {
-        return import_error(file_name, document.error->where, document.error->message);
+        return stopped_at(file_name, document.error->where, document.error->message);
     }
     return moodle_test_from_xml(file_name, *document.root, selector);
 }

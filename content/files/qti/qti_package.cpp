@@ -136,6 +136,8 @@ struct Item {
     std::string entry;
     std::string title;
     std::vector<std::uint8_t> bytes;
+    // An item before it could not be read.
+    bool after_a_wrong_one = false;
 };
 
 } // namespace
@@ -162,46 +164,75 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
     const XmlDocument manifest = parse_xml(std::string_view(
         reinterpret_cast<const char*>(manifest_data.data()), manifest_data.size()));
     if (manifest.error)
-        return import_error(manifest_name, manifest.error->where, manifest.error->message);
+        return stopped_at(manifest_name, manifest.error->where, manifest.error->message);
 
+    // A resource or an item that cannot be read is said and passed over; the
+    // next ones are read as usual.
+    ErrorList errors(file_name);
     std::vector<const XmlNode*> resources;
     find_all(*manifest.root, "resource", resources);
     std::vector<Item> items;
     std::size_t counted = 0;
+    bool wrong_seen = false;
+    bool stopped = false;
     for (const XmlNode* resource : resources) {
         const std::string* type = resource->attribute("type");
         if (type == nullptr || !type->starts_with("imsqti_item_xmlv2p"))
             continue;
-        if (++counted > limits::questions_per_file)
-            return import_error(manifest_name, resource->where,
-                                "Пакетът има повече от " +
-                                    std::to_string(limits::questions_per_file) +
-                                    " въпроса. Разделете го на няколко пакета.");
+        if (errors.full()) {
+            stopped = true;
+            break;
+        }
+        if (++counted > limits::questions_per_file) {
+            errors.add({manifest_name, resource->where,
+                        "Пакетът има повече от " + std::to_string(limits::questions_per_file) +
+                            " въпроса. Разделете го на няколко пакета."});
+            stopped = true;
+            break;
+        }
         const std::string* href = resource->attribute("href");
         const auto name = href ? entry_name("", percent_decoded(*href)) : std::nullopt;
         const ZipArchive::Entry* entry = name ? archive.find(*name) : nullptr;
-        if (entry == nullptr)
-            return import_error(manifest_name, resource->where,
-                                "Ресурсът назовава файла „" + (href ? *href : std::string()) +
-                                    "“, а в пакета няма такъв. Изнесете пакета отново или "
-                                    "поправете атрибута href.");
+        if (entry == nullptr) {
+            errors.add({manifest_name, resource->where,
+                        "Ресурсът назовава файла „" + (href ? *href : std::string()) +
+                            "“, а в пакета няма такъв. Изнесете пакета отново или поправете "
+                            "атрибута href."});
+            wrong_seen = true;
+            continue;
+        }
         auto item_bytes = archive.read(*entry, limits::file_bytes);
-        if (auto* message = std::get_if<std::string>(&item_bytes))
-            return import_error(file_name, {}, *message);
+        if (auto* message = std::get_if<std::string>(&item_bytes)) {
+            errors.add({file_name, {}, *message});
+            wrong_seen = true;
+            continue;
+        }
         const auto& data = std::get<std::vector<std::uint8_t>>(item_bytes);
         // Kept, as the entries read count towards the package's limit: the
         // one chosen is parsed again rather than read again.
         const XmlDocument item =
             parse_xml(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-        if (item.error)
-            return import_error(file_name + "/" + *name, item.error->where, item.error->message);
+        if (item.error) {
+            errors.add({file_name + "/" + *name, item.error->where,
+                        stopped_here(item.error->message, item.error->where)});
+            wrong_seen = true;
+            continue;
+        }
         if (!is_qti_root(*item.root) || !has_match_interaction(*item.root))
             continue;
         const std::string* title = item.root->attribute("title");
         items.push_back({*name, title ? one_line(std::string(trim(*title))) : std::string(),
-                         std::move(std::get<std::vector<std::uint8_t>>(item_bytes))});
+                         std::move(std::get<std::vector<std::uint8_t>>(item_bytes)), wrong_seen});
     }
-    if (items.empty())
+    const bool failed = !errors.empty();
+    const auto only_errors = [&] {
+        ReadResult result;
+        result.errors = errors.take(stopped);
+        return result;
+    };
+    if (items.empty()) {
+        if (failed)
+            return only_errors();
         return import_error(manifest_name, manifest.root->where,
                             counted == 0 ? std::string("Пакетът не назовава нито един въпрос на "
                                                        "QTI 2.1 или 2.2 (ресурс от вид "
@@ -209,22 +240,40 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
                                                        "imsqti_item_xmlv2p2). Изнесете въпрос "
                                                        "за свързване.")
                                          : no_matching_question_message(counted));
+    }
     std::vector<std::string> names;
     for (const auto& item : items)
         names.push_back(item.title);
     std::string error;
     const auto chosen = select_question(names, selector, error);
     if (!chosen)
-        return import_error(file_name, {}, error);
+        return failed ? only_errors() : import_error(file_name, {}, error);
     const Item& item = items[*chosen];
+    // An item after one that could not be read may not be the one meant,
+    // unless it was chosen by its title.
+    if (stopped ||
+        (item.after_a_wrong_one && (selector.empty() || names[*chosen] != selector.text)))
+        return only_errors();
     const auto& data = item.bytes;
     const XmlDocument document =
         parse_xml(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     const std::string item_file = file_name + "/" + item.entry;
     if (document.error)
-        return import_error(item_file, document.error->where, document.error->message);
+        return stopped_at(item_file, document.error->where, document.error->message);
     PackagePictures pictures(archive, folder_of(item.entry));
-    return qti_test_from_xml(item_file, *document.root, pictures);
+    ReadResult read = qti_test_from_xml(item_file, *document.root, pictures);
+    read.test_file = item_file;
+    if (!failed)
+        return read;
+    for (LoadError& e : read.errors)
+        errors.add(std::move(e));
+    ReadResult result = only_errors();
+    result.test_file = item_file;
+    if (read.test)
+        result.partial = std::move(read.test);
+    else if (read.partial)
+        result.partial = std::move(read.partial);
+    return result;
 }
 
 } // namespace kiv::content::files

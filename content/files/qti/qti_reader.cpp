@@ -79,6 +79,9 @@ struct Choice {
     std::optional<ItemPicture> picture = std::nullopt; // for a left choice
     const Choice* partner = nullptr;                   // for a left choice
     bool paired = false;                               // for a right choice
+    // An error was said about it or a pair that names it: it stays out of
+    // the test that is checked further, so that nothing is said of it twice.
+    bool left_out = false;
 };
 
 std::vector<std::string> words(std::string_view text) {
@@ -150,18 +153,20 @@ public:
 
         const auto sets = interaction.children_named("simpleMatchSet");
         if (sets.size() != 2) {
-            return import_error(m_file, interaction.where,
-                                "Взаимодействието за свързване трябва да има точно два "
-                                "simpleMatchSet (левия и десния списък), а има " +
-                                    std::to_string(sets.size()) + ".");
+            m_builder.error(interaction.where,
+                            "Взаимодействието за свързване трябва да има точно два "
+                            "simpleMatchSet (левия и десния списък), а има " +
+                                std::to_string(sets.size()) + ".");
+            m_builder.give_up_test();
+            return m_builder.finish(interaction.where);
         }
+        // A choice or a pair wrong is said and left out, and the rest read on.
         read_choices(*sets[0], m_left, m_left_index, true);
         read_choices(*sets[1], m_right, m_right_index, false);
-        if (!m_builder.failed()) {
-            read_pairs(interaction);
-        }
-        if (!m_builder.failed()) {
+        if (read_pairs(interaction)) {
             add_phrases();
+        } else {
+            m_builder.give_up_test();
         }
         return m_builder.finish(interaction.where);
     }
@@ -170,6 +175,9 @@ private:
     void read_choices(const XmlNode& set, std::vector<Choice>& choices,
                       std::unordered_map<std::string, std::size_t>& index, bool left) {
         for (const XmlNode* node : set.children_named("simpleAssociableChoice")) {
+            if (m_builder.too_many_errors()) {
+                return;
+            }
             const std::string* identifier = node->attribute("identifier");
             if (identifier == nullptr || identifier->empty()) {
                 m_builder.error(node->where, "Изборът няма атрибут identifier. Дайте му "
@@ -184,11 +192,13 @@ private:
             index.emplace(*identifier, choices.size());
             choices.push_back({*identifier, one_line(xhtml_text(*node)), node->where});
             if (!read_picture(*node, choices.back(), left)) {
+                choices.back().left_out = true;
                 continue;
             }
             if (choices.back().text.empty()) {
                 m_builder.error(node->where,
                                 "Изборът „" + *identifier + "“ няма текст. Напишете фразата му.");
+                choices.back().left_out = true;
             }
         }
     }
@@ -257,7 +267,8 @@ private:
         return left ? left : right_choice(identifier);
     }
 
-    void read_pairs(const XmlNode& interaction) {
+    // False when the pairs cannot be known at all.
+    bool read_pairs(const XmlNode& interaction) {
         const std::string* response = interaction.attribute("responseIdentifier");
         const XmlNode* declaration = nullptr;
         for (const XmlNode* node : m_item.children_named("responseDeclaration")) {
@@ -271,7 +282,7 @@ private:
                                                  *identifier + "“ (първият е на ред " +
                                                  std::to_string(declaration->where.line) +
                                                  "). Оставете един, с верните двойки.");
-                return;
+                return false;
             }
             declaration = node;
         }
@@ -280,7 +291,7 @@ private:
                             "Няма responseDeclaration с идентификатора на взаимодействието (" +
                                 (response ? *response : std::string("без responseIdentifier")) +
                                 "), а от него се вземат верните двойки. Добавете го.");
-            return;
+            return false;
         }
         const std::string* base_type = declaration->attribute("baseType");
         const bool undirected = base_type && *base_type == "pair";
@@ -288,7 +299,7 @@ private:
             m_builder.error(declaration->where,
                             "Отговорът трябва да е от вид directedPair (двойки „ляво дясно“). "
                             "Поправете атрибута baseType.");
-            return;
+            return false;
         }
         const XmlNode* correct = declaration->child("correctResponse");
         const auto values =
@@ -297,14 +308,15 @@ private:
             m_builder.error(declaration->where,
                             "Няма верен отговор (correctResponse с поне една стойност value), "
                             "а от него се вземат двойките. Добавете го.");
-            return;
+            return false;
         }
         for (const XmlNode* value : values) {
             if (m_builder.too_many_errors()) {
-                return;
+                break;
             }
             pair(*value, undirected);
         }
+        return true;
     }
 
     void pair(const XmlNode& value, bool undirected) {
@@ -322,6 +334,12 @@ private:
         }
         if (!left || !right) {
             const bool reversed = right_choice(ids[0]) && left_choice(ids[1]);
+            // What the wrong pair names, unless a good pair holds it already,
+            // would otherwise stand alone in the test as a phrase without
+            // partner, which the teacher did not mean.
+            for (Choice* named : {left, right, right_choice(ids[0]), left_choice(ids[1])})
+                if (named != nullptr && named->partner == nullptr && !named->paired)
+                    named->left_out = true;
             if (reversed) {
                 m_builder.error(value.where, "Двойката „" + ids[0] + " " + ids[1] +
                                                  "“ е обърната: първо се пише изборът от левия "
@@ -338,6 +356,11 @@ private:
         if (left->partner == right) {
             return; // the same pair twice says nothing more
         }
+        if (left->left_out || right->left_out) {
+            // A choice already said to be wrong: its pair is left out too.
+            left->left_out = right->left_out = true;
+            return;
+        }
         if (left->partner != nullptr) {
             m_builder.error(value.where,
                             "Левият избор „" + left->identifier + "“ е свързан и с „" +
@@ -352,7 +375,7 @@ private:
 
     void add_phrases() {
         for (const auto& left : m_left) {
-            if (left.partner == nullptr) {
+            if (left.partner == nullptr || left.left_out || left.partner->left_out) {
                 continue;
             }
             AuthoredPair pair;
@@ -365,6 +388,9 @@ private:
             m_builder.add_pair(std::move(pair));
         }
         for (const auto& left : m_left) {
+            if (left.left_out) {
+                continue;
+            }
             if (left.partner == nullptr && left.picture) {
                 m_builder.error(left.picture->where,
                                 "Изборът „" + left.identifier +
@@ -375,7 +401,7 @@ private:
             }
         }
         for (const auto& right : m_right) {
-            if (!right.paired) {
+            if (!right.paired && !right.left_out) {
                 m_builder.add_right_only({right.text, right.where});
             }
         }
@@ -423,7 +449,7 @@ ReadResult qti_test_from_xml(const std::string& file_name, const XmlNode& item) 
 ReadResult read_qti_test(const std::string& file_name, std::string_view bytes) {
     XmlDocument document = parse_xml(bytes);
     if (document.error) {
-        return import_error(file_name, document.error->where, document.error->message);
+        return stopped_at(file_name, document.error->where, document.error->message);
     }
     return qti_test_from_xml(file_name, *document.root);
 }

@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         bad("no_correct_response", Item{.values = ""}, 3, 1, "correctResponse"),
         bad("undirected_other_type", Item{.base_type = "identifier"}, 3, 1, "directedPair"),
         bad("duplicate_identifier",
-            Item{.left = "<simpleAssociableChoice identifier=\"L1\">a</simpleAssociableChoice>\n"
+            Item{.values = "<value>L1 R1</value>",
+                 .left = "<simpleAssociableChoice identifier=\"L1\">a</simpleAssociableChoice>\n"
                          "<simpleAssociableChoice identifier=\"L1\">b</simpleAssociableChoice>\n"},
             14, 1, "два избора"),
         // One identifier in both sets: a pair naming it could mean either.
@@ -146,11 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
             19, 1, "два избора"),
         bad("choice_without_text",
             Item{
+                .values = "<value>L1 R1</value>",
+
                 .left =
                     "<simpleAssociableChoice identifier=\"L1\"> <b></b> </simpleAssociableChoice>"},
             13, 1, "няма текст"),
         bad("choice_only_a_picture",
-            Item{.left = "<simpleAssociableChoice identifier=\"L1\"><img "
+            Item{.values = "<value>L1 R1</value>",
+                 .left = "<simpleAssociableChoice identifier=\"L1\"><img "
                          "src=\"a.png\"/></simpleAssociableChoice>"},
             13, 41, "само картина"),
         bad("picture_in_a_right_choice",
@@ -159,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "<simpleAssociableChoice identifier=\"R2\">b</simpleAssociableChoice>\n"},
             19, 41, "в десния списък има картина"),
         bad("two_pictures",
-            Item{.left = "<simpleAssociableChoice identifier=\"L1\">a<img src=\"a.png\"/><img "
+            Item{.values = "<value>L1 R1</value>",
+                 .left = "<simpleAssociableChoice identifier=\"L1\">a<img src=\"a.png\"/><img "
                          "src=\"b.png\"/></simpleAssociableChoice>"},
             13, 60, "2 картини"),
         bad("picture_in_the_prompt", Item{.prompt = "<prompt>a<img src=\"x.png\"/></prompt>"}, 11,
