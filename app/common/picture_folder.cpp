@@ -1,5 +1,6 @@
 #include "app/common/picture_folder.h"
 
+#include "content/files/file_access.h"
 #include "platform/write_whole.h"
 
 #include <string_view>

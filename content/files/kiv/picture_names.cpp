@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace kiv::content::files {
 namespace picture_names {
