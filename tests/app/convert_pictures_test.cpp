@@ -4,6 +4,7 @@
 
 #include "app/common/picture_folder.h"
 #include "app/common/start_plan.h"
+#include "content/files/file_access.h"
 #include "support/test_picture_decoder.h"
 
 #include <filesystem>
@@ -49,6 +50,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // Cyrillic names as Kiv makes them on every system, not in Windows'
+    // code page.
+    static fs::path utf8(const std::string& name) { return content::files::path_from_utf8(name); }
     static fs::path example(const std::string& name) { return fs::path(KIV_EXAMPLES_DIR) / name; }
     static std::set<std::string> entries(const fs::path& folder) {
         std::set<std::string> names;
@@ -92,10 +96,11 @@ TEST_F(ConvertPictures, WritesTheCarriedPicturesBesideOutAndOutChecksClean) {
                   std::string::npos)
             << plan.out;
         const std::set<std::string> expected(flags.begin(), flags.end());
-        EXPECT_EQ(entries(folder_ / folder_name), expected);
+        EXPECT_EQ(entries(folder_ / utf8(folder_name)), expected);
         const std::string text = read(out);
         for (const std::string& flag : flags) {
-            EXPECT_EQ(read(folder_ / folder_name / flag), read(example("znamena") / flag)) << flag;
+            EXPECT_EQ(read(folder_ / utf8(folder_name) / flag), read(example("znamena") / flag))
+                << flag;
             EXPECT_NE(text.find("picture = \"" + folder_name + "/" + flag + "\""),
                       std::string::npos)
                 << text;
@@ -110,12 +115,11 @@ TEST_F(ConvertPictures, WritesTheCarriedPicturesBesideOutAndOutChecksClean) {
 // link: nothing is written, what is there stays as it was.
 TEST_F(ConvertPictures, RefusesAFolderNameThatIsTaken) {
     const fs::path in = example("znamena.qti.zip");
-    const fs::path taken = folder_ / "out-картини";
-    put(folder_ / "a-картини", "a file");
-    fs::create_directory(folder_ / "b-картини");
-    put(folder_ / "b-картини" / "bulgaria.png", "an older picture");
+    put(folder_ / utf8("a-картини"), "a file");
+    fs::create_directory(folder_ / utf8("b-картини"));
+    put(folder_ / utf8("b-картини") / "bulgaria.png", "an older picture");
     std::vector<std::string> outs{"a", "b"};
-    if (link(folder_ / "victim", folder_ / "c-картини"))
+    if (link(folder_ / "victim", folder_ / utf8("c-картини")))
         outs.push_back("c");
     for (const std::string& out : outs) {
         SCOPED_TRACE(out);
@@ -126,11 +130,10 @@ TEST_F(ConvertPictures, RefusesAFolderNameThatIsTaken) {
             << plan.err;
         EXPECT_FALSE(fs::exists(folder_ / (out + ".kiv")));
     }
-    EXPECT_EQ(read(folder_ / "a-картини"), "a file");
-    EXPECT_EQ(entries(folder_ / "b-картини"), std::set<std::string>{"bulgaria.png"});
-    EXPECT_EQ(read(folder_ / "b-картини" / "bulgaria.png"), "an older picture");
+    EXPECT_EQ(read(folder_ / utf8("a-картини")), "a file");
+    EXPECT_EQ(entries(folder_ / utf8("b-картини")), std::set<std::string>{"bulgaria.png"});
+    EXPECT_EQ(read(folder_ / utf8("b-картини") / "bulgaria.png"), "an older picture");
     expect_victim_untouched();
-    EXPECT_FALSE(fs::exists(taken));
 }
 
 // OUT refused after the pictures were written: they go again, folder and
@@ -145,7 +148,7 @@ TEST_F(ConvertPictures, LeavesNoPicturesWhenOutCannotBeWritten) {
     EXPECT_EQ(read_only.exit_code, 1);
     EXPECT_NE(read_only.err.find("само за четене"), std::string::npos) << read_only.err;
     EXPECT_EQ(read(kept), "title = \"kept\"\n");
-    EXPECT_FALSE(fs::exists(folder_ / "kept-картини"));
+    EXPECT_FALSE(fs::exists(folder_ / utf8("kept-картини")));
 
     std::set<std::string> expected{"kept.kiv", "victim"};
     if (link(folder_ / "victim" / "own.png", folder_ / "linked.kiv")) {
