@@ -22,12 +22,19 @@ std::optional<std::string> PictureFolder::create() {
         m_shown + "“ (ако е от по-ранно превръщане) или дайте друго име на изхода.";
     std::error_code ec;
     // A link, a file or a folder of that name alike, never followed.
-    if (fs::symlink_status(m_folder, ec).type() != fs::file_type::not_found)
+    if (const fs::file_status status = fs::symlink_status(m_folder, ec);
+        !ec && status.type() != fs::file_type::not_found)
         return taken;
     // mkdir makes the folder or fails, whatever came in its place since.
     if (!fs::create_directory(m_folder, ec)) {
         if (!ec || ec == std::errc::file_exists)
             return taken;
+        if (ec == std::errc::no_such_file_or_directory)
+            return "папката на изхода не съществува. Създайте я или изберете друга папка.";
+        if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+            ec == std::errc::read_only_file_system)
+            return "в папката на изхода не може да се пише, а картините се записват в нова папка "
+                   "в нея. Изберете друга папка или поискайте права за запис в нея.";
         return "папката „" + m_shown + "“ за картините не може да се създаде до изхода (" +
                ec.message() +
                "). Проверете правата за запис в папката на изхода или изберете друга папка.";

@@ -136,6 +136,15 @@ TEST_F(ConvertPictures, RefusesAFolderNameThatIsTaken) {
     expect_victim_untouched();
 }
 
+// OUT in a folder that does not exist: said as for any OUT, nothing made.
+TEST_F(ConvertPictures, AnOutInNoFolderIsSaidSo) {
+    const auto plan = convert(example("znamena.moodle.xml"), folder_ / "none" / "out.kiv");
+    EXPECT_EQ(plan.exit_code, 1);
+    EXPECT_NE(plan.err.find("папката на изхода не съществува. Създайте я"), std::string::npos)
+        << plan.err;
+    EXPECT_EQ(entries(folder_), std::set<std::string>{"victim"});
+}
+
 // OUT refused after the pictures were written: they go again, folder and
 // all, and OUT stays as it was.
 TEST_F(ConvertPictures, LeavesNoPicturesWhenOutCannotBeWritten) {
