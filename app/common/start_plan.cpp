@@ -1,12 +1,14 @@
 #include "app/common/start_plan.h"
 
 #include "app/common/collect_plan.h"
+#include "app/common/picture_folder.h"
 #include "app/common/results_plan.h"
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
 #include "content/files/file_kind.h"
 #include "content/files/kiv/kiv_file.h"
+#include "content/files/kiv/picture_names.h"
 #include "content/files/text_checks.h"
 #include "content/numbers.h"
 #include "platform/same_file.h"
@@ -80,7 +82,9 @@ std::string usage_text() {
         "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
         "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
         "  kiv --convert ВХОД ИЗХОД\n"
-        "                      тестът от ВХОД се записва като файл на Kiv (.kiv) в ИЗХОД\n"
+        "                      тестът от ВХОД се записва като файл на Kiv (.kiv) в ИЗХОД;\n"
+        "                      картините, които ВХОД носи в себе си, в нова папка\n"
+        "                      до ИЗХОД, наречена на него\n"
         "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
         "                      " +
         files::kinds_with_questions("или") + " (по име или по номер от 1)\n" +
@@ -134,7 +138,8 @@ std::string why_not_written(const platform::WriteResult& result) {
                   "диска.";
 }
 
-// The pictures a test names that are not found from the folder of out.
+// The pictures from IN's folder that a test names and that are not found
+// from the folder of out.
 std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest& test,
                                              const std::filesystem::path& out) {
     namespace fs = std::filesystem;
@@ -143,7 +148,8 @@ std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest&
         folder = ".";
     std::vector<std::string> names;
     for (const auto& pair : test.pairs)
-        names.push_back(pair.picture);
+        if (!pair.carried_picture)
+            names.push_back(pair.picture);
     names.insert(names.end(), test.store.pictures_after_pairs.begin(),
                  test.store.pictures_after_pairs.end());
     std::vector<std::string> lost;
@@ -192,17 +198,44 @@ StartPlan convert(const std::string& in, const std::string& out,
         plan.err = content::files::check_report(in, loaded).text;
         return plan;
     }
+    content::files::AuthoredTest& test = *loaded.authored;
+    // The names of pictures beside IN are written as IN gives them, relative
+    // to IN's folder; the pictures IN carries are written out beside OUT.
+    const std::vector<std::string> lost = pictures_not_beside(test, out_path);
+    const std::string folder_name =
+        content::files::picture_folder_name(content::files::path_to_utf8(out_path.stem()));
+    const std::vector<content::files::PictureFile> pictures =
+        content::files::take_carried_pictures(test, folder_name);
+    std::optional<PictureFolder> folder;
+    if (!pictures.empty()) {
+        folder.emplace(out_path.parent_path() / content::files::path_from_utf8(folder_name),
+                       folder_name);
+        std::optional<std::string> why = folder->create();
+        if (!why)
+            why = folder->write(pictures);
+        if (why) {
+            plan.err = "Kiv: " + shown(out) + ": " + *why + "\n";
+            return plan;
+        }
+    }
     const platform::WriteResult written = platform::write_whole(
-        out_path, content::files::write_kiv_file(*loaded.authored), platform::Replace::KeepMode);
+        out_path, content::files::write_kiv_file(test), platform::Replace::KeepMode);
     if (!written.ok()) {
+        if (folder)
+            folder->undo();
         plan.err = "Kiv: " + shown(out) + ": " + why_not_written(written) + "\n";
         return plan;
     }
     plan.out = "Kiv: тестът от " + shown(in) + " е записан в " + shown(out) + " (файл на Kiv).\n";
     plan.exit_code = 0;
-    // Picture names are written as IN gives them, relative to IN's folder.
-    if (const std::vector<std::string> lost = pictures_not_beside(*loaded.authored, out_path);
-        !lost.empty()) {
+    if (!pictures.empty())
+        plan.out +=
+            "Kiv: " +
+            content::counted(static_cast<long long>(pictures.size()), "картина", "картини") +
+            ", които " + shown(in) + " носи в себе си, " +
+            (pictures.size() == 1 ? "е записана" : "са записани") + " в новата папка „" +
+            folder_name + "“ до " + shown(out) + ".\n";
+    if (!lost.empty()) {
         std::string names;
         for (const std::string& name : lost)
             names += (names.empty() ? "„" : ", „") + shown(name) + "“";

@@ -52,7 +52,10 @@ std::string version_text();
 //   --check FILE     a one-line summary on standard output, or every error on
 //                    standard error; exit status 0 or 1
 //   --convert IN OUT Kiv's own test file OUT from a test file of any kind;
-//                    OUT is written whole or not at all, never over IN
+//                    OUT is written whole or not at all, never over IN; the
+//                    pictures IN carries inside it (Moodle XML, a QTI
+//                    package) as files of a new folder beside OUT, named
+//                    after it, which OUT names (app/common/picture_folder.h)
 //   --collect FOLDER --test FILE [--out DIR] [--outbox]
 //                    the records of FOLDER re-graded against FILE, and the
 //                    class's CSVs and report written (app/common/collect_plan.h)

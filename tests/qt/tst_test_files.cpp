@@ -105,6 +105,8 @@ private Q_SLOTS:
     void program_on_the_command_line();
     void convert_writes_a_kiv_file_data();
     void convert_writes_a_kiv_file();
+    void convert_writes_the_carried_pictures_data();
+    void convert_writes_the_carried_pictures();
     void convert_never_writes_over_its_input();
     void screenshot_never_writes_over_a_file();
     void bad_file_starts_no_window();
@@ -502,6 +504,43 @@ void TestTestFiles::convert_writes_a_kiv_file() {
     QCOMPARE(written.content->Otgowor.size(), from.content->Otgowor.size());
     for (std::size_t k = 0; k < from.content->Otgowor.size(); ++k)
         QCOMPARE(written.content->Otgowor[k].entries(), from.content->Otgowor[k].entries());
+}
+
+void TestTestFiles::convert_writes_the_carried_pictures_data() {
+    carried_pictures_show_in_the_area_data();
+}
+
+// The pictures a file carries come out beside OUT, and OUT opens with them:
+// each, decoded by Qt, the pixels of its twin beside znamena.kiv.
+void TestTestFiles::convert_writes_the_carried_pictures() {
+    QFETCH(QString, file);
+    const QString out =
+        m_dir.filePath(QStringLiteral("converted-") + file + QStringLiteral(".kiv"));
+    const Ran converted =
+        run_kiv({QStringLiteral("--convert"), sample(file), out}, m_dir.path(), false);
+    QCOMPARE(converted.exit_code, 0);
+    QVERIFY2(converted.err.isEmpty(), qPrintable(converted.err));
+    QVERIFY2(converted.out.contains(QStringLiteral("4 картини")), qPrintable(converted.out));
+    QVERIFY(QDir(m_dir.filePath(QStringLiteral("converted-") + file + QStringLiteral("-картини")))
+                .exists());
+    const Ran checked = run_kiv({QStringLiteral("--check"), out}, m_dir.path(), false);
+    QCOMPARE(checked.exit_code, 0);
+    QVERIFY2(checked.out.startsWith(out + QStringLiteral(": наред: 4 двойки")),
+             qPrintable(checked.out));
+
+    const kiv::toolkit::qt::QtPictureDecoder decoder;
+    const auto twin = kiv::content::files::load_test_file(
+        sample(QStringLiteral("znamena.kiv")).toStdString(), decoder);
+    const auto written = kiv::content::files::load_test_file(out.toStdString(), decoder);
+    QVERIFY(twin.content && written.content);
+    for (std::size_t k = 1; k <= 4; ++k) {
+        const auto& mine = written.content->Graphika[k].picture;
+        const auto& theirs = twin.content->Graphika[k].picture;
+        QVERIFY(mine && theirs);
+        QCOMPARE(mine->width, theirs->width);
+        QCOMPARE(mine->height, theirs->height);
+        QVERIFY(mine->pixels == theirs->pixels);
+    }
 }
 
 void TestTestFiles::convert_never_writes_over_its_input() {

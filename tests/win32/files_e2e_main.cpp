@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 #include <windows.h>
 
@@ -525,6 +526,24 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
                                "обяснения: 0, картини: 4\n") != std::string::npos,
               std::string("kiv.exe --check on ") + name + ": " + ran.out + ran.err);
     }
+    // Converted, the package's pictures come out beside OUT, and OUT opens
+    // with all four.
+    const std::filesystem::path converted = folder / L"знамена от пакета.kiv";
+    ran =
+        run_kiv(exe, {L"--convert", (examples / "znamena.qti.zip").wstring(), converted.wstring()});
+    const std::filesystem::path pictures = folder / L"знамена_от_пакета-картини";
+    std::size_t written = 0;
+    std::error_code ignored_error;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             pictures, std::filesystem::directory_options::none, ignored_error))
+        written += entry.is_regular_file() ? 1 : 0;
+    check(ran.exit_code == 0 && written == 4,
+          "kiv.exe --convert writes the package's 4 pictures beside OUT: " + ran.out + ran.err);
+    ran = run_kiv(exe, {L"--check", converted.wstring()});
+    check(ran.exit_code == 0 &&
+              ran.out.find(": наред: 4 двойки, фрази без двойка: 0 вляво и 1 вдясно, "
+                           "обяснения: 0, картини: 4\n") != std::string::npos,
+          "kiv.exe --check on the converted package: " + ran.out + ran.err);
 
     // Slips of a hand-edited file: the same Bulgarian sentence at the same
     // place as the Linux program gives (XmlLite's words and places differ
