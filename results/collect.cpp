@@ -100,13 +100,13 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
         f.reason = bounded_read_reason(status, record_limits::bytes);
         return;
     }
-    RecordRead read = own.reader.read(own.bytes);
+    RecordRead read = own.reader.read_of_test(own.bytes, in);
     if (!read.record) {
         f.reason = std::move(read.refusal);
         return;
     }
     Record& r = *read.record;
-    if (r.sources != in.sources || r.targets != in.targets) {
+    if (!read.same_phrases) {
         f.other_test = true;
         f.reason = "записът е на друг тест („" + r.test_file +
                    "“): фразите му не са тези на дадения тест.";
@@ -116,9 +116,7 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
     a.grade = grade_response(test, in, r.response);
     if (pass_percent && r.completion)
         a.passed = a.grade.percent >= *pass_percent;
-    // The phrases are the test's own: the teacher's copy has them.
-    r.sources = {};
-    r.targets = {};
+    // Its phrases, not kept, are the test's own: the teacher's copy has them.
     a.record = std::move(r);
     a.file = name;
     a.disagreements = disagreements_of(a, in, pass_percent);
