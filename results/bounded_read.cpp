@@ -15,20 +15,28 @@ namespace kiv::results {
 
 namespace {
 
-// bytes grown to at least size; what it held is left to be read over, so
-// that only storage it never had is filled with zeros.
-char* room(std::string& bytes, std::size_t size) {
+// bytes grown to at least size; what it held is read over, so that only
+// storage it never had is filled with zeros.
+void grow(std::string& bytes, std::size_t size) {
     if (bytes.size() < size)
         bytes.resize(size);
-    return bytes.data();
 }
 
 // The size now is a guess: the file may grow while it is read, so the bound
 // is checked on what is read, and one byte more than the guess is asked for
 // to see the end.
-std::size_t first_chunk(long long size_now, std::size_t max_bytes) {
-    const std::size_t chunk = size_now > 0 ? static_cast<std::size_t>(size_now) + 1 : 65536;
-    return chunk > max_bytes + 1 ? max_bytes + 1 : chunk;
+std::size_t first_room(long long size_now, std::size_t max_bytes) {
+    const std::size_t room = size_now > 0 ? static_cast<std::size_t>(size_now) + 1 : 65536;
+    return room > max_bytes + 1 ? max_bytes + 1 : room;
+}
+
+// Where the next read goes and how much it may take: the room bytes has
+// (grown when it is full), never more than one byte past the bound.
+std::size_t next_room(std::string& bytes, std::size_t size, std::size_t max_bytes) {
+    if (size == bytes.size())
+        grow(bytes, size + 65536);
+    const std::size_t end = bytes.size() < max_bytes + 1 ? bytes.size() : max_bytes + 1;
+    return end - size;
 }
 
 #ifndef _WIN32
@@ -59,10 +67,11 @@ BoundedRead::Status read_posix(const std::filesystem::path& path, std::size_t ma
         return BoundedRead::Status::Unreadable;
     if (!S_ISREG(opened.st_mode))
         return BoundedRead::Status::NotRegular;
-    std::size_t chunk = first_chunk(opened.st_size, max_bytes);
+    grow(bytes, first_room(opened.st_size, max_bytes));
     std::size_t size = 0;
     while (true) {
-        const ssize_t n = ::read(fd, room(bytes, size + chunk) + size, chunk);
+        const std::size_t room = next_room(bytes, size, max_bytes);
+        const ssize_t n = ::read(fd, bytes.data() + size, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -72,7 +81,6 @@ BoundedRead::Status read_posix(const std::filesystem::path& path, std::size_t ma
         size += static_cast<std::size_t>(n);
         if (size > max_bytes)
             return BoundedRead::Status::TooLarge;
-        chunk = 65536;
     }
     bytes.resize(size);
     return BoundedRead::Status::Read;
@@ -100,14 +108,14 @@ BoundedRead::Status read_portable(const std::filesystem::path& path, std::size_t
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::size_t chunk = first_chunk(end, max_bytes);
+    grow(bytes, first_room(end, max_bytes));
     std::size_t size = 0;
     while (in) {
-        in.read(room(bytes, size + chunk) + size, static_cast<std::streamsize>(chunk));
+        const std::size_t room = next_room(bytes, size, max_bytes);
+        in.read(bytes.data() + size, static_cast<std::streamsize>(room));
         size += static_cast<std::size_t>(in.gcount());
         if (size > max_bytes)
             return BoundedRead::Status::TooLarge;
-        chunk = 65536;
     }
     if (in.bad())
         return BoundedRead::Status::Unreadable;

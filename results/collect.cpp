@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 namespace kiv::results {
@@ -169,14 +170,24 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
         c.attempts.push_back(std::move(f.attempt));
     }
     findings.clear();
-    std::stable_sort(c.attempts.begin(), c.attempts.end(),
-                     [](const CollectedAttempt& x, const CollectedAttempt& y) {
-                         if (x.record.group != y.record.group)
-                             return x.record.group < y.record.group;
-                         if (x.record.learner != y.record.learner)
-                             return x.record.learner < y.record.learner;
-                         return x.record.ended < y.record.ended;
-                     });
+    // By class, learner and time; the order sorted, not the attempts, which
+    // are large to move, and each moved once into its place.
+    std::vector<std::size_t> order(c.attempts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&c](std::size_t i, std::size_t j) {
+        const Record& x = c.attempts[i].record;
+        const Record& y = c.attempts[j].record;
+        if (x.group != y.group)
+            return x.group < y.group;
+        if (x.learner != y.learner)
+            return x.learner < y.learner;
+        return x.ended < y.ended;
+    });
+    std::vector<CollectedAttempt> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(c.attempts[i]));
+    c.attempts = std::move(sorted);
     return c;
 }
 
