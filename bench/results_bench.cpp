@@ -98,8 +98,11 @@ void BM_CollectTenThousandRecords(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(root, ec);
 }
+// Wall time, and the CPU time of every thread of the process: collect reads
+// on the machine's cores.
 BENCHMARK(BM_CollectTenThousandRecords)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
 

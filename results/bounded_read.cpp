@@ -1,14 +1,96 @@
 #include "results/bounded_read.h"
 
-#include <fstream>
 #include <system_error>
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kiv::results {
 
-BoundedRead::Status read_bounded_into(const std::filesystem::path& path, std::size_t max_bytes,
-                                      std::string& bytes) {
+namespace {
+
+// bytes grown to at least size; what it held is read over, so that only
+// storage it never had is filled with zeros.
+void grow(std::string& bytes, std::size_t size) {
+    if (bytes.size() < size)
+        bytes.resize(size);
+}
+
+// The size now is a guess: the file may grow while it is read, so the bound
+// is checked on what is read, and one byte more than the guess is asked for
+// to see the end.
+std::size_t first_room(long long size_now, std::size_t max_bytes) {
+    const std::size_t room = size_now > 0 ? static_cast<std::size_t>(size_now) + 1 : 65536;
+    return room > max_bytes + 1 ? max_bytes + 1 : room;
+}
+
+// Where the next read goes and how much it may take: the room bytes has
+// (grown when it is full), never more than one byte past the bound.
+std::size_t next_room(std::string& bytes, std::size_t size, std::size_t max_bytes) {
+    if (size == bytes.size())
+        grow(bytes, size + 65536);
+    const std::size_t end = bytes.size() < max_bytes + 1 ? bytes.size() : max_bytes + 1;
+    return end - size;
+}
+
+#ifndef _WIN32
+
+// Reads through the file's own descriptor: opened without following a link,
+// without waiting on a pipe that took the file's place since it was looked
+// at, and then known to be a regular file, its size with it.
+BoundedRead::Status read_posix(const std::filesystem::path& path, std::size_t max_bytes,
+                               std::string& bytes) {
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0)
+        return BoundedRead::Status::Missing;
+    if (S_ISLNK(seen.st_mode))
+        return BoundedRead::Status::IsLink;
+    if (!S_ISREG(seen.st_mode))
+        return BoundedRead::Status::NotRegular;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP    ? BoundedRead::Status::IsLink
+               : errno == ENOENT ? BoundedRead::Status::Missing
+                                 : BoundedRead::Status::Unreadable;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0)
+        return BoundedRead::Status::Unreadable;
+    if (!S_ISREG(opened.st_mode))
+        return BoundedRead::Status::NotRegular;
+    grow(bytes, first_room(opened.st_size, max_bytes));
+    std::size_t size = 0;
+    while (true) {
+        const std::size_t room = next_room(bytes, size, max_bytes);
+        const ssize_t n = ::read(fd, bytes.data() + size, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return BoundedRead::Status::Unreadable;
+        if (n == 0)
+            break;
+        size += static_cast<std::size_t>(n);
+        if (size > max_bytes)
+            return BoundedRead::Status::TooLarge;
+    }
+    bytes.resize(size);
+    return BoundedRead::Status::Read;
+}
+
+#else
+
+BoundedRead::Status read_portable(const std::filesystem::path& path, std::size_t max_bytes,
+                                  std::string& bytes) {
     namespace fs = std::filesystem;
-    bytes.clear();
     std::error_code ec;
     const fs::file_status link_status = fs::symlink_status(path, ec);
     if (ec || !fs::exists(link_status))
@@ -23,30 +105,38 @@ BoundedRead::Status read_bounded_into(const std::filesystem::path& path, std::si
     in.open(path, std::ios::binary);
     if (!in)
         return BoundedRead::Status::Unreadable;
-    // The size now is a guess: the file may grow while it is read, so the
-    // bound is checked on what is read, and one byte more than the guess is
-    // asked for to see the end.
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::size_t chunk = end > 0 ? static_cast<std::size_t>(end) + 1 : 65536;
-    if (chunk > max_bytes + 1)
-        chunk = max_bytes + 1;
+    grow(bytes, first_room(end, max_bytes));
     std::size_t size = 0;
     while (in) {
-        bytes.resize(size + chunk);
-        in.read(bytes.data() + size, static_cast<std::streamsize>(chunk));
+        const std::size_t room = next_room(bytes, size, max_bytes);
+        in.read(bytes.data() + size, static_cast<std::streamsize>(room));
         size += static_cast<std::size_t>(in.gcount());
-        if (size > max_bytes) {
-            bytes.clear();
+        if (size > max_bytes)
             return BoundedRead::Status::TooLarge;
-        }
-        chunk = 65536;
     }
-    bytes.resize(size);
     if (in.bad())
         return BoundedRead::Status::Unreadable;
+    bytes.resize(size);
     return BoundedRead::Status::Read;
+}
+
+#endif
+
+} // namespace
+
+BoundedRead::Status read_bounded_into(const std::filesystem::path& path, std::size_t max_bytes,
+                                      std::string& bytes) {
+#ifndef _WIN32
+    const BoundedRead::Status status = read_posix(path, max_bytes, bytes);
+#else
+    const BoundedRead::Status status = read_portable(path, max_bytes, bytes);
+#endif
+    if (status != BoundedRead::Status::Read)
+        bytes.clear();
+    return status;
 }
 
 BoundedRead read_bounded(const std::filesystem::path& path, std::size_t max_bytes) {

@@ -3,9 +3,11 @@
 #include "content/files/file_access.h"
 #include "platform/write_whole.h"
 #include "results/line_review.h"
+#include "results/spread_work.h"
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace kiv::results {
 
@@ -216,25 +218,39 @@ std::string html_escape(std::string_view text) {
 std::vector<std::string> write_class_files(const Collection& c, const content::TestContent& test,
                                            std::string_view test_name,
                                            const std::filesystem::path& folder) {
-    std::vector<std::string> problems;
-    const auto write = [&](const char* name, const std::function<void(TextOut&)>& make) {
-        const platform::WriteResult r = platform::write_whole(
-            folder / name,
-            [&](const platform::WritePart& part) {
-                TextOut out(part);
-                make(out);
-                return out.finish();
-            },
-            platform::Replace::KeepMode);
-        if (!r.ok())
-            problems.push_back(std::string(name) + " не можа да се запише в „" +
-                               content::files::path_to_utf8(folder) + "“" +
-                               (r.detail.empty() ? std::string() : ": " + r.detail) +
-                               ". Проверете папката (--out) и правата за запис.");
+    struct ClassFile {
+        const char* name;
+        std::function<void(TextOut&)> make;
+        std::string problem;
     };
-    write("attempts.csv", [&](TextOut& out) { attempts_csv(c, out); });
-    write("lines.csv", [&](TextOut& out) { lines_csv(c, test, out); });
-    write("report.html", [&](TextOut& out) { report_html(c, test, test_name, out); });
+    // The largest first, so that the others fill the time it takes.
+    ClassFile files[] = {
+        {"report.html", [&](TextOut& out) { report_html(c, test, test_name, out); }, {}},
+        {"lines.csv", [&](TextOut& out) { lines_csv(c, test, out); }, {}},
+        {"attempts.csv", [&](TextOut& out) { attempts_csv(c, out); }, {}},
+    };
+    spread_work(std::size(files), workers_for(std::size(files), 1),
+                [&](std::size_t, std::size_t i) {
+                    ClassFile& file = files[i];
+                    const platform::WriteResult r = platform::write_whole(
+                        folder / file.name,
+                        [&](const platform::WritePart& part) {
+                            TextOut out(part);
+                            file.make(out);
+                            return out.finish();
+                        },
+                        platform::Replace::KeepMode);
+                    if (!r.ok())
+                        file.problem = std::string(file.name) + " не можа да се запише в „" +
+                                       content::files::path_to_utf8(folder) + "“" +
+                                       (r.detail.empty() ? std::string() : ": " + r.detail) +
+                                       ". Проверете папката (--out) и правата за запис.";
+                });
+    // Told smallest first, as the files are named everywhere else.
+    std::vector<std::string> problems;
+    for (auto file = std::rbegin(files); file != std::rend(files); ++file)
+        if (!file->problem.empty())
+            problems.push_back(std::move(file->problem));
     return problems;
 }
 

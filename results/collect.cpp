@@ -3,9 +3,11 @@
 #include "content/files/file_access.h"
 #include "content/numbers.h"
 #include "results/bounded_read.h"
+#include "results/spread_work.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 namespace kiv::results {
@@ -69,10 +71,62 @@ void read_folder(const fs::path& folder, std::vector<std::pair<fs::path, std::st
     }
 }
 
+// What one file gave, found apart from the others; whether an attempt
+// repeats an earlier one is known only when they are put in order.
+struct FileFinding {
+    std::string shown;  // the file as given, UTF-8
+    std::string reason; // why it is skipped; empty for an attempt
+    bool other_test = false;
+    CollectedAttempt attempt;
+};
+
+// Each worker's own storage, kept from one file to the next.
+struct Reading {
+    std::string bytes;
+    RecordReader reader;
+};
+
+// A file that took a large buffer (a huge file is read to its bound before
+// it is refused) does not leave every worker holding one.
+constexpr std::size_t kept_buffer_bytes = 1 << 20;
+
+void read_one(const fs::path& path, const std::string& name, const content::TestContent& test,
+              const Interaction& in, const std::optional<int>& pass_percent, Reading& own,
+              FileFinding& f) {
+    f.shown = path_to_utf8(path);
+    const BoundedRead::Status status = read_bounded_into(path, record_limits::bytes, own.bytes);
+    if (own.bytes.capacity() > kept_buffer_bytes)
+        std::string().swap(own.bytes);
+    if (status != BoundedRead::Status::Read) {
+        f.reason = bounded_read_reason(status, record_limits::bytes);
+        return;
+    }
+    RecordRead read = own.reader.read_of_test(own.bytes, in);
+    if (!read.record) {
+        f.reason = std::move(read.refusal);
+        return;
+    }
+    Record& r = *read.record;
+    if (!read.same_phrases) {
+        f.other_test = true;
+        f.reason = "записът е на друг тест („" + r.test_file +
+                   "“): фразите му не са тези на дадения тест.";
+        return;
+    }
+    CollectedAttempt& a = f.attempt;
+    a.grade = grade_response(test, in, r.response);
+    if (pass_percent && r.completion)
+        a.passed = a.grade.percent >= *pass_percent;
+    // Its phrases, not kept, are the test's own: the teacher's copy has them.
+    a.record = std::move(r);
+    a.file = name;
+    a.disagreements = disagreements_of(a, in, pass_percent);
+}
+
 } // namespace
 
 Collection collect(const content::TestContent& test, const std::vector<fs::path>& folders,
-                   std::optional<int> pass_percent) {
+                   std::optional<int> pass_percent, std::size_t workers) {
     Collection c;
     const Interaction in = interaction_of(test);
     std::vector<std::pair<fs::path, std::string>> files;
@@ -81,57 +135,59 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
     // The same order on every system, whatever order the folder lists.
     std::sort(files.begin(), files.end());
 
-    std::unordered_map<std::string, std::string> first_file_of_id;
-    std::string bytes;
-    RecordReader reader;
-    for (const auto& [path, name] : files) {
-        const std::string shown = path_to_utf8(path);
-        const BoundedRead::Status status = read_bounded_into(path, record_limits::bytes, bytes);
-        if (status != BoundedRead::Status::Read) {
-            c.skipped.push_back({shown, bounded_read_reason(status, record_limits::bytes)});
+    // Every file read and graded on its own, on as many threads as help.
+    std::vector<FileFinding> findings(files.size());
+    if (workers == 0)
+        workers = workers_for(files.size(), 64);
+    std::vector<Reading> readings(workers);
+    spread_work(files.size(), workers, [&](std::size_t worker, std::size_t i) {
+        read_one(files[i].first, files[i].second, test, in, pass_percent, readings[worker],
+                 findings[i]);
+    });
+    readings.clear();
+
+    // Then put in the files' order, where the first file of an id is the
+    // one kept, whichever thread read it.
+    std::unordered_map<std::string, std::size_t> first_file_of_id;
+    c.attempts.reserve(findings.size());
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        FileFinding& f = findings[i];
+        if (!f.reason.empty()) {
+            c.other_test += f.other_test ? 1 : 0;
+            c.skipped.push_back({std::move(f.shown), std::move(f.reason)});
             continue;
         }
-        RecordRead read = reader.read(bytes);
-        if (!read.record) {
-            c.skipped.push_back({shown, read.refusal});
-            continue;
-        }
-        Record& r = *read.record;
-        if (r.sources != in.sources || r.targets != in.targets) {
-            ++c.other_test;
-            c.skipped.push_back({shown, "записът е на друг тест („" + r.test_file +
-                                            "“): фразите му не са тези на дадения тест."});
-            continue;
-        }
-        const auto [at, added] = first_file_of_id.try_emplace(r.id, shown);
+        const auto [at, added] = first_file_of_id.try_emplace(f.attempt.record.id, i);
         if (!added) {
             ++c.duplicates;
-            c.skipped.push_back(
-                {shown, "същият запис (id " + r.id + ") е вече прочетен от " + at->second + "."});
+            c.skipped.push_back({f.shown, "същият запис (id " + f.attempt.record.id +
+                                              ") е вече прочетен от " + findings[at->second].shown +
+                                              "."});
             continue;
         }
-        CollectedAttempt a;
-        a.grade = grade_response(test, in, r.response);
-        if (pass_percent && r.completion)
-            a.passed = a.grade.percent >= *pass_percent;
-        // The phrases are the test's own: the teacher's copy has them.
-        r.sources = {};
-        r.targets = {};
-        a.record = std::move(r);
-        a.file = name;
-        a.disagreements = disagreements_of(a, in, pass_percent);
-        if (!a.disagreements.empty())
+        if (!f.attempt.disagreements.empty())
             ++c.disagreeing;
-        c.attempts.push_back(std::move(a));
+        c.attempts.push_back(std::move(f.attempt));
     }
-    std::stable_sort(c.attempts.begin(), c.attempts.end(),
-                     [](const CollectedAttempt& x, const CollectedAttempt& y) {
-                         if (x.record.group != y.record.group)
-                             return x.record.group < y.record.group;
-                         if (x.record.learner != y.record.learner)
-                             return x.record.learner < y.record.learner;
-                         return x.record.ended < y.record.ended;
-                     });
+    findings.clear();
+    // By class, learner and time; the order sorted, not the attempts, which
+    // are large to move, and each moved once into its place.
+    std::vector<std::size_t> order(c.attempts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&c](std::size_t i, std::size_t j) {
+        const Record& x = c.attempts[i].record;
+        const Record& y = c.attempts[j].record;
+        if (x.group != y.group)
+            return x.group < y.group;
+        if (x.learner != y.learner)
+            return x.learner < y.learner;
+        return x.ended < y.ended;
+    });
+    std::vector<CollectedAttempt> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(c.attempts[i]));
+    c.attempts = std::move(sorted);
     return c;
 }
 

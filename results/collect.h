@@ -42,10 +42,12 @@ struct Collection {
 };
 
 // Reads the records of each folder (only files ending in .json are records;
-// other entries are listed as skipped) and re-grades them against test.
+// other entries are listed as skipped) and re-grades them against test, on
+// workers threads (0: as many as the machine's cores help); the collection is
+// the same whatever the number.
 Collection collect(const content::TestContent& test,
                    const std::vector<std::filesystem::path>& folders,
-                   std::optional<int> pass_percent);
+                   std::optional<int> pass_percent, std::size_t workers = 0);
 
 // One line: how many records, learners, skipped and disagreeing, in Bulgarian.
 std::string summary_line(const Collection& c);

@@ -18,8 +18,10 @@ void review_lines(const CollectedAttempt& a, const content::TestContent& test,
         ReviewedLine line;
         line.left_item = r.source;
         line.left = test.Danni[0].text(r.source - 1);
-        if (r.target >= 1 && r.target <= static_cast<int>(in.targets.size()))
+        if (r.target >= 1 && r.target <= static_cast<int>(in.targets.size())) {
+            line.target = r.target;
             line.chosen = in.targets[static_cast<std::size_t>(r.target - 1)];
+        }
         line.correct = content::partner_text(test, r.source);
         if (known(r.source)) {
             const auto k = static_cast<std::size_t>(r.source);

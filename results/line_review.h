@@ -15,6 +15,7 @@ namespace kiv::results {
 struct ReviewedLine {
     int left_item = 0; // from 1
     std::string_view left;
+    int target = 0;           // the chosen target, from 1; 0 for none
     std::string_view chosen;  // empty: no answer was given
     std::string_view correct; // the partner's text; empty for an item without one
     bool right = false;

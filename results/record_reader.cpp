@@ -2,6 +2,7 @@
 
 #include "results/json_depth.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace kiv::results {
@@ -131,28 +132,48 @@ std::optional<std::string_view> plain_component(std::optional<Value> item, std::
     refuse("„" + at + "“ не може да се прочете.");
 }
 
-std::vector<std::string> components(Value definition, const char* key, char letter) {
-    const std::string where = std::string("object.definition.") + key;
+// Where the phrases a record names go: kept in it, or, for a reader that
+// knows the test, compared with the test's where they are read.
+struct Phrases {
+    const Interaction* test = nullptr;
+    bool same = true; // every phrase so far is the test's
+};
+
+// The count of the components under key; their texts into kept, or, with a
+// test, compared with its own.
+std::size_t components(Value definition, const char* key, char letter,
+                       std::vector<std::string>& kept, Phrases& phrases) {
+    const auto where = [key] { return std::string("object.definition.") + key; };
     const Value list = member(definition, key, "object.definition");
     if (!list.is_array())
-        refuse("полето „" + where + "“ трябва да е списък.");
+        refuse("полето „" + where() + "“ трябва да е списък.");
     if (list.size() > record_limits::phrases)
-        refuse("„" + where + "“ има повече от " + std::to_string(record_limits::phrases) +
+        refuse("„" + where() + "“ има повече от " + std::to_string(record_limits::phrases) +
                " елемента.");
-    std::vector<std::string> texts;
-    texts.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string id = letter + std::to_string(i + 1);
-        const std::optional<Value> item = list.item(i);
-        const std::optional<std::string_view> found = plain_component(item, id);
-        if (!found)
-            refuse_component(item, where + "[" + std::to_string(i) + "]", id);
-        texts.emplace_back(*found);
+    const std::vector<std::string>* expected = nullptr;
+    if (phrases.test) {
+        expected = letter == 'L' ? &phrases.test->sources : &phrases.test->targets;
+        phrases.same = phrases.same && expected->size() == list.size();
+    } else {
+        kept.reserve(list.size());
     }
-    return texts;
+    char id[16] = {letter};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const char* end = std::to_chars(id + 1, id + sizeof id, i + 1).ptr;
+        const std::string_view id_text(id, static_cast<std::size_t>(end - id));
+        const std::optional<Value> item = list.item(i);
+        const std::optional<std::string_view> found = plain_component(item, id_text);
+        if (!found)
+            refuse_component(item, where() + "[" + std::to_string(i) + "]", std::string(id_text));
+        if (!expected)
+            kept.emplace_back(*found);
+        else if (phrases.same)
+            phrases.same = (*expected)[i] == *found;
+    }
+    return list.size();
 }
 
-Record record_of(Value s) {
+Record record_of(Value s, Phrases& phrases) {
     Record r;
     if (!s.is_object())
         refuse("записът трябва да е JSON обект.");
@@ -167,8 +188,8 @@ Record record_of(Value s) {
     if (text(member(definition, "interactionType", "object.definition"),
              "object.definition.interactionType") != "matching")
         refuse("„object.definition.interactionType“ не е „matching“.");
-    r.sources = components(definition, "source", 'L');
-    r.targets = components(definition, "target", 'R');
+    const std::size_t sources = components(definition, "source", 'L', r.sources, phrases);
+    const std::size_t targets = components(definition, "target", 'R', r.targets, phrases);
     const Value pattern = member(definition, "correctResponsesPattern", "object.definition");
     const std::optional<Value> first = pattern.item(0);
     if (!pattern.is_array() || pattern.size() != 1 || !first)
@@ -183,8 +204,7 @@ Record record_of(Value s) {
     if (!lines)
         refuse("„result.response“ не е във вида „L1[.]R2[,]L2[.]R1“.");
     for (const ResponseLine& line : *lines)
-        if (line.source > static_cast<int>(r.sources.size()) ||
-            line.target > static_cast<int>(r.targets.size()))
+        if (line.source > static_cast<int>(sources) || line.target > static_cast<int>(targets))
             refuse("„result.response“ назовава L" + std::to_string(line.source) + " или R" +
                    std::to_string(line.target) + ", каквито записът няма.");
     r.response = std::move(*lines);
@@ -256,22 +276,32 @@ Value parse(JsonTree& tree, std::string_view bytes, const char* what) {
 
 } // namespace
 
-RecordRead RecordReader::read(std::string_view bytes) {
+RecordRead RecordReader::read(std::string_view bytes, const Interaction* test) {
     RecordRead read;
+    Phrases phrases{test};
     try {
         const Value j = parse(m_file, bytes, "файлът");
         if (optional_member(j, "kiv-outbox")) {
             const std::string_view inner =
                 text(member(j, "statement", ""), "statement", record_limits::bytes);
-            read.record = record_of(parse(m_envelope, inner, "записът в плика"));
+            read.record = record_of(parse(m_envelope, inner, "записът в плика"), phrases);
             read.record->from_outbox = true;
         } else {
-            read.record = record_of(j);
+            read.record = record_of(j, phrases);
         }
+        read.same_phrases = test && phrases.same;
     } catch (const Refused& refused) {
         read.refusal = refused.reason;
     }
     return read;
+}
+
+RecordRead RecordReader::read(std::string_view bytes) {
+    return read(bytes, nullptr);
+}
+
+RecordRead RecordReader::read_of_test(std::string_view bytes, const Interaction& test) {
+    return read(bytes, &test);
 }
 
 RecordRead read_record(std::string_view bytes) {

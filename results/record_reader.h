@@ -43,7 +43,8 @@ struct Record {
 
 struct RecordRead {
     std::optional<Record> record;
-    std::string refusal; // why there is no record, in Bulgarian
+    std::string refusal;       // why there is no record, in Bulgarian
+    bool same_phrases = false; // read_of_test: the record's phrases are the test's
 };
 
 // A record from a file's bytes: a statement as Kiv writes it, or an outbox
@@ -54,8 +55,14 @@ RecordRead read_record(std::string_view bytes);
 class RecordReader {
 public:
     RecordRead read(std::string_view bytes);
+    // The same for a record of test: the record's phrases are compared with
+    // the test's as they are read, not kept (its sources and targets stay
+    // empty), so that a folder of records does not copy every phrase of
+    // every file.
+    RecordRead read_of_test(std::string_view bytes, const Interaction& test);
 
 private:
+    RecordRead read(std::string_view bytes, const Interaction* test);
     JsonTree m_file;
     JsonTree m_envelope; // the statement inside an outbox envelope
 };

@@ -46,6 +46,66 @@ std::string percent_text(std::size_t part, std::size_t whole) {
     return std::to_string((part * 100 + whole / 2) / whole) + "%";
 }
 
+// The cells every learner's page repeats, each made once for the class: a
+// left phrase, an answer chosen, a right answer with its explanation.
+class PageCells {
+public:
+    PageCells(const content::TestContent& test, const Interaction& in)
+        : m_test(test), m_left(static_cast<std::size_t>(test.Danni[0].count()) + 1),
+          m_chosen(in.targets.size() + 1), m_answer(m_left.size()) {}
+
+    // "<tr>" and the left phrase's cell.
+    const std::string& left(const ReviewedLine& line) {
+        return made(m_left, line.left_item, [&](std::string& out) {
+            out += "<tr>";
+            cell(out, line.left);
+        });
+    }
+    const std::string& chosen(const ReviewedLine& line) {
+        return made(m_chosen, line.target, [&](std::string& out) {
+            if (line.chosen.empty())
+                cell(out, "(без отговор)", "note");
+            else
+                cell(out, line.chosen);
+        });
+    }
+    // The right answer's cell with the explanation, and "</tr>".
+    const std::string& answer(const ReviewedLine& line) {
+        return made(m_answer, line.left_item, [&](std::string& out) {
+            out += "<td>";
+            append_html(out, line.correct);
+            for (const std::string& e : explanation_of(m_test, line.left_item)) {
+                out += "<br><span class=\"explanation\">";
+                append_html(out, e);
+                out += "</span>";
+            }
+            out += "</td></tr>\n";
+        });
+    }
+
+private:
+    // A cell is never empty, so an empty one is one not made yet; an index
+    // the test does not have (none does, once a record is the test's) is
+    // made each time.
+    template <class Make>
+    const std::string& made(std::vector<std::string>& cells, int index, const Make& make) {
+        if (index < 0 || static_cast<std::size_t>(index) >= cells.size()) {
+            m_spare.clear();
+            make(m_spare);
+            return m_spare;
+        }
+        std::string& cell = cells[static_cast<std::size_t>(index)];
+        if (cell.empty())
+            make(cell);
+        return cell;
+    }
+    const content::TestContent& m_test;
+    std::vector<std::string> m_left;
+    std::vector<std::string> m_chosen;
+    std::vector<std::string> m_answer;
+    std::string m_spare;
+};
+
 struct PairShare {
     int item = 0;
     std::size_t right = 0;
@@ -154,6 +214,7 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
         h += "</tbody>\n</table>\n";
     }
 
+    PageCells cells(test, in);
     for (std::size_t i = 0; i < c.attempts.size(); ++i) {
         const CollectedAttempt& a = c.attempts[i];
         h += "<section class=\"learner\">\n<h2>" + html_escape(a.record.learner) +
@@ -166,21 +227,10 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
              "отговор и обяснение</th></tr></thead>\n<tbody>\n";
         review_lines(a, test, in, lines);
         for (const ReviewedLine& line : lines) {
-            h += "<tr>";
-            cell(h, line.left);
-            if (line.chosen.empty())
-                cell(h, "(без отговор)", "note");
-            else
-                cell(h, line.chosen);
-            cell(h, line.right ? "ДА" : "НЕ", line.right ? "da" : "ne");
-            h += "<td>";
-            append_html(h, line.correct);
-            for (const std::string& e : explanation_of(test, line.left_item)) {
-                h += "<br><span class=\"explanation\">";
-                append_html(h, e);
-                h += "</span>";
-            }
-            h += "</td></tr>\n";
+            h += cells.left(line);
+            h += cells.chosen(line);
+            h += line.right ? "<td class=\"da\">ДА</td>" : "<td class=\"ne\">НЕ</td>";
+            h += cells.answer(line);
         }
         h += "</tbody>\n</table>\n</section>\n";
         out.part_done();

@@ -9,13 +9,16 @@
 #include "results/class_tables.h"
 #include "results/collect.h"
 #include "results/interaction.h"
+#include "results/spread_work.h"
 #include "support/record_folder.h"
 #include "support/test_picture_decoder.h"
 
+#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 namespace kiv::results {
 namespace {
@@ -235,6 +238,66 @@ TEST_F(Collect, TheClassFilesMadeInPartsAreTheFilesMadeWhole) {
     ASSERT_TRUE(write_class_files(c, test(), "т", root_ / "out").empty());
     EXPECT_EQ(file_bytes(root_ / "out" / "lines.csv"), lines_csv(c, test()));
     EXPECT_EQ(file_bytes(root_ / "out" / "report.html"), report_html(c, test(), "т"));
+}
+
+TEST_F(Collect, ManyThreadsGiveTheFilesOneThreadGives) {
+    add_hostile_files();
+    // Duplicates on both sides of any split of the list: the first file of
+    // an id in the sorted order is the one kept.
+    for (std::size_t i = 0; i < paths_.size(); i += 7)
+        fs::copy_file(paths_[i], folder_ / ("zz-copy-" + std::to_string(i) + ".json"));
+    fs::copy_file(paths_[29], folder_ / "00-copy-of-last.json");
+    const Collection one = collect(test(), {folder_}, 50, 1);
+    ASSERT_EQ(one.attempts.size(), 30u);
+    EXPECT_EQ(one.duplicates, 7u);
+    const std::string attempts = attempts_csv(one);
+    const std::string lines = lines_csv(one, test());
+    const std::string html = report_html(one, test(), "т");
+    for (const std::size_t workers : {2u, 3u, 8u, 64u}) {
+        const Collection many = collect(test(), {folder_}, 50, workers);
+        EXPECT_EQ(attempts_csv(many), attempts) << workers;
+        EXPECT_EQ(lines_csv(many, test()), lines) << workers;
+        EXPECT_EQ(report_html(many, test(), "т"), html) << workers;
+    }
+    // The files written side by side are the files made one at a time.
+    ASSERT_TRUE(write_class_files(one, test(), "т", root_ / "out").empty());
+    EXPECT_EQ(file_bytes(root_ / "out" / "attempts.csv"), attempts);
+    EXPECT_EQ(file_bytes(root_ / "out" / "lines.csv"), lines);
+    EXPECT_EQ(file_bytes(root_ / "out" / "report.html"), html);
+}
+
+TEST(SpreadWork, EveryIndexOnceEachWorkerAloneAndAFailureComesBack) {
+    for (const std::size_t workers : {1u, 2u, 5u}) {
+        constexpr std::size_t count = 1000;
+        std::vector<std::atomic<int>> calls(count);
+        std::vector<std::atomic<int>> busy(workers);
+        std::atomic<bool> overlapped{false};
+        spread_work(count, workers, [&](std::size_t worker, std::size_t i) {
+            ASSERT_LT(worker, workers);
+            if (busy[worker]++ != 0)
+                overlapped = true;
+            ++calls[i];
+            --busy[worker];
+        });
+        EXPECT_FALSE(overlapped) << workers;
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(calls[i].load(), 1) << workers << " workers, index " << i;
+    }
+    const auto fail_at_ten = [](std::size_t workers, std::atomic<std::size_t>& done) {
+        spread_work(1000, workers, [&](std::size_t, std::size_t i) {
+            if (i == 10)
+                throw std::runtime_error("disk gone");
+            ++done;
+        });
+    };
+    std::atomic<std::size_t> done{0};
+    EXPECT_THROW(fail_at_ten(1, done), std::runtime_error);
+    EXPECT_EQ(done.load(), 10u) << "nothing is taken after the failure";
+    EXPECT_THROW(fail_at_ten(3, done), std::runtime_error);
+    EXPECT_GE(workers_for(1000, 1), 1u);
+    EXPECT_LE(workers_for(1000, 1), 8u);
+    EXPECT_EQ(workers_for(10, 64), 1u);
+    EXPECT_EQ(workers_for(0, 64), 1u);
 }
 
 TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {

@@ -117,6 +117,65 @@ TEST(RecordReader, ChangedStatementsAreRefusedWithTheFieldNamed) {
     }
 }
 
+TEST(RecordReader, ReadAgainstATestGivesWhatReadingAndComparingGives) {
+    kiv::content::TestContent rivers;
+    rivers.Danni[0] = kiv::content::TextList({"Дунав", "Искър", "Марица"});
+    rivers.Danni[1] = kiv::content::TextList({"Черно море", "Дунав", "Бяло море"});
+    const Interaction in = interaction_of(rivers);
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> change;
+    };
+    const auto source = [](Json& s, std::size_t i) -> Json& {
+        return s["object"]["definition"]["source"][i];
+    };
+    const auto target = [](Json& s, std::size_t i) -> Json& {
+        return s["object"]["definition"]["target"][i];
+    };
+    const Case cases[] = {
+        {"the test's own", [](Json&) {}},
+        {"a source changed", [&](Json& s) { source(s, 1)["description"]["bg"] = "Искър "; }},
+        {"the last target changed", [&](Json& s) { target(s, 2)["description"]["bg"] = "Бяло"; }},
+        {"a source more",
+         [&](Json& s) {
+             s["object"]["definition"]["source"].push_back(
+                 {{"id", "L4"}, {"description", {{"bg", "Янтра"}}}});
+         }},
+        {"a target fewer", [](Json& s) { s["object"]["definition"]["target"].erase(2); }},
+        {"no targets", [](Json& s) { s["object"]["definition"]["target"] = Json::array(); }},
+        {"sources swapped",
+         [&](Json& s) { std::swap(source(s, 0)["description"], source(s, 2)["description"]); }},
+        {"a changed source that is also bad",
+         [&](Json& s) {
+             source(s, 0)["description"]["bg"] = "Лом";
+             target(s, 1)["id"] = "R7";
+         }},
+        {"an answer past the targets", [](Json& s) { s["result"]["response"] = "L1[.]R4"; }},
+        {"not JSON", [](Json& s) { s = "{"; }},
+    };
+    RecordReader reader;
+    for (const Case& c : cases) {
+        Json s = Json::parse(valid_statement());
+        c.change(s);
+        const std::string bytes = s.is_string() ? s.get<std::string>() : s.dump();
+        const RecordRead read = read_record(bytes);
+        const RecordRead against = reader.read_of_test(bytes, in);
+        ASSERT_EQ(against.record.has_value(), read.record.has_value()) << c.what;
+        EXPECT_EQ(against.refusal, read.refusal) << c.what;
+        EXPECT_FALSE(read.same_phrases) << c.what;
+        if (!read.record)
+            continue;
+        EXPECT_EQ(against.same_phrases,
+                  read.record->sources == in.sources && read.record->targets == in.targets)
+            << c.what;
+        EXPECT_TRUE(against.record->sources.empty()) << c.what;
+        EXPECT_TRUE(against.record->targets.empty()) << c.what;
+        EXPECT_EQ(against.record->response, read.record->response) << c.what;
+        EXPECT_EQ(against.record->id, read.record->id) << c.what;
+    }
+    EXPECT_TRUE(reader.read_of_test(valid_statement(), in).same_phrases);
+}
+
 TEST(RecordReader, OnlyTheLastOfARepeatedKeyCountsAndWhatIsNotAskedForIsPassedOver) {
     const std::string valid = valid_statement();
     ASSERT_EQ(valid.front(), '{');
