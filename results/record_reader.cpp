@@ -90,6 +90,23 @@ std::string_view text(Value value, std::string_view where,
     return s;
 }
 
+// A text that ends up in file names, tables and the teacher's terminal: a
+// control character in it is no name Kiv would write.
+std::string_view plain_text(Value value, std::string_view where,
+                            std::size_t max = record_limits::text_bytes) {
+    const std::string_view s = text(value, where, max);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < s.size() &&
+                        static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1)
+            refuse("полето „" + std::string(where) +
+                   "“ съдържа управляващ знак (нов ред, ESC или друг невидим знак).");
+    }
+    return s;
+}
+
 std::optional<double> number(std::optional<Value> value, std::string_view where) {
     if (!value)
         return std::nullopt;
@@ -156,9 +173,9 @@ Record record_of(Value s) {
     Record r;
     if (!s.is_object())
         refuse("записът трябва да е JSON обект.");
-    r.id = text(member(s, "id", ""), "id", 64);
+    r.id = plain_text(member(s, "id", ""), "id", 64);
     const Value actor = member(s, "actor", "");
-    r.learner = text(member(actor, "name", "actor"), "actor.name");
+    r.learner = plain_text(member(actor, "name", "actor"), "actor.name");
     const Value verb = member(s, "verb", "");
     if (text(member(verb, "id", "verb"), "verb.id") != "http://adlnet.gov/expapi/verbs/answered")
         refuse("глаголът („verb.id“) не е „answered“.");
@@ -213,13 +230,13 @@ Record record_of(Value s) {
 
     const Value context = member(s, "context", "");
     if (const std::optional<Value> registration = optional_member(context, "registration"))
-        r.registration = text(*registration, "context.registration", 64);
+        r.registration = plain_text(*registration, "context.registration", 64);
     if (const std::optional<Value> extensions = optional_member(context, "extensions")) {
         if (!extensions->is_object())
             refuse("„context.extensions“ трябва да е обект.");
         const auto read = [&](const char* key, std::string_view where, std::string& into) {
             if (const std::optional<Value> v = optional_member(*extensions, key))
-                into = text(*v, where);
+                into = plain_text(*v, where);
         };
         read("urn:kiv:extension:test-sha256", "context.extensions[urn:kiv:extension:test-sha256]",
              r.test_sha256);

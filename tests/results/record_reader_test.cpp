@@ -95,6 +95,27 @@ TEST(RecordReader, ChangedStatementsAreRefusedWithTheFieldNamed) {
         {"class a number",
          [](Json& s) { s["context"]["extensions"]["urn:kiv:extension:class"] = 7; },
          "urn:kiv:extension:class"},
+        {"id with a newline", [](Json& s) { s["id"] = "a\nb"; }, "„id“ съдържа управляващ знак"},
+        {"name with ESC", [](Json& s) { s["actor"]["name"] = "Ана\x1B[2J"; },
+         "„actor.name“ съдържа управляващ знак"},
+        {"name with CSI",
+         [](Json& s) {
+             s["actor"]["name"] = "Ана\xC2\x9B"
+                                  "2J";
+         },
+         "„actor.name“ съдържа управляващ знак"},
+        {"registration with DEL", [](Json& s) { s["context"]["registration"] = "r\x7F"; },
+         "„context.registration“ съдържа"},
+        {"class with a NUL",
+         [](Json& s) {
+             s["context"]["extensions"]["urn:kiv:extension:class"] = std::string(1, '\0');
+         },
+         "urn:kiv:extension:class]“ съдържа"},
+        {"test file retitling the terminal",
+         [](Json& s) {
+             s["context"]["extensions"]["urn:kiv:extension:test-file"] = "x\x1B]0;PWNED\x07.toml";
+         },
+         "urn:kiv:extension:test-file]“ съдържа"},
         {"envelope without statement",
          [](Json& s) {
              s = Json{{"kiv-outbox", 1}};
