@@ -221,12 +221,15 @@ Record record_of(Value s) {
     if (const std::optional<Value> duration = optional_member(result, "duration")) {
         const auto seconds = parse_iso8601_seconds(text(*duration, "result.duration", 64));
         if (!seconds)
-            refuse("„result.duration“ не е продължителност от вида „PT1M2.5S“.");
+            refuse("„result.duration“ не е продължителност от вида „PT1M2.5S“ до " +
+                   std::to_string(time_limits::longest_duration.count() / 86400) + " дни.");
         r.duration_seconds = *seconds;
     }
     r.ended = parse_rfc3339(text(member(s, "timestamp", ""), "timestamp", 64));
     if (!r.ended)
-        refuse("„timestamp“ не е време от вида „2026-12-13T08:05:09Z“.");
+        refuse("„timestamp“ не е време от вида „2026-12-13T08:05:09Z“ между " +
+               std::to_string(time_limits::first_year) + " и " +
+               std::to_string(time_limits::last_year) + " година.");
 
     const Value context = member(s, "context", "");
     if (const std::optional<Value> registration = optional_member(context, "registration"))

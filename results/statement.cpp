@@ -54,7 +54,10 @@ std::string statement_json(const content::TestContent& test, const TestIdentity&
     }
     result["completion"] = attempt.finished;
     result["response"] = response_pattern(response);
-    result["duration"] = iso8601_duration(attempt.ended - attempt.shown);
+    // A span no sitting lasts is a clock set forward: no duration is better
+    // than a false one, and a reader would refuse it.
+    if (attempt.ended - attempt.shown <= time_limits::longest_duration)
+        result["duration"] = iso8601_duration(attempt.ended - attempt.shown);
 
     Json extensions = {{iri::kiv_version, kiv_version()},
                        {iri::test_file, identity.file_name},

@@ -143,6 +143,20 @@ TEST(Statement, ReadsBackToTheSameAnswersAndGrade) {
     EXPECT_EQ(r.max, 4.0);
 }
 
+TEST(Statement, ASpanNoSittingLastsIsNotWrittenAndTheRecordStillReads) {
+    Attempt a = attempt_of({{"пея", "глагол"}}, true);
+    a.ended = a.shown + time_limits::longest_duration;
+    const std::string week = statement_json(parts_of_speech(), identity, {}, a, ids);
+    EXPECT_EQ(Json::parse(week)["result"]["duration"], "PT168H0M0.00S");
+    // A clock set forward by years while the test ran.
+    a.ended = a.shown + std::chrono::years{30};
+    const std::string text = statement_json(parts_of_speech(), identity, {}, a, ids);
+    EXPECT_FALSE(Json::parse(text)["result"].contains("duration"));
+    const RecordRead read = read_record(text);
+    ASSERT_TRUE(read.record) << read.refusal;
+    EXPECT_EQ(read.record->duration_seconds, 0.0);
+}
+
 TEST(Statement, RepeatedLeftTextsTakeTheirPositionsInTurn) {
     kiv::content::TestContent test;
     test.Danni[0] = kiv::content::TextList({"лук", "лук", "ябълка"});
