@@ -99,8 +99,15 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
         Record& r = *read.record;
         if (r.sources != in.sources || r.targets != in.targets) {
             ++c.other_test;
-            c.skipped.push_back({shown, "записът е на друг тест („" + r.test_file +
-                                            "“): фразите му не са тези на дадения тест."});
+            const std::string which =
+                r.test_question > 0 ? ", въпрос " + std::to_string(r.test_question) : "";
+            c.skipped.push_back(
+                {shown, "записът е на друг тест („" + r.test_file + "“" + which +
+                            "): фразите му не са тези на дадения тест." +
+                            (which.empty() ? ""
+                                           : " Ако е от същия файл, дайте "
+                                             "--question " +
+                                                 std::to_string(r.test_question) + ".")});
             continue;
         }
         const auto [at, added] = first_file_of_id.try_emplace(r.id, shown);

@@ -33,6 +33,7 @@ const JsonShape& record_shape() {
         {"context", "extensions", "urn:kiv:extension:test-sha256"},
         {"context", "extensions", "urn:kiv:extension:test-file"},
         {"context", "extensions", "urn:kiv:extension:class"},
+        {"context", "extensions", "urn:kiv:extension:question"},
         // An outbox envelope.
         {"kiv-outbox"},
         {"statement"},
@@ -246,6 +247,13 @@ Record record_of(Value s) {
         read("urn:kiv:extension:test-file", "context.extensions[urn:kiv:extension:test-file]",
              r.test_file);
         read("urn:kiv:extension:class", "context.extensions[urn:kiv:extension:class]", r.group);
+        const char* question = "context.extensions[urn:kiv:extension:question]";
+        if (const auto n =
+                number(optional_member(*extensions, "urn:kiv:extension:question"), question)) {
+            if (*n < 1 || *n > 1e6 || *n != std::floor(*n))
+                refuse("полето „" + std::string(question) + "“ трябва да е цяло число от 1.");
+            r.test_question = static_cast<std::size_t>(*n);
+        }
     }
     return r;
 }

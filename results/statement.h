@@ -19,6 +19,7 @@ inline constexpr const char* kiv_version = "urn:kiv:extension:kiv-version";
 inline constexpr const char* test_file = "urn:kiv:extension:test-file";
 inline constexpr const char* test_sha256 = "urn:kiv:extension:test-sha256";
 inline constexpr const char* learner_class = "urn:kiv:extension:class";
+inline constexpr const char* test_question = "urn:kiv:extension:question";
 } // namespace iri
 
 // The language tag of every text of a statement.
@@ -34,6 +35,10 @@ struct StatementIds {
 std::string statement_json(const content::TestContent& test, const TestIdentity& identity,
                            const Settings& settings, const Attempt& attempt,
                            const StatementIds& ids);
+
+// The activity id of a test: its file's hash, and the question of a file of
+// several.
+std::string activity_id(const TestIdentity& identity);
 
 // Kiv's version as the statement names it.
 const char* kiv_version();

@@ -121,6 +121,7 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
         return failed_read(std::move(read), path, FolderAccess(folder), decoder);
     LoadResult loaded = with_warnings(
         make_test_content(std::move(*read.test), path, FolderAccess(folder), decoder), read, path);
+    loaded.question = read.question;
     // A teacher's test: its pictures were not drawn for the picture area.
     if (loaded.content)
         loaded.content->fit_pictures = true;

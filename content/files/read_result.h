@@ -23,6 +23,9 @@ struct ReadResult {
     // what was read, never to be used as a test, only checked further so that
     // the teacher hears of every error at once.
     std::optional<AuthoredTest> partial = std::nullopt;
+    // With a test from a file of several matching questions: the number of
+    // the chosen one, from 1; 0 for a file that holds one test.
+    std::size_t question = 0;
 
     bool ok() const { return test.has_value(); }
 };

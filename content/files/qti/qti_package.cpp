@@ -224,7 +224,9 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
     if (document.error)
         return import_error(item_file, document.error->where, document.error->message);
     PackagePictures pictures(archive, folder_of(item.entry));
-    return qti_test_from_xml(item_file, *document.root, pictures);
+    ReadResult result = qti_test_from_xml(item_file, *document.root, pictures);
+    result.question = names.size() > 1 ? *chosen + 1 : 0;
+    return result;
 }
 
 } // namespace kiv::content::files
