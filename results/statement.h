@@ -13,7 +13,10 @@ namespace kiv::results {
 namespace iri {
 inline constexpr const char* answered = "http://adlnet.gov/expapi/verbs/answered";
 inline constexpr const char* interaction = "http://adlnet.gov/expapi/activities/cmi.interaction";
-inline constexpr const char* learners = "urn:kiv:learners";
+// The home page of the learners' accounts: an account is a name typed on a
+// classroom PC and lives on no server, so the page names Kiv under .invalid,
+// a name reserved never to resolve to anyone's system.
+inline constexpr const char* learners = "https://kiv.invalid/learners";
 inline constexpr const char* test_prefix = "urn:kiv:test:sha256:";
 inline constexpr const char* kiv_version = "urn:kiv:extension:kiv-version";
 inline constexpr const char* test_file = "urn:kiv:extension:test-file";

@@ -55,6 +55,8 @@ TEST(Statement, HoldsWhatTheLearnerAnsweredAndTheGrade) {
     EXPECT_EQ(s["actor"]["objectType"], "Agent");
     EXPECT_EQ(s["actor"]["name"], "Мария Петрова");
     EXPECT_EQ(s["actor"]["account"]["name"], "Мария Петрова");
+    // An IRL, as an account's home page must be, that can reach no one's server.
+    EXPECT_EQ(s["actor"]["account"]["homePage"], "https://kiv.invalid/learners");
     EXPECT_EQ(s["verb"]["id"], "http://adlnet.gov/expapi/verbs/answered");
     EXPECT_EQ(s["timestamp"], "2026-12-13T08:12:03.040Z");
     EXPECT_EQ(s["object"]["id"], "urn:kiv:test:sha256:" + identity.sha256);
