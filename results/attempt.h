@@ -34,6 +34,9 @@ struct Attempt {
 struct TestIdentity {
     std::string file_name;
     std::string sha256;
+    // Of a file of several questions, the one taken, from 1: each is a test
+    // of its own. 0 for a file of one test.
+    std::size_t question = 0;
 };
 
 // [results] of Kiv's test file, or --results FOLDER.

@@ -109,8 +109,13 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
     Record& r = *read.record;
     if (!read.same_phrases) {
         f.other_test = true;
-        f.reason = "записът е на друг тест („" + r.test_file +
-                   "“): фразите му не са тези на дадения тест.";
+        const std::string which =
+            r.test_question > 0 ? ", въпрос " + std::to_string(r.test_question) : "";
+        f.reason = "записът е на друг тест („" + r.test_file + "“" + which +
+                   "): фразите му не са тези на дадения тест." +
+                   (which.empty() ? ""
+                                  : " Ако е от същия файл, дайте --question " +
+                                        std::to_string(r.test_question) + ".");
         return;
     }
     CollectedAttempt& a = f.attempt;

@@ -34,6 +34,7 @@ const JsonShape& record_shape() {
         {"context", "extensions", "urn:kiv:extension:test-sha256"},
         {"context", "extensions", "urn:kiv:extension:test-file"},
         {"context", "extensions", "urn:kiv:extension:class"},
+        {"context", "extensions", "urn:kiv:extension:question"},
         // An outbox envelope.
         {"kiv-outbox"},
         {"statement"},
@@ -88,6 +89,23 @@ std::string_view text(Value value, std::string_view where,
     if (s.size() > max)
         refuse("полето „" + std::string(where) + "“ е по-дълго от " + std::to_string(max) +
                " байта.");
+    return s;
+}
+
+// A text that ends up in file names, tables and the teacher's terminal: a
+// control character in it is no name Kiv would write.
+std::string_view plain_text(Value value, std::string_view where,
+                            std::size_t max = record_limits::text_bytes) {
+    const std::string_view s = text(value, where, max);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < s.size() &&
+                        static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1)
+            refuse("полето „" + std::string(where) +
+                   "“ съдържа управляващ знак (нов ред, ESC или друг невидим знак).");
+    }
     return s;
 }
 
@@ -177,9 +195,9 @@ Record record_of(Value s, Phrases& phrases) {
     Record r;
     if (!s.is_object())
         refuse("записът трябва да е JSON обект.");
-    r.id = text(member(s, "id", ""), "id", 64);
+    r.id = plain_text(member(s, "id", ""), "id", 64);
     const Value actor = member(s, "actor", "");
-    r.learner = text(member(actor, "name", "actor"), "actor.name");
+    r.learner = plain_text(member(actor, "name", "actor"), "actor.name");
     const Value verb = member(s, "verb", "");
     if (text(member(verb, "id", "verb"), "verb.id") != "http://adlnet.gov/expapi/verbs/answered")
         refuse("глаголът („verb.id“) не е „answered“.");
@@ -224,28 +242,38 @@ Record record_of(Value s, Phrases& phrases) {
     if (const std::optional<Value> duration = optional_member(result, "duration")) {
         const auto seconds = parse_iso8601_seconds(text(*duration, "result.duration", 64));
         if (!seconds)
-            refuse("„result.duration“ не е продължителност от вида „PT1M2.5S“.");
+            refuse("„result.duration“ не е продължителност от вида „PT1M2.5S“ до " +
+                   std::to_string(time_limits::longest_duration.count() / 86400) + " дни.");
         r.duration_seconds = *seconds;
     }
     r.ended = parse_rfc3339(text(member(s, "timestamp", ""), "timestamp", 64));
     if (!r.ended)
-        refuse("„timestamp“ не е време от вида „2026-12-13T08:05:09Z“.");
+        refuse("„timestamp“ не е време от вида „2026-12-13T08:05:09Z“ между " +
+               std::to_string(time_limits::first_year) + " и " +
+               std::to_string(time_limits::last_year) + " година.");
 
     const Value context = member(s, "context", "");
     if (const std::optional<Value> registration = optional_member(context, "registration"))
-        r.registration = text(*registration, "context.registration", 64);
+        r.registration = plain_text(*registration, "context.registration", 64);
     if (const std::optional<Value> extensions = optional_member(context, "extensions")) {
         if (!extensions->is_object())
             refuse("„context.extensions“ трябва да е обект.");
         const auto read = [&](const char* key, std::string_view where, std::string& into) {
             if (const std::optional<Value> v = optional_member(*extensions, key))
-                into = text(*v, where);
+                into = plain_text(*v, where);
         };
         read("urn:kiv:extension:test-sha256", "context.extensions[urn:kiv:extension:test-sha256]",
              r.test_sha256);
         read("urn:kiv:extension:test-file", "context.extensions[urn:kiv:extension:test-file]",
              r.test_file);
         read("urn:kiv:extension:class", "context.extensions[urn:kiv:extension:class]", r.group);
+        const char* question = "context.extensions[urn:kiv:extension:question]";
+        if (const auto n =
+                number(optional_member(*extensions, "urn:kiv:extension:question"), question)) {
+            if (*n < 1 || *n > 1e6 || *n != std::floor(*n))
+                refuse("полето „" + std::string(question) + "“ трябва да е цяло число от 1.");
+            r.test_question = static_cast<std::size_t>(*n);
+        }
     }
     return r;
 }

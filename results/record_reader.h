@@ -30,6 +30,7 @@ struct Record {
     double duration_seconds = 0;
     std::string test_sha256;
     std::string test_file;
+    std::size_t test_question = 0; // of a file of several questions, from 1
     std::vector<std::string> sources;
     std::vector<std::string> targets;
     std::string correct_pattern;

@@ -28,6 +28,13 @@ Json components(const std::vector<std::string>& texts, char letter) {
 
 } // namespace
 
+std::string activity_id(const TestIdentity& identity) {
+    std::string id = iri::test_prefix + identity.sha256;
+    if (identity.question > 0)
+        id += "/" + std::to_string(identity.question);
+    return id;
+}
+
 std::string statement_json(const content::TestContent& test, const TestIdentity& identity,
                            const Settings& settings, const Attempt& attempt,
                            const StatementIds& ids) {
@@ -54,13 +61,18 @@ std::string statement_json(const content::TestContent& test, const TestIdentity&
     }
     result["completion"] = attempt.finished;
     result["response"] = response_pattern(response);
-    result["duration"] = iso8601_duration(attempt.ended - attempt.shown);
+    // A span no sitting lasts is a clock set forward: no duration is better
+    // than a false one, and a reader would refuse it.
+    if (attempt.ended - attempt.shown <= time_limits::longest_duration)
+        result["duration"] = iso8601_duration(attempt.ended - attempt.shown);
 
     Json extensions = {{iri::kiv_version, kiv_version()},
                        {iri::test_file, identity.file_name},
                        {iri::test_sha256, identity.sha256}};
     if (!attempt.learner.group.empty())
         extensions[iri::learner_class] = attempt.learner.group;
+    if (identity.question > 0)
+        extensions[iri::test_question] = identity.question;
 
     const Json statement = {
         {"id", ids.statement},
@@ -70,9 +82,7 @@ std::string statement_json(const content::TestContent& test, const TestIdentity&
           {"account", {{"homePage", iri::learners}, {"name", attempt.learner.name}}}}},
         {"verb", {{"id", iri::answered}, {"display", {{"en-US", "answered"}}}}},
         {"object",
-         {{"objectType", "Activity"},
-          {"id", iri::test_prefix + identity.sha256},
-          {"definition", definition}}},
+         {{"objectType", "Activity"}, {"id", activity_id(identity)}, {"definition", definition}}},
         {"result", result},
         {"context", {{"registration", ids.registration}, {"extensions", extensions}}},
         {"timestamp", rfc3339_utc(attempt.ended)},

@@ -78,6 +78,9 @@ std::optional<Clock::time_point> parse_rfc3339(std::string_view text) {
         !number(text, 2, d) || !expect(text, 'T') || !number(text, 2, h) || !expect(text, ':') ||
         !number(text, 2, mi) || !expect(text, ':') || !number(text, 2, s))
         return std::nullopt;
+    // Before any sum: year 9999 in nanoseconds is past what the clock holds.
+    if (y < time_limits::first_year || y > time_limits::last_year)
+        return std::nullopt;
     long long fraction_ms = 0;
     if (!text.empty() && text[0] == '.') {
         text.remove_prefix(1);
@@ -170,7 +173,7 @@ std::optional<double> parse_iso8601_seconds(std::string_view text) {
         any = true;
         text.remove_prefix(n + 1);
     }
-    if (!any)
+    if (!any || !(total <= static_cast<double>(time_limits::longest_duration.count())))
         return std::nullopt;
     return total;
 }

@@ -2,8 +2,9 @@
 // they end up in file names and in the teacher's spreadsheet.
 #include "run/learner_name.h"
 
-#include "content/files/import_text.h"
 #include "content/files/text_checks.h"
+
+#include <utility>
 
 namespace kiv::run {
 namespace {
@@ -18,6 +19,47 @@ bool has_c1_control(std::string_view text) {
     return false;
 }
 
+// The code point that starts at i of valid UTF-8, and its length.
+std::pair<char32_t, std::size_t> code_at(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    return {code, length};
+}
+
+// Unicode's white space (but U+0085, a control, refused as such), and the
+// characters of no width and of direction:
+// none of them shows, so a name made of them is no name, and at its ends they
+// would only make two names that look alike differ.
+bool invisible(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || c == 0x205F ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0x3000 || c == 0xFEFF;
+}
+
+// Valid UTF-8 without what does not show at either end.
+std::string_view trim_invisible(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const auto [code, length] = code_at(text, begin);
+        if (!invisible(code))
+            break;
+        begin += length;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (!invisible(code_at(text, start).first))
+            break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
 } // namespace
 
 std::variant<std::string, Refusal> checked_learner_text(std::string_view typed,
@@ -26,7 +68,7 @@ std::variant<std::string, Refusal> checked_learner_text(std::string_view typed,
     const std::string subject = "Полето „" + std::string(what) + "“";
     if (files::invalid_utf8_offset(typed) != std::string_view::npos)
         return Refusal{subject + " съдържа знаци, които не са текст. Напишете го отново."};
-    const std::string_view text = files::trim(typed);
+    const std::string_view text = trim_invisible(typed);
     if (text.empty())
         return Refusal{subject + " е празно. Попълнете го, за да се знае чий е резултатът."};
     if (files::has_control(text, false) || has_c1_control(text))

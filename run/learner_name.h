@@ -7,8 +7,9 @@
 namespace kiv::run {
 
 // What the learner typed for the name or the class, checked: the text
-// trimmed of spaces at both ends, or one Bulgarian sentence saying what to
-// mend. `what` names the field in the sentence ("Име", "Клас").
+// trimmed at both ends of white space and of characters that do not show,
+// or one Bulgarian sentence saying what to mend. `what` names the field in
+// the sentence ("Име", "Клас").
 struct Refusal {
     std::string sentence;
 };

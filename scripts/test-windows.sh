@@ -156,6 +156,31 @@ else
         run_counted kiv_results_e2e "learner results"
 fi
 rm -rf "$locked"
+# kiv.exe --collect over a small class folder (one record edited by hand, one
+# of another test, files that are no records), its CSVs byte for byte those of
+# the Linux kiv over the same folder. Needs the Linux build (scripts/test.sh).
+linux_kiv=build/ci/app/qt/kiv
+make_folder=build/ci/tests/kiv_make_class_folder
+if [ -x "$linux_kiv" ] && [ -x "$make_folder" ]; then
+    collect=$(mktemp -d /tmp/kiv-collect.XXXXXX)
+    mkdir "$collect/linux" "$collect/windows"
+    "$make_folder" "$collect/7a" 6 --hostile >/dev/null
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$linux_kiv" --collect "$collect/7a" \
+        --test content/built_in_test.toml --out "$collect/linux" >/dev/null 2>&1
+    linux_status=$?
+    wine "$exe" --collect "$(winepath -w "$collect/7a")" --test content/built_in_test.toml \
+        --out "$(winepath -w "$collect/windows")" >"$logs/collect-wine.log" 2>&1
+    wine_status=$?
+    same=0
+    for f in attempts.csv lines.csv; do
+        [ -s "$collect/linux/$f" ] && cmp -s "$collect/linux/$f" "$collect/windows/$f" || same=1
+    done
+    check "$([ $same = 0 ] && [ $linux_status = 1 ] && [ $wine_status = 1 ] && echo 0 || echo 1)" \
+        "kiv.exe --collect writes the Linux kiv's attempts.csv and lines.csv, exit 1 for both (log: $logs/collect-wine.log)"
+    rm -rf "$collect"
+else
+    echo "skip kiv.exe --collect against the Linux kiv: no $linux_kiv (run scripts/test.sh first)"
+fi
 # kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no
 # notification call, so live region changes are told; then with the
 # stand-in beside it, which records the UI Automation notifications.

@@ -1,6 +1,7 @@
 #include "app/common/collect_plan.h"
 
 #include "content/files/check_report.h"
+#include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
 #include "content/files/load_test_file.h"
 #include "results/class_tables.h"
@@ -51,7 +52,8 @@ StartPlan plan_collect(const std::vector<std::string>& args,
         } else if (folder.empty() && !a.empty() && a[0] != '-') {
             folder = a;
         } else {
-            return refused("--collect не знае какво е „" + a + "“.");
+            return refused("--collect не знае какво е „" + content::files::escape_controls(a) +
+                           "“.");
         }
     }
     if (folder.empty() || test.empty())
@@ -77,15 +79,18 @@ StartPlan plan_collect(const std::vector<std::string>& args,
     const std::vector<std::string> problems = results::write_class_files(
         c, *loaded.content, test_name, out.empty() ? fs::path(".") : path_from_utf8(out));
 
+    // File names and reasons quote what learners could write: a terminal
+    // shown them raw would obey their control characters.
+    using content::files::escape_controls;
     StartPlan plan;
     plan.out = results::summary_line(c) + "\n";
     for (const results::SkippedFile& s : c.skipped)
-        plan.err += s.file + ": " + s.reason + "\n";
+        plan.err += escape_controls(s.file) + ": " + escape_controls(s.reason) + "\n";
     for (const results::CollectedAttempt& a : c.attempts)
         for (const std::string& d : a.disagreements)
-            plan.err += a.file + ": несъответствие: " + d + ".\n";
+            plan.err += escape_controls(a.file) + ": несъответствие: " + escape_controls(d) + ".\n";
     for (const std::string& p : problems)
-        plan.err += "Kiv: " + p + "\n";
+        plan.err += "Kiv: " + escape_controls(p) + "\n";
     plan.exit_code = c.skipped.empty() && c.disagreeing == 0 && problems.empty() ? 0 : 1;
     return plan;
 }

@@ -22,11 +22,11 @@ namespace kiv::app {
 
 template <typename Desktop> class LearnerResults {
 public:
-    // Sends the outbox's waiting records at once, off the window thread. Does
-    // nothing when the plan keeps no results.
+    // Sends the outbox's waiting records at once, off the window thread, at
+    // every start: a record may wait for a folder whose test the next
+    // learner does not take.
     explicit LearnerResults(const StartPlan& plan) : m_plan(plan) {
-        if (m_plan.results)
-            m_sending = std::thread([] { results::send_waiting(); });
+        m_sending = std::thread([] { results::send_waiting(); });
     }
     // The program ends only once the outbox is sent and the last record
     // written.

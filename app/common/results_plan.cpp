@@ -1,5 +1,6 @@
 #include "app/common/results_plan.h"
 
+#include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
 #include "content/test_content.h"
 #include "platform/sha256.h"
@@ -66,11 +67,14 @@ results_settings(const std::optional<content::files::AuthoredResults>& from_file
     return settings;
 }
 
-results::TestIdentity test_file_identity(const std::string& test_path) {
+results::TestIdentity test_file_identity(const std::string& test_path, std::size_t question) {
     const fs::path path = path_from_utf8(test_path);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return {path_to_utf8(path.filename()), platform::sha256_hex(bytes)};
+    // A control character in the name would make every record of the test
+    // one that collect refuses.
+    return {content::files::escape_controls(path_to_utf8(path.filename())),
+            platform::sha256_hex(bytes), question};
 }
 
 results::TestIdentity built_in_identity() {

@@ -23,8 +23,9 @@ results_settings(const std::optional<content::files::AuthoredResults>& from_file
                  const std::string& test_path, const std::optional<std::string>& option_folder);
 
 // Which test a record belongs to: the file's name and the SHA-256 of its
-// bytes; for the built-in test, its name and the hash of the embedded file.
-results::TestIdentity test_file_identity(const std::string& test_path);
+// bytes, and the question taken from a file of several; for the built-in
+// test, its name and the hash of the embedded file.
+results::TestIdentity test_file_identity(const std::string& test_path, std::size_t question = 0);
 results::TestIdentity built_in_identity();
 
 } // namespace kiv::app

@@ -366,7 +366,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
     plan.results = results_settings(loaded.authored ? loaded.authored->results : std::nullopt,
                                     first, results_folder);
     if (plan.results)
-        plan.identity = test_file_identity(first);
+        plan.identity = test_file_identity(first, loaded.question);
     return plan;
 }
 

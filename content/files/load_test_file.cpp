@@ -123,8 +123,10 @@ LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder
     std::filesystem::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
-    LoadResult loaded = load_read_test(read_authored_test(path, bytes, selector), path,
-                                       FolderAccess(folder), decoder);
+    ReadResult read = read_authored_test(path, bytes, selector);
+    const std::size_t question = read.question;
+    LoadResult loaded = load_read_test(std::move(read), path, FolderAccess(folder), decoder);
+    loaded.question = question;
     // A teacher's test: its pictures were not drawn for the picture area.
     if (loaded.content)
         loaded.content->fit_pictures = true;

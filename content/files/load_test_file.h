@@ -27,6 +27,8 @@ struct LoadResult {
     // there are; `kiv --check` shows them.
     std::vector<LoadError> warnings{};
     std::size_t more_warnings = 0;
+    // The chosen question of a file of several (ReadResult::question).
+    std::size_t question = 0;
 };
 
 // The one way in for every kind of test file: a file on disk by its path in

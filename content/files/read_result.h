@@ -27,6 +27,9 @@ struct ReadResult {
     // is not the file read: an item inside a content package. Empty: the
     // file read.
     std::string test_file{};
+    // With a test from a file of several matching questions: the number of
+    // the chosen one, from 1; 0 for a file that holds one test.
+    std::size_t question = 0;
 
     bool ok() const { return test.has_value(); }
 };

@@ -1,9 +1,11 @@
 // libFuzzer target: the reader of result records, which reads files learners
 // can change. Whatever the bytes, it gives a record or a reason, and a record
-// it gives holds only answers its own lists can name; read against a test,
-// it gives the same, and says the phrases are the test's exactly when they are.
+// it gives holds only answers its own lists can name and times no sum
+// overflows; read against a test, it gives the same, and says the phrases are
+// the test's exactly when they are.
 #include "results/record_reader.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 line.target > static_cast<int>(read.record->targets.size()))
                 std::abort();
         if (read.record->sources.size() > record_limits::phrases)
+            std::abort();
+        // Times within the years read, so that the tables' sums cannot overflow.
+        using namespace std::chrono;
+        const Record& r = *read.record;
+        if (!(r.duration_seconds >= 0 &&
+              r.duration_seconds <= duration<double>(time_limits::longest_duration).count()))
+            std::abort();
+        if (!r.ended || *r.ended < sys_days{year{time_limits::first_year} / 1 / 1} - days{1} ||
+            *r.ended > sys_days{year{time_limits::last_year + 1} / 1 / 2})
             std::abort();
     }
     return 0;

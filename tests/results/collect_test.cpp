@@ -4,6 +4,7 @@
 
 #include "app/common/start_plan.h"
 #include "content/files/file_access.h"
+#include "content/files/text_checks.h"
 #include "content/grade.h"
 #include "content/test_content.h"
 #include "results/class_tables.h"
@@ -385,6 +386,58 @@ TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
         EXPECT_EQ(plan.exit_code, 1);
         EXPECT_NE(plan.err.find("--collect"), std::string::npos) << plan.err;
     }
+}
+
+TEST_F(Collect, NothingAFileHoldsReachesTheTerminalAsAControl) {
+    const fs::path test_file = root_ / "built-in.toml";
+    write(test_file, std::string(kiv::content::built_in_test_file()));
+    // A record of another test whose file name would retitle and clear the
+    // teacher's terminal.
+    kiv::content::TestContent other;
+    other.Danni[0] = kiv::content::TextList({"София"});
+    other.Danni[1] = kiv::content::TextList({"България"});
+    const fs::path foreign = kiv::test_support::deliver_all(
+        other, {"x\x1B]0;PWNED\x07\x1B[2J.toml", std::string(64, 'd')},
+        kiv::test_support::class_attempts(other, 1, 1), folder_, {})[0];
+    std::string bad_id = file_bytes(paths_[0]);
+    bad_id.replace(bad_id.find("\"id\": \"L1\""), 10, "\"id\": \"L\\u001b[2J\"");
+
+    struct Case {
+        std::string name;  // the file's name in the folder
+        std::string bytes; // its content; empty: already there
+        std::string shown; // what the line about it must show
+    };
+    const Case cases[] = {
+        {"name\x1B[31m.json", "{\"id\": ", "name\\u001B[31m.json: "},
+        {"bell\x07\x9B"
+         "2J.json",
+         "[]", "bell\\u0007\\x9B2J.json: "},
+        {"\xC2\x9B"
+         "31m.txt",
+         "x", "\\u009B31m.txt: "},
+        {path_to_utf8(foreign.filename()), "", "urn:kiv:extension:test-file]“ съдържа"},
+        {"component.json", bad_id, "L\\u001B[2J"},
+        {"copy\x1B[8m.json", file_bytes(paths_[1]), "copy\\u001B[8m.json: "},
+    };
+    for (const Case& c : cases)
+        if (!c.bytes.empty())
+            write(folder_ / c.name, c.bytes);
+
+    const kiv::test_support::TestPictureDecoder decoder;
+    const kiv::app::StartPlan plan =
+        kiv::app::plan_start({"--collect", path_to_utf8(folder_), "--test", path_to_utf8(test_file),
+                              "--out", path_to_utf8(root_ / "out")},
+                             decoder);
+    EXPECT_EQ(plan.exit_code, 1);
+    for (const Case& c : cases)
+        EXPECT_NE(plan.err.find(c.shown), std::string::npos) << c.shown << "\n" << plan.err;
+    for (const std::string* text : {&plan.out, &plan.err})
+        for (const char byte : *text) {
+            const auto b = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << static_cast<int>(b);
+        }
+    EXPECT_EQ(kiv::content::files::invalid_utf8_offset(plan.err), std::string::npos);
+    EXPECT_EQ(plan.err.find("\xC2\x9B"), std::string::npos);
 }
 
 } // namespace

@@ -89,12 +89,43 @@ TEST(RecordReader, ChangedStatementsAreRefusedWithTheFieldNamed) {
         {"raw a text", [](Json& s) { s["result"]["score"]["raw"] = "3"; }, "result.score.raw"},
         {"duration odd", [](Json& s) { s["result"]["duration"] = "5 minutes"; }, "PT1M2.5S"},
         {"timestamp odd", [](Json& s) { s["timestamp"] = "yesterday"; }, "„timestamp“"},
+        // Past what a clock's nanoseconds hold, either way.
+        {"timestamp in 9999", [](Json& s) { s["timestamp"] = "9999-12-31T23:59:59Z"; },
+         "„timestamp“ не е време от вида „2026-12-13T08:05:09Z“ между 1970 и 2200"},
+        {"timestamp in 0001", [](Json& s) { s["timestamp"] = "0001-01-01T00:00:00Z"; },
+         "между 1970 и 2200"},
+        {"duration beyond any number",
+         [](Json& s) { s["result"]["duration"] = "PT99999999999999999999999999999999999S"; },
+         "„result.duration“ не е продължителност от вида „PT1M2.5S“ до 7 дни"},
+        {"duration of a year", [](Json& s) { s["result"]["duration"] = "P365D"; },
+         "„result.duration“"},
         {"no context", [](Json& s) { s.erase("context"); }, "„context“"},
         {"extensions a list", [](Json& s) { s["context"]["extensions"] = Json::array(); },
          "context.extensions"},
         {"class a number",
          [](Json& s) { s["context"]["extensions"]["urn:kiv:extension:class"] = 7; },
          "urn:kiv:extension:class"},
+        {"id with a newline", [](Json& s) { s["id"] = "a\nb"; }, "„id“ съдържа управляващ знак"},
+        {"name with ESC", [](Json& s) { s["actor"]["name"] = "Ана\x1B[2J"; },
+         "„actor.name“ съдържа управляващ знак"},
+        {"name with CSI",
+         [](Json& s) {
+             s["actor"]["name"] = "Ана\xC2\x9B"
+                                  "2J";
+         },
+         "„actor.name“ съдържа управляващ знак"},
+        {"registration with DEL", [](Json& s) { s["context"]["registration"] = "r\x7F"; },
+         "„context.registration“ съдържа"},
+        {"class with a NUL",
+         [](Json& s) {
+             s["context"]["extensions"]["urn:kiv:extension:class"] = std::string(1, '\0');
+         },
+         "urn:kiv:extension:class]“ съдържа"},
+        {"test file retitling the terminal",
+         [](Json& s) {
+             s["context"]["extensions"]["urn:kiv:extension:test-file"] = "x\x1B]0;PWNED\x07.toml";
+         },
+         "urn:kiv:extension:test-file]“ съдържа"},
         {"envelope without statement",
          [](Json& s) {
              s = Json{{"kiv-outbox", 1}};

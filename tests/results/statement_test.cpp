@@ -55,6 +55,8 @@ TEST(Statement, HoldsWhatTheLearnerAnsweredAndTheGrade) {
     EXPECT_EQ(s["actor"]["objectType"], "Agent");
     EXPECT_EQ(s["actor"]["name"], "Мария Петрова");
     EXPECT_EQ(s["actor"]["account"]["name"], "Мария Петрова");
+    // An IRL, as an account's home page must be, that can reach no one's server.
+    EXPECT_EQ(s["actor"]["account"]["homePage"], "https://kiv.invalid/learners");
     EXPECT_EQ(s["verb"]["id"], "http://adlnet.gov/expapi/verbs/answered");
     EXPECT_EQ(s["timestamp"], "2026-12-13T08:12:03.040Z");
     EXPECT_EQ(s["object"]["id"], "urn:kiv:test:sha256:" + identity.sha256);
@@ -141,6 +143,20 @@ TEST(Statement, ReadsBackToTheSameAnswersAndGrade) {
     EXPECT_EQ(g.right_lines, 2);
     EXPECT_EQ(r.raw, 2.0);
     EXPECT_EQ(r.max, 4.0);
+}
+
+TEST(Statement, ASpanNoSittingLastsIsNotWrittenAndTheRecordStillReads) {
+    Attempt a = attempt_of({{"пея", "глагол"}}, true);
+    a.ended = a.shown + time_limits::longest_duration;
+    const std::string week = statement_json(parts_of_speech(), identity, {}, a, ids);
+    EXPECT_EQ(Json::parse(week)["result"]["duration"], "PT168H0M0.00S");
+    // A clock set forward by years while the test ran.
+    a.ended = a.shown + std::chrono::years{30};
+    const std::string text = statement_json(parts_of_speech(), identity, {}, a, ids);
+    EXPECT_FALSE(Json::parse(text)["result"].contains("duration"));
+    const RecordRead read = read_record(text);
+    ASSERT_TRUE(read.record) << read.refusal;
+    EXPECT_EQ(read.record->duration_seconds, 0.0);
 }
 
 TEST(Statement, RepeatedLeftTextsTakeTheirPositionsInTurn) {

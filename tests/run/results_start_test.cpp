@@ -4,6 +4,9 @@
 #include "app/common/start_plan.h"
 #include "content/files/file_access.h"
 #include "platform/sha256.h"
+#include "results/deliver.h"
+#include "results/statement.h"
+#include "support/record_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -125,6 +128,55 @@ TEST_F(ResultsStart, OptionWorksForEveryKindOfFile) {
     ASSERT_TRUE(plan.results);
     EXPECT_EQ(plan.identity.file_name, "pairs.csv");
     EXPECT_EQ(plan.identity.sha256, kiv::platform::sha256_hex("left,right\nа,б\nв,г\n"));
+}
+
+TEST_F(ResultsStart, EachQuestionOfAFileIsATestOfItsOwnForResultsAndForCollect) {
+    const std::string gift =
+        write("две.gift", "::Столици:: Свържете. {\n=България -> София\n=Гърция -> Атина\n"
+                          "=Сърбия -> Белград\n}\n\n"
+                          "::Реки:: Свържете. {\n=Дунав -> Черно море\n=Марица -> Бяло море\n"
+                          "=Струма -> Бяло море\n}\n");
+    const std::string folder = (m_dir / "results").string();
+    struct Case {
+        std::string question; // as given after --question
+        std::size_t number;
+    };
+    const Case cases[] = {{"1", 1}, {"2", 2}, {"Реки", 2}};
+    std::vector<StartPlan> plans;
+    for (const Case& c : cases) {
+        plans.push_back(start({gift, "--question", c.question, "--results", folder}));
+        const StartPlan& plan = plans.back();
+        ASSERT_TRUE(plan.results) << c.question << ": " << plan.err;
+        EXPECT_EQ(plan.identity.question, c.number) << c.question;
+        EXPECT_EQ(plan.identity.sha256, plans.front().identity.sha256);
+        EXPECT_EQ(kiv::results::activity_id(plan.identity),
+                  "urn:kiv:test:sha256:" + plan.identity.sha256 + "/" + std::to_string(c.number));
+    }
+    EXPECT_NE(kiv::results::activity_id(plans[0].identity),
+              kiv::results::activity_id(plans[1].identity));
+    // A file of one test names no question.
+    const StartPlan single = start({write("t.toml", pairs), "--results", folder});
+    EXPECT_EQ(single.identity.question, 0u);
+    EXPECT_EQ(kiv::results::activity_id(single.identity).find('/', 20), std::string::npos);
+
+    // A learner's record of the second question, collected against each.
+    const StartPlan& second = plans[1];
+    kiv::results::deliver(*second.content, second.identity, *second.results,
+                          kiv::test_support::class_attempts(*second.content, 1, 3).front(),
+                          m_dir / "outbox");
+    const auto collect = [&](const char* question) {
+        return start(
+            {"--collect", folder, "--test", gift, "--question", question, "--out", m_dir.string()});
+    };
+    const StartPlan against_first = collect("1");
+    EXPECT_EQ(against_first.exit_code, 1);
+    EXPECT_NE(against_first.err.find("друг тест („две.gift“, въпрос 2)"), std::string::npos)
+        << against_first.err;
+    EXPECT_NE(against_first.err.find("дайте --question 2."), std::string::npos)
+        << against_first.err;
+    const StartPlan against_second = collect("2");
+    EXPECT_EQ(against_second.exit_code, 0) << against_second.err;
+    EXPECT_NE(against_second.out.find("1 опит"), std::string::npos) << against_second.out;
 }
 
 TEST_F(ResultsStart, OptionFolderMustAlreadyBeAFolder) {

@@ -217,7 +217,9 @@ public:
             return import_error(m_file, {}, error);
         }
         build(matching[*chosen]);
-        return m_builder.finish(m_positions.at(m_text.size()));
+        ReadResult result = m_builder.finish(m_positions.at(m_text.size()));
+        result.question = names.size() > 1 ? *chosen + 1 : 0;
+        return result;
     }
 
 private:

@@ -284,7 +284,9 @@ ReadResult moodle_test_from_xml(const std::string& file_name, const XmlNode& qui
     }
     AuthoredTestBuilder builder(file_name);
     build(*matching[*chosen], names[*chosen], builder, file_name);
-    return builder.finish(matching[*chosen]->where);
+    ReadResult result = builder.finish(matching[*chosen]->where);
+    result.question = names.size() > 1 ? *chosen + 1 : 0;
+    return result;
 }
 
 ReadResult read_moodle_test(const std::string& file_name, std::string_view bytes,

@@ -263,6 +263,7 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
     PackagePictures pictures(archive, folder_of(item.entry));
     ReadResult read = qti_test_from_xml(item_file, *document.root, pictures);
     read.test_file = item_file;
+    read.question = names.size() > 1 ? *chosen + 1 : 0;
     if (!failed)
         return read;
     for (LoadError& e : read.errors)

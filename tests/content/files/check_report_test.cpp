@@ -38,8 +38,16 @@ TEST(EscapeControls, ShowsEveryControlCharacterAndKeepsTheRest) {
         {"\xC2\x85x\xC2\x9B"
          "2J",
          "\\u0085x\\u009B2J"},
-        // U+00A0 and U+00C2 itself are no controls; a lone C2 at the end stays.
-        {"\xC2\xA0\xC3\x82\xC2", "\xC2\xA0\xC3\x82\xC2"},
+        // U+00A0 and U+00C2 itself are no controls.
+        {"\xC2\xA0\xC3\x82", "\xC2\xA0\xC3\x82"},
+        // Bytes that are no UTF-8, shown by value: a lone C2 at the end, a
+        // bare 9B (CSI to an 8-bit terminal), an overlong ESC.
+        {"a\xC2", "a\\xC2"},
+        {"\x9B"
+         "2J",
+         "\\x9B2J"},
+        {"\xC0\x9B", "\\xC0\\x9B"},
+        {"\xFFок", "\\xFFок"},
         {"\\u001B", "\\u001B"},
     };
     for (const Case& c : cases)
