@@ -5,21 +5,22 @@
 #include "app/common/picture_folder.h"
 #include "app/common/start_plan.h"
 #include "content/files/file_access.h"
+#include "support/scratch_folder.h"
 #include "support/test_picture_decoder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
+using kiv::test_support::file_bytes;
+using kiv::test_support::make_link;
+using kiv::test_support::put_file;
 
 namespace kiv::convert_pictures {
 namespace {
@@ -30,25 +31,8 @@ const std::vector<std::string> flags{"bulgaria.png", "rumaniya.png", "italiya.pn
 class ConvertPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device device;
-        folder_ = fs::temp_directory_path() / ("kiv-convert-pictures-" + std::to_string(device()));
         fs::create_directories(folder_ / "victim");
-        put(folder_ / "victim" / "own.png", "the teacher's own picture");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_write,
-                            fs::perm_options::add | fs::perm_options::nofollow, ignored);
-        fs::remove_all(folder_, ignored);
-    }
-    static void put(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        put_file(folder_ / "victim" / "own.png", "the teacher's own picture");
     }
     // Cyrillic names as Kiv makes them on every system, not in Windows'
     // code page.
@@ -61,22 +45,18 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-    static bool link(const fs::path& to, const fs::path& at) {
-        std::error_code error;
-        fs::create_symlink(to, at, error);
-        return !error;
-    }
     app::StartPlan convert(const fs::path& in, const fs::path& out) const {
         return app::plan_start({"--convert", in.string(), out.string()}, decoder_);
     }
     // The victim folder as it was made: one file, unchanged.
     void expect_victim_untouched() const {
         EXPECT_EQ(entries(folder_ / "victim"), std::set<std::string>{"own.png"});
-        EXPECT_EQ(read(folder_ / "victim" / "own.png"), "the teacher's own picture");
+        EXPECT_EQ(file_bytes(folder_ / "victim" / "own.png"), "the teacher's own picture");
     }
 
     test_support::TestPictureDecoder decoder_;
-    fs::path folder_;
+    kiv::test_support::ScratchFolder scratch_{"kiv-convert-pictures"};
+    const fs::path folder_ = scratch_.path();
 };
 
 // The flags samples carry the same four pictures that lie beside
@@ -97,9 +77,10 @@ TEST_F(ConvertPictures, WritesTheCarriedPicturesBesideOutAndOutChecksClean) {
             << plan.out;
         const std::set<std::string> expected(flags.begin(), flags.end());
         EXPECT_EQ(entries(folder_ / utf8(folder_name)), expected);
-        const std::string text = read(out);
+        const std::string text = file_bytes(out);
         for (const std::string& flag : flags) {
-            EXPECT_EQ(read(folder_ / utf8(folder_name) / flag), read(example("znamena") / flag))
+            EXPECT_EQ(file_bytes(folder_ / utf8(folder_name) / flag),
+                      file_bytes(example("znamena") / flag))
                 << flag;
             EXPECT_NE(text.find("picture = \"" + folder_name + "/" + flag + "\""),
                       std::string::npos)
@@ -115,11 +96,11 @@ TEST_F(ConvertPictures, WritesTheCarriedPicturesBesideOutAndOutChecksClean) {
 // link: nothing is written, what is there stays as it was.
 TEST_F(ConvertPictures, RefusesAFolderNameThatIsTaken) {
     const fs::path in = example("znamena.qti.zip");
-    put(folder_ / utf8("a-картини"), "a file");
+    put_file(folder_ / utf8("a-картини"), "a file");
     fs::create_directory(folder_ / utf8("b-картини"));
-    put(folder_ / utf8("b-картини") / "bulgaria.png", "an older picture");
+    put_file(folder_ / utf8("b-картини") / "bulgaria.png", "an older picture");
     std::vector<std::string> outs{"a", "b"};
-    if (link(folder_ / "victim", folder_ / utf8("c-картини")))
+    if (make_link(folder_ / "victim", folder_ / utf8("c-картини")))
         outs.push_back("c");
     for (const std::string& out : outs) {
         SCOPED_TRACE(out);
@@ -130,9 +111,9 @@ TEST_F(ConvertPictures, RefusesAFolderNameThatIsTaken) {
             << plan.err;
         EXPECT_FALSE(fs::exists(folder_ / (out + ".kiv")));
     }
-    EXPECT_EQ(read(folder_ / utf8("a-картини")), "a file");
+    EXPECT_EQ(file_bytes(folder_ / utf8("a-картини")), "a file");
     EXPECT_EQ(entries(folder_ / utf8("b-картини")), std::set<std::string>{"bulgaria.png"});
-    EXPECT_EQ(read(folder_ / utf8("b-картини") / "bulgaria.png"), "an older picture");
+    EXPECT_EQ(file_bytes(folder_ / utf8("b-картини") / "bulgaria.png"), "an older picture");
     expect_victim_untouched();
 }
 
@@ -150,17 +131,17 @@ TEST_F(ConvertPictures, AnOutInNoFolderIsSaidSo) {
 TEST_F(ConvertPictures, LeavesNoPicturesWhenOutCannotBeWritten) {
     const fs::path in = example("znamena.moodle.xml");
     const fs::path kept = folder_ / "kept.kiv";
-    put(kept, "title = \"kept\"\n");
+    put_file(kept, "title = \"kept\"\n");
     fs::permissions(kept, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const auto read_only = convert(in, kept);
     EXPECT_EQ(read_only.exit_code, 1);
     EXPECT_NE(read_only.err.find("само за четене"), std::string::npos) << read_only.err;
-    EXPECT_EQ(read(kept), "title = \"kept\"\n");
+    EXPECT_EQ(file_bytes(kept), "title = \"kept\"\n");
     EXPECT_FALSE(fs::exists(folder_ / utf8("kept-картини")));
 
     std::set<std::string> expected{"kept.kiv", "victim"};
-    if (link(folder_ / "victim" / "own.png", folder_ / "linked.kiv")) {
+    if (make_link(folder_ / "victim" / "own.png", folder_ / "linked.kiv")) {
         expected.insert("linked.kiv");
         const auto linked = convert(in, folder_ / "linked.kiv");
         EXPECT_EQ(linked.exit_code, 1);
@@ -197,7 +178,8 @@ TEST_F(ConvertPictures, APictureOverTheLimitsWritesNothing) {
                answer + "!</text></answer></subquestion>\n";
     };
     const fs::path in = folder_ / "big.moodle.xml";
-    put(in, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz><question type=\"matching\"><name>"
+    put_file(
+        in, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz><question type=\"matching\"><name>"
             "<text>big</text></name><questiontext format=\"html\"><text>x</text></questiontext>\n" +
                 sub("small.tpic", test_support::tpic(2, 2), "a") +
                 sub("huge.tpic", test_support::tpic_header(5000, 5000), "b") +
@@ -224,10 +206,11 @@ TEST_F(ConvertPictures, APlantedEntryStopsTheWritingAndWhatWasWrittenGoes) {
     const std::vector<Plant> plants{
         {"a file",
          [](const fs::path& at) {
-             put(at, "someone else's");
+             put_file(at, "someone else's");
              return true;
          }},
-        {"a link", [this](const fs::path& at) { return link(folder_ / "victim" / "own.png", at); }},
+        {"a link",
+         [this](const fs::path& at) { return make_link(folder_ / "victim" / "own.png", at); }},
         {"a folder", [](const fs::path& at) { return fs::create_directory(at); }},
     };
     for (std::size_t i = 0; i < plants.size(); ++i) {
@@ -245,7 +228,7 @@ TEST_F(ConvertPictures, APlantedEntryStopsTheWritingAndWhatWasWrittenGoes) {
         EXPECT_EQ(entries(target), std::set<std::string>{"second.png"});
         EXPECT_FALSE(fs::is_regular_file(target / "first.png"));
     }
-    EXPECT_EQ(read(folder_ / "pictures-0" / "second.png"), "someone else's");
+    EXPECT_EQ(file_bytes(folder_ / "pictures-0" / "second.png"), "someone else's");
     expect_victim_untouched();
 
     // Nothing planted: every picture whole, and undo takes all of it away.
@@ -254,7 +237,7 @@ TEST_F(ConvertPictures, APlantedEntryStopsTheWritingAndWhatWasWrittenGoes) {
     ASSERT_EQ(folder.write(pictures), std::nullopt);
     EXPECT_EQ(entries(folder_ / "clean"),
               (std::set<std::string>{"first.png", "second.png", "third.png"}));
-    EXPECT_EQ(read(folder_ / "clean" / "second.png"), "second");
+    EXPECT_EQ(file_bytes(folder_ / "clean" / "second.png"), "second");
     folder.undo();
     EXPECT_FALSE(fs::exists(folder_ / "clean"));
 }

@@ -3,13 +3,12 @@
 // teacher's files stay as they were; OUT keeps its permissions.
 
 #include "app/common/start_plan.h"
+#include "support/scratch_folder.h"
 #include "support/test_picture_decoder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -18,6 +17,9 @@
 #endif
 
 namespace fs = std::filesystem;
+using kiv::test_support::file_bytes;
+using kiv::test_support::make_link;
+using kiv::test_support::put_file;
 
 namespace {
 
@@ -26,38 +28,16 @@ const std::string csv_test = "left,right\nFrance,Paris\nItaly,Rome\nSpain,Madrid
 class Convert : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device device;
-        folder_ = fs::temp_directory_path() / ("kiv-convert-" + std::to_string(device()));
-        fs::create_directories(folder_);
         victim_ = folder_ / "victim.txt";
-        put(victim_, "the teacher's own file");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_write,
-                            fs::perm_options::add | fs::perm_options::nofollow, ignored);
-        fs::remove_all(folder_, ignored);
-    }
-    static void put(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static bool link(const fs::path& to, const fs::path& at) {
-        std::error_code error;
-        fs::create_symlink(to, at, error);
-        return !error;
+        put_file(victim_, "the teacher's own file");
     }
     kiv::app::StartPlan convert(const fs::path& in, const fs::path& out) const {
         return kiv::app::plan_start({"--convert", in.string(), out.string()}, decoder_);
     }
 
     kiv::test_support::TestPictureDecoder decoder_;
-    fs::path folder_;
+    kiv::test_support::ScratchFolder scratch_{"kiv-convert"};
+    const fs::path folder_ = scratch_.path();
     fs::path victim_;
 };
 
@@ -65,70 +45,71 @@ TEST_F(Convert, WritesOutAndKeepsItsInput) {
     // The input named as the temporary file of the output once was.
     const fs::path in = folder_ / "y.toml.kiv-tmp";
     const fs::path out = folder_ / "y.toml";
-    put(in, csv_test);
+    put_file(in, csv_test);
     const auto plan = convert(in, out);
     EXPECT_EQ(plan.exit_code, 0) << plan.err;
-    EXPECT_EQ(read(in), csv_test);
-    EXPECT_NE(read(out).find("Paris"), std::string::npos);
+    EXPECT_EQ(file_bytes(in), csv_test);
+    EXPECT_NE(file_bytes(out).find("Paris"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
 }
 
 TEST_F(Convert, NeverWritesOverItsInputByAnyName) {
     const fs::path in = folder_ / "in.csv";
-    put(in, csv_test);
+    put_file(in, csv_test);
     fs::create_directory(folder_ / "sub");
     fs::create_hard_link(in, folder_ / "second-name.csv");
     std::vector<fs::path> outs = {in, folder_ / "sub" / ".." / "in.csv",
                                   folder_ / "second-name.csv"};
-    if (link(in, folder_ / "link.csv"))
+    if (make_link(in, folder_ / "link.csv"))
         outs.push_back(folder_ / "link.csv");
     for (const fs::path& out : outs) {
         SCOPED_TRACE(out.string());
         const auto plan = convert(in, out);
         EXPECT_EQ(plan.exit_code, 1);
         EXPECT_NE(plan.err.find("това е файлът, от който се чете"), std::string::npos) << plan.err;
-        EXPECT_EQ(read(in), csv_test);
+        EXPECT_EQ(file_bytes(in), csv_test);
     }
 }
 
 TEST_F(Convert, NeverWritesThroughALinkAtOutOrBesideIt) {
     const fs::path in = folder_ / "in.csv";
-    put(in, csv_test);
+    put_file(in, csv_test);
     const fs::path out = folder_ / "z.toml";
-    if (!link(victim_, folder_ / "z.toml.kiv-tmp") || !link(victim_, folder_ / ".z.toml.kiv-tmp"))
+    if (!make_link(victim_, folder_ / "z.toml.kiv-tmp") ||
+        !make_link(victim_, folder_ / ".z.toml.kiv-tmp"))
         GTEST_SKIP() << "this system lets no one here make a symbolic link";
     const auto written = convert(in, out);
     EXPECT_EQ(written.exit_code, 0) << written.err;
-    EXPECT_EQ(read(victim_), "the teacher's own file");
+    EXPECT_EQ(file_bytes(victim_), "the teacher's own file");
     EXPECT_TRUE(fs::is_symlink(folder_ / "z.toml.kiv-tmp"));
     EXPECT_TRUE(fs::is_symlink(folder_ / ".z.toml.kiv-tmp"));
 
     // OUT itself a link: refused with a sentence, neither end changed.
     const fs::path linked = folder_ / "linked.toml";
-    ASSERT_TRUE(link(victim_, linked));
+    ASSERT_TRUE(make_link(victim_, linked));
     const auto refused = convert(in, linked);
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_NE(refused.err.find("връзка"), std::string::npos) << refused.err;
-    EXPECT_EQ(read(victim_), "the teacher's own file");
+    EXPECT_EQ(file_bytes(victim_), "the teacher's own file");
     EXPECT_TRUE(fs::is_symlink(linked));
 }
 
 TEST_F(Convert, RefusesAReadOnlyOutWithASentence) {
     const fs::path in = folder_ / "in.csv";
-    put(in, csv_test);
+    put_file(in, csv_test);
     const fs::path out = folder_ / "kept.toml";
-    put(out, "title = \"kept\"\n");
+    put_file(out, "title = \"kept\"\n");
     fs::permissions(out, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const auto plan = convert(in, out);
     EXPECT_EQ(plan.exit_code, 1);
     EXPECT_NE(plan.err.find("само за четене"), std::string::npos) << plan.err;
-    EXPECT_EQ(read(out), "title = \"kept\"\n");
+    EXPECT_EQ(file_bytes(out), "title = \"kept\"\n");
 }
 
 TEST_F(Convert, RefusesAFolderAndAMissingFolderAsOut) {
     const fs::path in = folder_ / "in.csv";
-    put(in, csv_test);
+    put_file(in, csv_test);
     fs::create_directory(folder_ / "folder.toml");
     struct Case {
         fs::path out;
@@ -147,16 +128,16 @@ TEST_F(Convert, RefusesAFolderAndAMissingFolderAsOut) {
 #ifndef _WIN32
 TEST_F(Convert, KeepsTheModeOfOut) {
     const fs::path in = folder_ / "in.csv";
-    put(in, csv_test);
+    put_file(in, csv_test);
     const fs::path out = folder_ / "shared.toml";
-    put(out, "old");
+    put_file(out, "old");
     ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
     const auto plan = convert(in, out);
     EXPECT_EQ(plan.exit_code, 0) << plan.err;
     struct stat after {};
     ASSERT_EQ(::stat(out.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_NE(read(out).find("Paris"), std::string::npos);
+    EXPECT_NE(file_bytes(out).find("Paris"), std::string::npos);
 }
 #endif
 
@@ -168,7 +149,7 @@ namespace {
 // anything is read or written.
 TEST_F(Convert, RefusesAnOutNamedAsAnotherKind) {
     const fs::path in = folder_ / "in.csv";
-    put(in, csv_test);
+    put_file(in, csv_test);
     for (const char* name : {"out.csv", "out.txt", "out"}) {
         SCOPED_TRACE(name);
         const auto plan = convert(in, folder_ / name);
@@ -186,9 +167,9 @@ TEST_F(Convert, RefusesAnOutNamedAsAnotherKind) {
 // written, and the pictures it will not find are named.
 TEST_F(Convert, NamesThePicturesOutWillNotFind) {
     const fs::path in = folder_ / "in.kiv";
-    put(in, "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"p.tpic\"\n");
+    put_file(in, "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"p.tpic\"\n");
     const std::vector<std::uint8_t> picture = kiv::test_support::tpic(2, 2);
-    put(folder_ / "p.tpic", std::string(picture.begin(), picture.end()));
+    put_file(folder_ / "p.tpic", std::string(picture.begin(), picture.end()));
     fs::create_directory(folder_ / "sub");
     const auto away = convert(in, folder_ / "sub" / "out.kiv");
     EXPECT_EQ(away.exit_code, 0);

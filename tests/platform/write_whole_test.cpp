@@ -4,11 +4,9 @@
 #include "platform/temporary_name.h"
 #include "platform/write_whole.h"
 #include "support/read_only_folder.h"
+#include "support/scratch_folder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -23,34 +21,20 @@ namespace fs = std::filesystem;
 using kiv::platform::Replace;
 using kiv::platform::write_whole;
 using kiv::platform::WriteOutcome;
+using kiv::test_support::file_bytes;
+using kiv::test_support::make_link;
+using kiv::test_support::put_file;
 
 namespace {
 
 class WriteWhole : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device device;
-        folder_ = fs::temp_directory_path() / ("kiv-write-whole-" + std::to_string(device()));
         fs::create_directories(folder_ / "inside");
         victim_ = folder_ / "victim.txt";
-        put(victim_, "the teacher's own file");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder_ / "inside", fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
+        put_file(victim_, "the teacher's own file");
     }
 
-    static void put(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // What the folder holds, by name: a temporary file left behind shows here.
     std::set<std::string> names_in(const fs::path& folder) const {
         std::set<std::string> names;
@@ -58,14 +42,9 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-    // A symbolic link, or false where the system does not let this user make one.
-    static bool link(const fs::path& to, const fs::path& at) {
-        std::error_code error;
-        fs::create_symlink(to, at, error);
-        return !error;
-    }
 
-    fs::path folder_;
+    kiv::test_support::ScratchFolder scratch_{"kiv-write-whole"};
+    const fs::path folder_ = scratch_.path();
     fs::path victim_;
 };
 
@@ -78,17 +57,17 @@ TEST_F(WriteWhole, WritesNewFilesAndReplacesWholeFilesLeavingNoTemporaryFile) {
     bytes += "end";
 
     ASSERT_EQ(write_whole(target, bytes, Replace::Never).outcome, WriteOutcome::Written);
-    EXPECT_EQ(read(target), bytes);
+    EXPECT_EQ(file_bytes(target), bytes);
     ASSERT_EQ(write_whole(target, "short", Replace::KeepMode).outcome, WriteOutcome::Written);
-    EXPECT_EQ(read(target), "short");
+    EXPECT_EQ(file_bytes(target), "short");
     ASSERT_EQ(write_whole(target, "", Replace::KeepMode).outcome, WriteOutcome::Written);
-    EXPECT_EQ(read(target), "");
+    EXPECT_EQ(file_bytes(target), "");
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"test.toml"});
 }
 
 TEST_F(WriteWhole, BytesMadeInPartsArriveWholeOrNotAtAll) {
     const fs::path target = folder_ / "inside" / "report.html";
-    put(target, "last week's report");
+    put_file(target, "last week's report");
     // Parts of a report, the second with a NUL, then a producer that gives up
     // half way: the old file stays as it was and nothing else is left.
     const std::vector<std::string> parts = {std::string(200000, 'a'), std::string(1, '\0') + "b",
@@ -104,21 +83,21 @@ TEST_F(WriteWhole, BytesMadeInPartsArriveWholeOrNotAtAll) {
     };
     const auto failed = write_whole(target, half_then_give_up, Replace::KeepMode);
     EXPECT_EQ(failed.outcome, WriteOutcome::Failed);
-    EXPECT_EQ(read(target), "last week's report");
+    EXPECT_EQ(file_bytes(target), "last week's report");
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"report.html"});
 
     ASSERT_EQ(write_whole(target, all_parts, Replace::KeepMode).outcome, WriteOutcome::Written);
-    EXPECT_EQ(read(target), parts[0] + parts[1] + parts[2] + parts[3]);
+    EXPECT_EQ(file_bytes(target), parts[0] + parts[1] + parts[2] + parts[3]);
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"report.html"});
 }
 
 TEST_F(WriteWhole, NeverRefusesAnExistingTargetAndLeavesItAsItWas) {
     const fs::path target = folder_ / "inside" / "record.txt";
-    put(target, "first");
+    put_file(target, "first");
     const auto result = write_whole(target, "second", Replace::Never);
     EXPECT_EQ(result.outcome, WriteOutcome::Exists);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(read(target), "first");
+    EXPECT_EQ(file_bytes(target), "first");
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"record.txt"});
 }
 
@@ -148,12 +127,12 @@ TEST_F(WriteWhole, RefusesTargetsItMustNotReplaceAndLeavesNoTemporaryFile) {
 
 TEST_F(WriteWhole, ALinkAtTheTargetIsNeverWrittenThrough) {
     const fs::path target = folder_ / "inside" / "test.toml";
-    if (!link(victim_, target))
+    if (!make_link(victim_, target))
         GTEST_SKIP() << "this system lets no one here make a symbolic link";
     for (const Replace how : {Replace::KeepMode, Replace::Never}) {
         const auto result = write_whole(target, "the converted test", how);
         EXPECT_NE(result.outcome, WriteOutcome::Written);
-        EXPECT_EQ(read(victim_), "the teacher's own file");
+        EXPECT_EQ(file_bytes(victim_), "the teacher's own file");
         EXPECT_TRUE(fs::is_symlink(target));
     }
     EXPECT_EQ(write_whole(target, "x", Replace::KeepMode).outcome, WriteOutcome::IsLink);
@@ -162,21 +141,21 @@ TEST_F(WriteWhole, ALinkAtTheTargetIsNeverWrittenThrough) {
 TEST_F(WriteWhole, LinksPlantedAtPredictableTemporaryNamesAreLeftAlone) {
     const fs::path inside = folder_ / "inside";
     const fs::path target = inside / "test.toml";
-    put(target, "old");
+    put_file(target, "old");
     // Every name another program could guess: the target's own name with the
     // usual endings, hidden or not.
     const std::vector<std::string> planted = {"test.toml.kiv-tmp", ".test.toml.kiv-tmp",
                                               "test.toml.tmp",     "test.toml~",
                                               ".test.toml.swp",    "test.toml.new"};
     for (const std::string& name : planted)
-        if (!link(victim_, inside / name))
+        if (!make_link(victim_, inside / name))
             GTEST_SKIP() << "this system lets no one here make a symbolic link";
 
     ASSERT_EQ(write_whole(target, "new", Replace::KeepMode).outcome, WriteOutcome::Written);
     ASSERT_EQ(write_whole(inside / "other.toml", "other", Replace::Never).outcome,
               WriteOutcome::Written);
-    EXPECT_EQ(read(target), "new");
-    EXPECT_EQ(read(victim_), "the teacher's own file");
+    EXPECT_EQ(file_bytes(target), "new");
+    EXPECT_EQ(file_bytes(victim_), "the teacher's own file");
     for (const std::string& name : planted)
         EXPECT_TRUE(fs::is_symlink(inside / name)) << name;
     EXPECT_EQ(names_in(inside).size(), planted.size() + 2);
@@ -200,13 +179,13 @@ TEST(TemporaryName, IsBesideTheTargetHiddenAndDifferentEachTime) {
 
 TEST_F(WriteWhole, AReadOnlyTargetIsRefusedAndKeptAsItWas) {
     const fs::path target = folder_ / "inside" / "test.toml";
-    put(target, "read only");
+    put_file(target, "read only");
     fs::permissions(target,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const auto result = write_whole(target, "new", Replace::KeepMode);
     EXPECT_EQ(result.outcome, WriteOutcome::ReadOnly);
-    EXPECT_EQ(read(target), "read only");
+    EXPECT_EQ(file_bytes(target), "read only");
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"test.toml"});
 }
 
@@ -214,13 +193,13 @@ TEST_F(WriteWhole, AReadOnlyTargetIsRefusedAndKeptAsItWas) {
 TEST_F(WriteWhole, KeepModeKeepsTheTargetsPermissions) {
     const fs::path target = folder_ / "inside" / "test.toml";
     for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0664}, mode_t{0755}}) {
-        put(target, "old");
+        put_file(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
         ASSERT_EQ(write_whole(target, "new", Replace::KeepMode).outcome, WriteOutcome::Written);
         struct stat after {};
         ASSERT_EQ(::stat(target.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & 07777, mode);
-        EXPECT_EQ(read(target), "new");
+        EXPECT_EQ(file_bytes(target), "new");
     }
 }
 
@@ -233,7 +212,7 @@ TEST_F(WriteWhole, AFifoAtTheTargetIsRefusedWithoutBlocking) {
 
 TEST_F(WriteWhole, AnUnwritableFolderFailsAndLeavesTheTargetAsItWas) {
     const fs::path inside = folder_ / "inside";
-    put(inside / "test.toml", "old");
+    put_file(inside / "test.toml", "old");
     kiv::test_support::ReadOnlyFolder read_only(inside);
     if (!read_only.made())
         GTEST_SKIP() << read_only.why_not();
@@ -242,7 +221,7 @@ TEST_F(WriteWhole, AnUnwritableFolderFailsAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(write_whole(inside / "record.json", "new", Replace::Never).outcome,
               WriteOutcome::FolderReadOnly);
     read_only.release();
-    EXPECT_EQ(read(inside / "test.toml"), "old");
+    EXPECT_EQ(file_bytes(inside / "test.toml"), "old");
     EXPECT_EQ(names_in(inside), std::set<std::string>{"test.toml"});
 }
 #endif

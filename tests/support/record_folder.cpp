@@ -92,9 +92,4 @@ std::vector<std::filesystem::path> deliver_all(const content::TestContent& test,
     return paths;
 }
 
-std::string file_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace kiv::test_support

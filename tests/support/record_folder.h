@@ -4,6 +4,7 @@
 
 #include "content/test_content.h"
 #include "results/attempt.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -24,8 +25,5 @@ std::vector<std::filesystem::path> deliver_all(const content::TestContent& test,
                                                const std::vector<results::Attempt>& attempts,
                                                const std::filesystem::path& folder,
                                                const std::filesystem::path& outbox);
-
-// The whole of a file as it lies on disk, to compare with what was written.
-std::string file_bytes(const std::filesystem::path& file);
 
 } // namespace kiv::test_support
