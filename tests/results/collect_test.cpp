@@ -14,6 +14,7 @@
 #include "support/record_folder.h"
 #include "support/test_picture_decoder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -419,9 +420,20 @@ TEST_F(Collect, NothingAFileHoldsReachesTheTerminalAsAControl) {
         {"component.json", bad_id, "L\\u001B[2J"},
         {"copy\x1B[8m.json", file_bytes(paths_[1]), "copy\\u001B[8m.json: "},
     };
+    // Windows keeps characters below U+0020 out of file names: those rows
+    // cannot be made there.
+    const auto can_be_named = [](const std::string& name) {
+#ifdef _WIN32
+        return std::none_of(name.begin(), name.end(),
+                            [](char b) { return static_cast<unsigned char>(b) < 0x20; });
+#else
+        (void)name;
+        return true;
+#endif
+    };
     for (const Case& c : cases)
-        if (!c.bytes.empty())
-            write(folder_ / c.name, c.bytes);
+        if (!c.bytes.empty() && can_be_named(c.name))
+            write(folder_ / kiv::content::files::path_from_utf8(c.name), c.bytes);
 
     const kiv::test_support::TestPictureDecoder decoder;
     const kiv::app::StartPlan plan =
@@ -430,7 +442,9 @@ TEST_F(Collect, NothingAFileHoldsReachesTheTerminalAsAControl) {
                              decoder);
     EXPECT_EQ(plan.exit_code, 1);
     for (const Case& c : cases)
-        EXPECT_NE(plan.err.find(c.shown), std::string::npos) << c.shown << "\n" << plan.err;
+        if (can_be_named(c.name)) {
+            EXPECT_NE(plan.err.find(c.shown), std::string::npos) << c.shown << "\n" << plan.err;
+        }
     for (const std::string* text : {&plan.out, &plan.err})
         for (const char byte : *text) {
             const auto b = static_cast<unsigned char>(byte);

@@ -35,8 +35,10 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(m_dir / name, std::ios::binary) << text;
-        return (m_dir / name).string();
+        // The name in UTF-8, as Kiv takes it on every system.
+        const fs::path path = m_dir / kiv::content::files::path_from_utf8(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return kiv::content::files::path_to_utf8(path);
     }
     StartPlan start(const std::vector<std::string>& args) const {
         return plan_start(args, m_decoder);
