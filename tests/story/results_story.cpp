@@ -284,14 +284,36 @@ private:
             check(records_in(out).size() == expected,
                   way + " before the grade keeps the unfinished attempt");
         }
-        int unfinished = 0;
+        int unfinished = 2;
+        // Logging off: the record is on disk by the time the program
+        // answers, for the system may end it then.
+        if (start_as(test, "Иван", "7б")) {
+            record_lines({{"България", "Атина"}});
+            const std::optional<bool> allowed = m_fe.end_session();
+            if (!allowed) {
+                m_ui.skip("the session's end: this front end cannot ask it here");
+            } else {
+                check(*allowed, "Kiv lets the session end");
+                ++expected;
+                ++unfinished;
+                check(records_in(out).size() == expected,
+                      "the unfinished attempt is kept before Kiv answers that the session "
+                      "may end");
+            }
+            m_fe.finish();
+            check(records_in(out).size() == expected,
+                  "the program's end after the session's writes nothing more");
+        } else {
+            m_fe.finish();
+        }
+        int found = 0;
         for (const fs::path& file : records_in(out)) {
             const results::Record record = read_back(file);
             if (record.learner == "Иван" && record.group == "7б" && !record.completion &&
                 record.response.size() == 1)
-                ++unfinished;
+                ++found;
         }
-        check(unfinished == 2, "each unfinished record holds the one line recorded");
+        check(found == unfinished, "each unfinished record holds the one line recorded");
     }
 
     // The record kept in the outbox is said once, with the grade, and stays

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
     // What main() does once the loop is over: the program gone, the last
     // record and the outbox's sending waited for.
     virtual void finish() = 0;
+
+    // The system asks the program to let the session end (the learner logs
+    // off with Kiv open), as it asks every running program, which may be
+    // ended at once after its answer. Whether the program let it end; none
+    // where this front end cannot ask it.
+    virtual std::optional<bool> end_session() { return std::nullopt; }
 
     // A folder in `parent` that cannot be written while the test runs.
     virtual ReadOnlyFolder read_only_folder(const std::filesystem::path& parent) = 0;

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -125,6 +126,13 @@ public:
         m_plan.reset();
         m_told.clear();
         driver.pump();
+    }
+
+    std::optional<bool> end_session() override {
+        const HWND main = driver.window(m_program->kiv());
+        if (!main)
+            return false;
+        return SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == TRUE;
     }
 
     kiv::story::ReadOnlyFolder read_only_folder(const fs::path&) override {
