@@ -3,6 +3,7 @@
 // waiting leaves no trace.
 #include "content/test_content.h"
 #include "results/deliver.h"
+#include "support/qt_kiv_process.h"
 #include "support/record_folder.h"
 
 #include <QDir>
@@ -14,34 +15,16 @@
 
 namespace {
 
-struct Ran {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Ran = kiv::test_support::KivRun;
 
 // The built-in test shown once, on the offscreen platform, with the local
 // data folder given.
 Ran start_kiv(const QString& data_home, const QString& folder) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data_home);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KIV_PROGRAM), {QStringLiteral("--quit-after-first-paint")});
-    Ran ran;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return ran;
-    }
-    ran.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    ran.out = p.readAllStandardOutput();
-    ran.err = p.readAllStandardError();
-    return ran;
+    QProcessEnvironment data;
+    data.insert(QStringLiteral("XDG_DATA_HOME"), data_home);
+    return kiv::test_support::run_kiv_process(QStringLiteral(KIV_PROGRAM),
+                                              {QStringLiteral("--quit-after-first-paint")}, folder,
+                                              true, data);
 }
 
 QStringList entries(const QString& folder) {
@@ -79,8 +62,8 @@ void TestOutboxAtStart::a_start_without_results_moves_a_waiting_record() {
     // The next learner takes the built-in test, no results asked for.
     const Ran ran = start_kiv(data, dir.path());
     QCOMPARE(ran.exit_code, 0);
-    QCOMPARE(ran.out, QByteArray());
-    QCOMPARE(ran.err, QByteArray());
+    QCOMPARE(ran.out, QString());
+    QCOMPARE(ran.err, QString());
     QCOMPARE(entries(outbox), QStringList());
     const QStringList moved = entries(folder);
     QCOMPARE(moved.size(), 1);
@@ -99,8 +82,8 @@ void TestOutboxAtStart::a_start_with_nothing_waiting_changes_nothing() {
         const QStringList before = entries(dir.path());
         const Ran ran = start_kiv(data, dir.path());
         QCOMPARE(ran.exit_code, 0);
-        QCOMPARE(ran.out, QByteArray());
-        QCOMPARE(ran.err, QByteArray());
+        QCOMPARE(ran.out, QString());
+        QCOMPARE(ran.err, QString());
         QCOMPARE(entries(dir.path()), before);
         QCOMPARE(QDir(data).exists(), outbox_there);
         if (outbox_there)

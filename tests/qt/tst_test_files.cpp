@@ -7,6 +7,7 @@
 #include "content/files/load_test_file.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
+#include "support/qt_kiv_process.h"
 #include "support/qt_program.h"
 #include "toolkit/collation.h"
 #include "toolkit/qt/picture_box_view.h"
@@ -54,38 +55,12 @@ void write_file(const QString& path, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-struct Ran {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
+using Ran = kiv::test_support::KivRun;
 
 // The built program in the folder given, on the offscreen platform or with
-// no display at all. Qt's own warnings are silenced: what is left on standard
-// error is Kiv's.
+// no display at all.
 Ran run_kiv(const QStringList& args, const QString& folder, bool display) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (display)
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KIV_PROGRAM), args);
-    Ran ran;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return ran;
-    }
-    ran.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    ran.out = QString::fromUtf8(p.readAllStandardOutput());
-    ran.err = QString::fromUtf8(p.readAllStandardError());
-    return ran;
+    return kiv::test_support::run_kiv_process(QStringLiteral(KIV_PROGRAM), args, folder, display);
 }
 
 } // namespace
