@@ -1,4 +1,5 @@
 #include "platform/final_path.h"
+#include "platform/long_path_win32.h"
 
 #include <string>
 #include <windows.h>
@@ -8,9 +9,9 @@ namespace kiv::platform {
 std::optional<std::filesystem::path> final_path(const std::filesystem::path& path) {
     // Opened with links followed (no FILE_FLAG_OPEN_REPARSE_POINT), folders
     // too (FILE_FLAG_BACKUP_SEMANTICS), with no access asked for.
-    const HANDLE file =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(long_path(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::wstring name(MAX_PATH, L'\0');

@@ -1,3 +1,4 @@
+#include "platform/long_path_win32.h"
 #include "platform/read_regular.h"
 
 #include <windows.h>
@@ -28,9 +29,10 @@ RegularRead read_regular(const std::filesystem::path& path, std::size_t max_byte
     // The reparse point itself, not what it points to: a symbolic link or a
     // junction is opened as what it is and refused below. A folder is opened
     // too (backup semantics), to be told apart from a file that cannot be read.
-    const Handle file(CreateFileW(
-        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle file(
+        CreateFileW(long_path(path).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND

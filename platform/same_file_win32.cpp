@@ -1,3 +1,4 @@
+#include "platform/long_path_win32.h"
 #include "platform/same_file.h"
 
 #include <windows.h>
@@ -9,9 +10,9 @@ namespace {
 // opened even to read its attributes.
 bool identity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
     // No access asked for: a file open elsewhere, or a folder, still answers.
-    const HANDLE file =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(long_path(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool known = GetFileInformationByHandle(file, &info) != 0;

@@ -1,3 +1,4 @@
+#include "platform/long_path_win32.h"
 #include "platform/stored_name.h"
 
 #include <windows.h>
@@ -9,7 +10,7 @@ std::optional<std::filesystem::path> stored_name(const std::filesystem::path& pa
     if (path.filename().wstring().find_first_of(L"*?") != std::wstring::npos)
         return std::nullopt;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    const HANDLE search = FindFirstFileW(long_path(path).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return std::nullopt;
     FindClose(search);

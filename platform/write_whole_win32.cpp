@@ -1,3 +1,4 @@
+#include "platform/long_path_win32.h"
 #include "platform/temporary_name.h"
 #include "platform/write_whole.h"
 
@@ -52,7 +53,7 @@ WriteResult write_whole(const std::filesystem::path& target,
                         const std::function<bool(const WritePart&)>& produce, Replace how) {
     const std::filesystem::path parent =
         target.parent_path().empty() ? std::filesystem::path(L".") : target.parent_path();
-    const DWORD folder = GetFileAttributesW(parent.c_str());
+    const DWORD folder = GetFileAttributesW(long_path(parent).c_str());
     if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return failure(WriteOutcome::NoFolder,
                        folder == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
@@ -60,7 +61,7 @@ WriteResult write_whole(const std::filesystem::path& target,
     // The target as it is: a symbolic link or junction is a reparse point,
     // and is never opened through.
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-    const DWORD existing = GetFileAttributesW(target.c_str());
+    const DWORD existing = GetFileAttributesW(long_path(target).c_str());
     if (existing != INVALID_FILE_ATTRIBUTES) {
         if ((existing & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             return failure(WriteOutcome::IsLink);
@@ -88,7 +89,7 @@ WriteResult write_whole(const std::filesystem::path& target,
     for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
         temp = temporary_name(target);
         // CREATE_NEW fails on anything already at the name, a link too.
-        file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        file = CreateFileW(long_path(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
         if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
@@ -112,11 +113,11 @@ WriteResult write_whole(const std::filesystem::path& target,
     if (error == 0) {
         const DWORD flags =
             MOVEFILE_WRITE_THROUGH | (how == Replace::KeepMode ? MOVEFILE_REPLACE_EXISTING : 0);
-        if (!MoveFileExW(temp.c_str(), target.c_str(), flags))
+        if (!MoveFileExW(long_path(temp).c_str(), long_path(target).c_str(), flags))
             error = GetLastError();
     }
     if (error != 0) {
-        DeleteFileW(temp.c_str());
+        DeleteFileW(long_path(temp).c_str());
         const bool exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
         return failure(exists ? WriteOutcome::Exists : WriteOutcome::Failed, error);
     }

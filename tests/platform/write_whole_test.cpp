@@ -1,6 +1,7 @@
 // Writing a file whole: nothing half-written, nothing written through a link,
 // nothing replaced that must stay, and no temporary file left behind.
 
+#include "platform/read_regular.h"
 #include "platform/temporary_name.h"
 #include "platform/write_whole.h"
 #include "support/read_only_folder.h"
@@ -63,6 +64,25 @@ TEST_F(WriteWhole, WritesNewFilesAndReplacesWholeFilesLeavingNoTemporaryFile) {
     ASSERT_EQ(write_whole(target, "", Replace::KeepMode).outcome, WriteOutcome::Written);
     EXPECT_EQ(file_bytes(target), "");
     EXPECT_EQ(names_in(folder_ / "inside"), std::set<std::string>{"test.toml"});
+}
+
+TEST_F(WriteWhole, APathBeyondWindowsMaxPathIsWrittenReadAndRefusedAsAnyOther) {
+    // A deep share: the folder alone is under MAX_PATH (260), the record's
+    // name and the temporary name beside it take the whole path past it.
+    fs::path folder = folder_;
+    while (folder.native().size() < 200)
+        folder /= "results-of-the-seventh-class";
+    fs::create_directories(folder);
+    const fs::path target = folder / (std::string(60, 'n') + "-2026-12-13T10-00-00Z.json");
+    ASSERT_GT(target.native().size(), 260u);
+
+    ASSERT_EQ(write_whole(target, "{\"record\": 1}", Replace::Never).outcome,
+              WriteOutcome::Written);
+    std::string bytes;
+    ASSERT_EQ(kiv::platform::read_regular(target, 1000, bytes), kiv::platform::RegularRead::Read);
+    EXPECT_EQ(bytes, "{\"record\": 1}");
+    EXPECT_EQ(write_whole(target, "again", Replace::Never).outcome, WriteOutcome::Exists);
+    EXPECT_EQ(names_in(folder), std::set<std::string>{target.filename().string()});
 }
 
 TEST_F(WriteWhole, BytesMadeInPartsArriveWholeOrNotAtAll) {
