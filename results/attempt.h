@@ -19,10 +19,16 @@ struct Learner {
 struct AnswerLine {
     std::string left;
     std::string right;
+    bool operator==(const AnswerLine&) const = default;
 };
 
 struct Attempt {
     Learner learner;
+    // The attempt's own UUID, the same in every record of it: a session that
+    // only saves itself, or a logoff another program cancels, leaves a record
+    // of the unfinished attempt before the learner goes on, and collect keeps
+    // the last. Empty: each record is an attempt of its own.
+    std::string registration;
     std::vector<AnswerLine> lines; // in the order recorded; withdrawn lines are not in it
     bool finished = false;         // graded with "Оцени"; false: the learner left before
     std::chrono::system_clock::time_point shown; // the test was shown

@@ -128,6 +128,44 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
     a.disagreements = disagreements_of(a, in, pass_percent);
 }
 
+// One attempt, one row: a record of an unfinished attempt left when the
+// session saved itself (or a logoff was cancelled) gives way to the attempt's
+// later record. The learner's name and class are part of the key, so that a
+// record copied into another learner's name replaces nobody's.
+void keep_last_of_each_attempt(Collection& c) {
+    const auto later = [](const Record& x, const Record& y) {
+        if (x.completion != y.completion)
+            return x.completion;
+        return x.ended > y.ended;
+    };
+    std::unordered_map<std::string, std::size_t> last_of;
+    std::vector<bool> keep(c.attempts.size(), true);
+    for (std::size_t i = 0; i < c.attempts.size(); ++i) {
+        const Record& r = c.attempts[i].record;
+        if (r.registration.empty())
+            continue;
+        const std::string key = r.registration + '\n' + r.learner + '\n' + r.group;
+        const auto [at, added] = last_of.try_emplace(key, i);
+        if (added)
+            continue;
+        ++c.continued;
+        if (later(r, c.attempts[at->second].record)) {
+            keep[at->second] = false;
+            at->second = i;
+        } else {
+            keep[i] = false;
+        }
+    }
+    if (c.continued == 0)
+        return;
+    std::vector<CollectedAttempt> kept;
+    kept.reserve(c.attempts.size() - c.continued);
+    for (std::size_t i = 0; i < c.attempts.size(); ++i)
+        if (keep[i])
+            kept.push_back(std::move(c.attempts[i]));
+    c.attempts = std::move(kept);
+}
+
 } // namespace
 
 Collection collect(const content::TestContent& test, const std::vector<fs::path>& folders,
@@ -170,11 +208,12 @@ Collection collect(const content::TestContent& test, const std::vector<fs::path>
                                               "."});
             continue;
         }
-        if (!f.attempt.disagreements.empty())
-            ++c.disagreeing;
         c.attempts.push_back(std::move(f.attempt));
     }
     findings.clear();
+    keep_last_of_each_attempt(c);
+    for (const CollectedAttempt& a : c.attempts)
+        c.disagreeing += a.disagreements.empty() ? 0 : 1;
     // By class, learner and time; the order sorted, not the attempts, which
     // are large to move, and each moved once into its place.
     std::vector<std::size_t> order(c.attempts.size());
@@ -207,7 +246,12 @@ std::string summary_line(const Collection& c) {
            " с несъответствие, " +
            counted(n(c.skipped.size()), "пропуснат файл", "пропуснати файла") + " (" +
            std::to_string(c.other_test) + " на друг тест, " +
-           counted(n(c.duplicates), "повторен", "повторени") + ").";
+           counted(n(c.duplicates), "повторен", "повторени") + ")." +
+           (c.continued == 0
+                ? std::string()
+                : (c.continued == 1 ? " Не е броен отделно " : " Не са броени отделно ") +
+                      counted(n(c.continued), "по-ранен запис", "по-ранни записа") +
+                      (c.continued == 1 ? " на продължен опит." : " на продължени опити."));
 }
 
 } // namespace kiv::results

@@ -39,6 +39,9 @@ struct Collection {
     std::size_t disagreeing = 0;            // attempts with disagreements
     std::size_t other_test = 0;
     std::size_t duplicates = 0;
+    // Earlier records of an attempt the learner went on with: the attempt is
+    // its last record (its graded one, or else the latest), not one per file.
+    std::size_t continued = 0;
 };
 
 // Reads the records of each folder (only files ending in .json are records;

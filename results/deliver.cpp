@@ -80,7 +80,8 @@ Delivery deliver(const content::TestContent& test, const TestIdentity& id, const
 
 Delivery deliver(const content::TestContent& test, const TestIdentity& id, const Settings& s,
                  const Attempt& attempt, const fs::path& outbox) {
-    StatementIds ids{platform::new_uuid(), platform::new_uuid()};
+    StatementIds ids{platform::new_uuid(),
+                     attempt.registration.empty() ? platform::new_uuid() : attempt.registration};
     std::string statement = statement_json(test, id, s, attempt, ids);
     std::string name = record_file_name(attempt.ended, attempt.learner.name, ids.statement);
 

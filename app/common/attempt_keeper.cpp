@@ -1,5 +1,6 @@
 #include "app/common/attempt_keeper.h"
 
+#include "platform/random.h"
 #include "results/deliver.h"
 
 #include <utility>
@@ -13,7 +14,11 @@ struct AttemptKeeper::Shared {
 
 AttemptKeeper::AttemptKeeper(results::Learner learner, Deliver deliver, Post post)
     : m_learner(std::move(learner)), m_deliver(std::move(deliver)), m_post(std::move(post)),
-      m_shared(std::make_shared<Shared>(Shared{this})) {}
+      m_shared(std::make_shared<Shared>(Shared{this})), m_registration(platform::new_uuid()) {}
+
+bool AttemptKeeper::kept(const run::Kiv& kiv) const {
+    return kiv.graded() || m_unfinished_kept == kiv.attempt().lines;
+}
 
 AttemptKeeper::~AttemptKeeper() {
     m_shared->keeper = nullptr;
@@ -29,6 +34,9 @@ void AttemptKeeper::write(results::Attempt attempt,
                           std::function<void(const results::Delivery&)> then) {
     wait();
     attempt.learner = m_learner;
+    attempt.registration = m_registration;
+    if (!attempt.finished)
+        m_unfinished_kept = attempt.lines;
     m_writing = true;
     // The worker owns its copy of the attempt; the outcome comes back to the
     // window thread, where the keeper, if it is still there, moves on.
@@ -63,11 +71,10 @@ void AttemptKeeper::keep(run::Kiv& kiv, std::function<void()> end_program,
         // A record on its way is waited for: its own end comes back here.
         if (m_writing)
             return;
-        if (kiv.graded() || m_unfinished_kept) {
+        if (kept(kiv)) {
             end();
             return;
         }
-        m_unfinished_kept = true;
         write(kiv.attempt(), [end, tell](const results::Delivery& delivery) {
             if (!delivery.message.empty())
                 tell(delivery.message);
@@ -76,12 +83,15 @@ void AttemptKeeper::keep(run::Kiv& kiv, std::function<void()> end_program,
     };
     kiv.on_session_end = [this, &kiv] {
         // No event loop may run again: the record is written here and now.
+        // The session may yet go on (a save of the session, a logoff another
+        // program cancels): a later change is kept by a later record.
         wait();
-        if (kiv.graded() || m_unfinished_kept)
+        if (kept(kiv))
             return;
-        m_unfinished_kept = true;
         results::Attempt attempt = kiv.attempt();
         attempt.learner = m_learner;
+        attempt.registration = m_registration;
+        m_unfinished_kept = attempt.lines;
         m_last = m_deliver(attempt);
         ++m_records;
     };

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,12 +39,15 @@ public:
               std::function<void(const std::string&)> tell);
 
     // The records written so far, the last one's place and sentence.
+    // Every record of this attempt carries one registration.
     [[nodiscard]] int records() const { return m_records; }
     [[nodiscard]] const results::Delivery& last() const { return m_last; }
 
 private:
     struct Shared;
     void write(results::Attempt attempt, std::function<void(const results::Delivery&)> then);
+    // Graded, or left with the lines its last record holds: nothing to write.
+    [[nodiscard]] bool kept(const run::Kiv& kiv) const;
     void wait();
 
     results::Learner m_learner;
@@ -52,7 +56,10 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;
     bool m_writing = false;
-    bool m_unfinished_kept = false;
+    // The lines of the last record of the unfinished attempt: the session may
+    // end for the program, or only save itself and let the learner go on.
+    std::optional<std::vector<results::AnswerLine>> m_unfinished_kept;
+    std::string m_registration;
     bool m_leaving = false;
     int m_records = 0;
     results::Delivery m_last;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -333,6 +334,63 @@ TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
     EXPECT_EQ(file_bytes(root_ / "out" / "attempts.csv"),
               attempts_csv(collect(test(), {folder_}, std::nullopt)));
     EXPECT_EQ(file_bytes(root_ / "out" / "report.html").find(", издържал."), std::string::npos);
+}
+
+// A session that saved itself while the learner went on leaves records of
+// the unfinished attempt before its last one: the attempt is counted once, as
+// its graded record or else its latest, and the teacher is told how many
+// records gave way. A record under another learner's name replaces nobody's.
+TEST_F(Collect, AnAttemptTheLearnerWentOnWithIsItsLastRecord) {
+    const fs::path folder = root_ / "continued";
+    fs::create_directories(folder);
+    const auto at = [](int minute) {
+        return std::chrono::system_clock::time_point{} + std::chrono::hours(500000) +
+               std::chrono::minutes(minute);
+    };
+    const auto attempt = [&](const std::string& registration, const std::string& name,
+                             std::size_t lines, bool finished, int minute) {
+        Attempt a;
+        a.learner = {name, "7а"};
+        a.registration = registration;
+        for (std::size_t i = 0; i < lines; ++i)
+            a.lines.push_back({test().Danni[0].text(static_cast<int>(i)),
+                               test().Danni[1].text(static_cast<int>(i))});
+        a.finished = finished;
+        a.shown = at(0);
+        a.ended = at(minute);
+        return a;
+    };
+    const std::string ivo = "11111111-2222-4333-8444-555555555555";
+    const std::string ana = "66666666-7777-4888-9999-aaaaaaaaaaaa";
+    const std::vector<Attempt> records = {
+        // Ivo: saved twice, then graded; the graded record is found first.
+        attempt(ivo, "Иво", 25, true, 30),
+        attempt(ivo, "Иво", 3, false, 10),
+        attempt(ivo, "Иво", 7, false, 20),
+        // Ana: saved, went on, then logged off: the later record holds more.
+        attempt(ana, "Ана", 2, false, 5),
+        attempt(ana, "Ана", 9, false, 15),
+        // Ana's registration in another name: an attempt of its own.
+        attempt(ana, "Ана Копие", 25, true, 40),
+    };
+    kiv::test_support::deliver_all(test(), identity_, records, folder, root_ / "outbox");
+
+    const Collection c = collect(test(), {folder}, std::nullopt);
+    EXPECT_TRUE(c.skipped.empty());
+    EXPECT_EQ(c.continued, 3u);
+    ASSERT_EQ(c.attempts.size(), 3u);
+    std::map<std::string, const CollectedAttempt*> by_name;
+    for (const CollectedAttempt& a : c.attempts)
+        by_name[a.record.learner] = &a;
+    ASSERT_EQ(by_name.size(), 3u);
+    EXPECT_TRUE(by_name["Иво"]->record.completion);
+    EXPECT_EQ(by_name["Иво"]->record.response.size(), 25u);
+    EXPECT_FALSE(by_name["Ана"]->record.completion);
+    EXPECT_EQ(by_name["Ана"]->record.response.size(), 9u);
+    EXPECT_TRUE(by_name["Ана Копие"]->record.completion);
+    EXPECT_NE(summary_line(c).find("Не са броени отделно 3 по-ранни записа на продължени опити."),
+              std::string::npos)
+        << summary_line(c);
 }
 
 TEST(CsvCell, QuotesAndDefusesFormulas) {

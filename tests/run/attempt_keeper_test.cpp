@@ -204,7 +204,12 @@ TEST_F(Keeping, ExitWhileTheGradedRecordIsWrittenWaitsForIt) {
     EXPECT_TRUE(written.attempts[0].finished);
 }
 
-TEST_F(Keeping, SessionEndWritesAtOnceAndOnlyOnce) {
+// The session's end is asked for on the window thread, and nothing may run
+// after it: the record is written before it returns. A session may also only
+// save itself (or another program cancels the logoff) and the learner go on:
+// then a later change is kept again, every record under the attempt's one
+// registration, so that collect counts the attempt once.
+TEST_F(Keeping, SessionEndWritesAtOnceAndAgainOnlyWhenTheLearnerWentOn) {
     keeper();
     kiv::testing::Learner learner(kiv);
     learner.record(2, 1);
@@ -212,10 +217,55 @@ TEST_F(Keeping, SessionEndWritesAtOnceAndOnlyOnce) {
     ASSERT_EQ(count(), 1u);
     EXPECT_EQ(written.threads[0], std::this_thread::get_id());
     EXPECT_FALSE(written.attempts[0].finished);
+    kiv.session_end_by_system(); // nothing new
+    EXPECT_EQ(count(), 1u);
+
+    learner.record(1, 2);
+    kiv.session_end_by_system();
+    ASSERT_EQ(count(), 2u);
+    EXPECT_EQ(written.attempts[1].lines.size(), 2u);
+    learner.press(0);
+    learner.press(2); // "Оцени"
+    ASSERT_TRUE(window.run_until([&] { return kiv.Ndapis.caption() == "Верни: 0%"; }))
+        << kiv.Ndapis.caption();
+    ASSERT_EQ(count(), 3u);
+    EXPECT_TRUE(written.attempts[2].finished);
     kiv.session_end_by_system();
     kiv.Izhod_Click();
-    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(count(), 3u);
     EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(written.attempts[0].registration.empty());
+    for (const Attempt& a : written.attempts)
+        EXPECT_EQ(a.registration, written.attempts[0].registration);
+}
+
+// Exit after the session saved the same lines writes nothing more; after a
+// withdrawn line it keeps the attempt as it now is.
+TEST_F(Keeping, ExitAfterASavedSessionKeepsOnlyWhatChanged) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 1);
+    learner.record(2, 2);
+    kiv.session_end_by_system();
+    ASSERT_EQ(count(), 1u);
+    learner.pick_line(0);
+    learner.press(1); // "Върни"
+    kiv.Izhod_Click();
+    ASSERT_TRUE(window.run_until([&] { return ended == 1; }));
+    ASSERT_EQ(count(), 2u);
+    EXPECT_FALSE(written.attempts[1].finished);
+    ASSERT_EQ(written.attempts[1].lines.size(), 1u);
+    EXPECT_EQ(written.attempts[1].lines[0].left, "Ляво 2");
+}
+
+TEST_F(Keeping, ExitAfterASavedSessionWithNothingNewWritesNothingMore) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 1);
+    kiv.session_end_by_system();
+    kiv.Izhod_Click();
+    ASSERT_TRUE(window.run_until([&] { return ended == 1; }));
+    EXPECT_EQ(count(), 1u);
 }
 
 } // namespace
