@@ -25,6 +25,8 @@ command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 command -v chromium >/dev/null || missing+=(chromium)
 command -v pdftoppm >/dev/null || missing+=(poppler-utils)
+command -v xsm >/dev/null || missing+=(x11-session-utils)
+command -v iceauth >/dev/null || missing+=(x11-xserver-utils)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
@@ -154,4 +156,85 @@ if [ -n "${KIV_SCREENSHOTS:-}" ] && [ "$first_learner" -gt 0 ]; then
     pdftoppm -png -r 80 -f "$first_learner" -l "$first_learner" -singlefile "$work/report.pdf" \
         "$KIV_SCREENSHOTS/screenshot-report-learner"
 fi
+
+# --- Logging off with Kiv open, under a real session manager ---------------
+# xsm, X11's own session manager, starts Kiv in its session (Qt's xcb platform
+# speaks XSMP to it). The learner gives a name and records a line; xsm's
+# Checkpoint saves the session while the learner goes on (Qt's
+# commitDataRequest, as at a logoff); a second line, then xsm's Shutdown ends
+# the session as logging off does. The folder must hold the unfinished
+# attempt's records, the last with both lines, and collect count one attempt.
+# xsm's own windows are placed by hand here: there is no window manager, so
+# each stands where it asks to, and its buttons where its layout puts them.
+source "$root/scripts/xvfb.sh"
+logoff="$work/logoff"
+mkdir -p "$logoff/home" "$logoff/7a" "$logoff/out"
+if kiv_start_xvfb; then
+    on_x() { DISPLAY="$KIV_XVFB_DISPLAY" "$@"; }
+    # find_window <regex>: the first window so named, waited for up to 20 s.
+    find_window() { on_x timeout 20 xdotool search --sync --name "$1" 2>/dev/null | head -n 1; }
+    # xsm's popup of Checkpoint or Shutdown: a session name, then its first button.
+    confirm_popup() {
+        local popup
+        popup=$(find_window "^$1\$")
+        [ -n "$popup" ] || return 1
+        on_x xdotool windowfocus --sync "$popup" mousemove --window "$popup" 150 14 type "klas" &&
+            on_x xdotool mousemove --window "$popup" 34 109 click 1
+    }
+    printf 'env -u QT_QPA_PLATFORM %q --results %q\n' "$root/$kiv" "$logoff/7a" \
+        >"$logoff/home/.xsmstartup"
+    on_x env HOME="$logoff/home" XDG_DATA_HOME="$logoff/data" xsm >"$logoff/xsm.log" 2>&1 &
+    xsm_pid=$!
+    name_window=$(find_window "кой решава")
+    check $([ -n "$name_window" ] && echo 0 || echo 1) "xsm starts Kiv, which asks the learner's name"
+    on_x xdotool windowfocus --sync "$name_window" type --delay 20 "Ива Петрова"
+    on_x xdotool key Return
+    main=$(find_window "Международни празници")
+    manager=$(find_window "^xsm: ")
+    check $([ -n "$main" ] && [ -n "$manager" ] && echo 0 || echo 1) \
+        "the test's window opens in xsm's session"
+    # "Избрах" records the first phrase of each list, chosen at the start.
+    on_x xdotool mousemove --window "$main" 120 311 click 1
+    sleep 0.5
+    on_x xdotool mousemove --window "$manager" 41 36 click 1 # Checkpoint
+    confirm_popup Checkpoint
+    for _ in $(seq 1 50); do
+        [ "$(ls "$logoff/7a" | wc -l)" -ge 1 ] && break
+        sleep 0.2
+    done
+    check $([ "$(ls "$logoff/7a" | wc -l)" = 1 ] && pgrep -f "$logoff/7a" >/dev/null && echo 0 || echo 1) \
+        "xsm's Checkpoint: Kiv keeps the unfinished attempt and the learner goes on"
+    # The next line: the first phrase left on each side.
+    on_x xdotool mousemove --window "$main" 37 60 click 1 mousemove --window "$main" 362 60 click 1
+    on_x xdotool mousemove --window "$main" 120 311 click 1
+    sleep 0.5
+    # Shutdown is a menu: "With Checkpoint" under the button, the way a logoff asks.
+    on_x xdotool mousemove --window "$manager" 122 36 mousedown 1
+    sleep 0.5
+    on_x xdotool mousemove --window "$manager" 130 57 mouseup 1
+    confirm_popup Shutdown
+    for _ in $(seq 1 100); do
+        kill -0 "$xsm_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    check $(! kill -0 "$xsm_pid" 2>/dev/null && ! pgrep -f "$logoff/7a" >/dev/null && echo 0 || echo 1) \
+        "xsm's Shutdown ends the session: Kiv and xsm have ended (log: $logoff/xsm.log)"
+    kill "$xsm_pid" 2>/dev/null
+    pkill -f "$logoff/7a" 2>/dev/null
+    kiv_stop_xvfb
+fi
+records=$(ls "$logoff/7a"/*.json 2>/dev/null | wc -l)
+last=$(ls -t "$logoff/7a"/*.json 2>/dev/null | head -n 1)
+grep -q '"completion": false' "$last" 2>/dev/null &&
+    grep -Eq '"response": "L[0-9]+\[\.\]R[0-9]+\[,\]L[0-9]+\[\.\]R[0-9]+"' "$last"
+check $([ $? = 0 ] && [ "$records" = 2 ] && echo 0 || echo 1) \
+    "the folder holds $records records of the unfinished attempt, the last with both lines"
+node "$work/validate.js" "$validator" "$logoff/7a"/*.json >/dev/null
+check $? "the records kept at the session's end are valid xAPI statements"
+run_kiv --collect "$logoff/7a" --test content/built_in_test.toml --out "$logoff/out" \
+    >"$logoff/collect.out" 2>&1
+status=$?
+echo "     $(head -n 1 "$logoff/collect.out")"
+check $([ $status = 0 ] && grep -q "^Kiv: 1 опит (0 завършени)" "$logoff/collect.out" && echo 0 || echo 1) \
+    "collect counts the attempt once, unfinished"
 finish
