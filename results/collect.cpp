@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kiv::results {
 
@@ -131,20 +132,39 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
 // One attempt, one row: a record of an unfinished attempt left when the
 // session saved itself (or a logoff was cancelled) gives way to the attempt's
 // later record. The learner's name and class are part of the key, so that a
-// record copied into another learner's name replaces nobody's.
+// record copied into another learner's name replaces nobody's; and a graded
+// record never gives way, since an attempt is graded once: a second graded
+// record of it is a copy, shown beside it.
 void keep_last_of_each_attempt(Collection& c) {
-    const auto later = [](const Record& x, const Record& y) {
-        if (x.completion != y.completion)
-            return x.completion;
-        return x.ended > y.ended;
+    const auto key_of = [](const Record& r) {
+        return r.registration + '\n' + r.learner + '\n' + r.group;
     };
+    // Whether x is the later unfinished record: the later time, else the more
+    // lines; the id settles the rest, the same on every run whatever order
+    // the folder lists.
+    const auto later = [](const Record& x, const Record& y) {
+        if (x.ended != y.ended)
+            return x.ended > y.ended;
+        if (x.response.size() != y.response.size())
+            return x.response.size() > y.response.size();
+        return x.id > y.id;
+    };
+    std::unordered_set<std::string> graded;
+    for (const CollectedAttempt& a : c.attempts)
+        if (a.record.completion && !a.record.registration.empty())
+            graded.insert(key_of(a.record));
     std::unordered_map<std::string, std::size_t> last_of;
     std::vector<bool> keep(c.attempts.size(), true);
     for (std::size_t i = 0; i < c.attempts.size(); ++i) {
         const Record& r = c.attempts[i].record;
-        if (r.registration.empty())
+        if (r.registration.empty() || r.completion)
             continue;
-        const std::string key = r.registration + '\n' + r.learner + '\n' + r.group;
+        const std::string key = key_of(r);
+        if (graded.contains(key)) {
+            keep[i] = false;
+            ++c.continued;
+            continue;
+        }
         const auto [at, added] = last_of.try_emplace(key, i);
         if (added)
             continue;

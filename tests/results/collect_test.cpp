@@ -339,7 +339,8 @@ TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
 // A session that saved itself while the learner went on leaves records of
 // the unfinished attempt before its last one: the attempt is counted once, as
 // its graded record or else its latest, and the teacher is told how many
-// records gave way. A record under another learner's name replaces nobody's.
+// records gave way. A graded record gives way to nothing, and a record under
+// another learner's name replaces nobody's.
 TEST_F(Collect, AnAttemptTheLearnerWentOnWithIsItsLastRecord) {
     const fs::path folder = root_ / "continued";
     fs::create_directories(folder);
@@ -362,14 +363,23 @@ TEST_F(Collect, AnAttemptTheLearnerWentOnWithIsItsLastRecord) {
     };
     const std::string ivo = "11111111-2222-4333-8444-555555555555";
     const std::string ana = "66666666-7777-4888-9999-aaaaaaaaaaaa";
+    const std::string boyan = "bbbbbbbb-cccc-4ddd-8eee-ffffffffffff";
+    const std::string eli = "12345678-1234-4234-8234-123456789abc";
     const std::vector<Attempt> records = {
-        // Ivo: saved twice, then graded; the graded record is found first.
-        attempt(ivo, "Иво", 25, true, 30),
+        // Ivo: graded, and records of the session saving itself stamped
+        // later (a clock set back): the graded record is the attempt.
+        attempt(ivo, "Иво", 25, true, 5),
         attempt(ivo, "Иво", 3, false, 10),
         attempt(ivo, "Иво", 7, false, 20),
-        // Ana: saved, went on, then logged off: the later record holds more.
-        attempt(ana, "Ана", 2, false, 5),
+        // Ana: saved, went on, then logged off: the later record.
         attempt(ana, "Ана", 9, false, 15),
+        attempt(ana, "Ана", 2, false, 5),
+        // Boyan: two records in the same second: the one with more lines.
+        attempt(boyan, "Боян", 6, false, 7),
+        attempt(boyan, "Боян", 4, false, 7),
+        // Eli: graded twice is no continued attempt but a copy; both stay.
+        attempt(eli, "Ели", 25, true, 8),
+        attempt(eli, "Ели", 20, true, 9),
         // Ana's registration in another name: an attempt of its own.
         attempt(ana, "Ана Копие", 25, true, 40),
     };
@@ -377,18 +387,24 @@ TEST_F(Collect, AnAttemptTheLearnerWentOnWithIsItsLastRecord) {
 
     const Collection c = collect(test(), {folder}, std::nullopt);
     EXPECT_TRUE(c.skipped.empty());
-    EXPECT_EQ(c.continued, 3u);
-    ASSERT_EQ(c.attempts.size(), 3u);
-    std::map<std::string, const CollectedAttempt*> by_name;
+    EXPECT_EQ(c.continued, 4u);
+    std::multimap<std::string, const Record*> by_name;
     for (const CollectedAttempt& a : c.attempts)
-        by_name[a.record.learner] = &a;
-    ASSERT_EQ(by_name.size(), 3u);
-    EXPECT_TRUE(by_name["Иво"]->record.completion);
-    EXPECT_EQ(by_name["Иво"]->record.response.size(), 25u);
-    EXPECT_FALSE(by_name["Ана"]->record.completion);
-    EXPECT_EQ(by_name["Ана"]->record.response.size(), 9u);
-    EXPECT_TRUE(by_name["Ана Копие"]->record.completion);
-    EXPECT_NE(summary_line(c).find("Не са броени отделно 3 по-ранни записа на продължени опити."),
+        by_name.emplace(a.record.learner, &a.record);
+    ASSERT_EQ(by_name.size(), 6u);
+    const auto only = [&](const std::string& name) {
+        EXPECT_EQ(by_name.count(name), 1u) << name;
+        const auto found = by_name.find(name);
+        return found == by_name.end() ? Record{} : *found->second;
+    };
+    EXPECT_TRUE(only("Иво").completion);
+    EXPECT_EQ(only("Иво").response.size(), 25u);
+    EXPECT_FALSE(only("Ана").completion);
+    EXPECT_EQ(only("Ана").response.size(), 9u);
+    EXPECT_EQ(only("Боян").response.size(), 6u);
+    EXPECT_EQ(by_name.count("Ели"), 2u);
+    EXPECT_TRUE(only("Ана Копие").completion);
+    EXPECT_NE(summary_line(c).find("Не са броени отделно 4 по-ранни записа на продължени опити."),
               std::string::npos)
         << summary_line(c);
 }
