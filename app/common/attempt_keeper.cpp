@@ -48,6 +48,9 @@ void AttemptKeeper::write(results::Attempt attempt,
             if (keeper == nullptr)
                 return;
             keeper->m_writing = false;
+            // Nothing was kept: a later session's end or Exit tries again.
+            if (delivery.where == results::Delivery::Where::Nowhere)
+                keeper->m_unfinished_kept.reset();
             ++keeper->m_records;
             keeper->m_last = delivery;
             then(delivery);
@@ -91,9 +94,10 @@ void AttemptKeeper::keep(run::Kiv& kiv, std::function<void()> end_program,
         results::Attempt attempt = kiv.attempt();
         attempt.learner = m_learner;
         attempt.registration = m_registration;
-        m_unfinished_kept = attempt.lines;
         m_last = m_deliver(attempt);
         ++m_records;
+        if (m_last.where != results::Delivery::Where::Nowhere)
+            m_unfinished_kept = attempt.lines;
     };
 }
 

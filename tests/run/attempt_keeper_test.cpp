@@ -62,7 +62,7 @@ struct Written {
     std::vector<Attempt> attempts;
     std::vector<std::thread::id> threads;
     std::atomic<bool> hold{false};
-    Delivery answer;
+    Delivery answer{Delivery::Where::Folder, "/x/7a/r.json", {}};
 };
 
 AttemptKeeper::Deliver counting(Written& written) {
@@ -266,6 +266,21 @@ TEST_F(Keeping, ExitAfterASavedSessionWithNothingNewWritesNothingMore) {
     kiv.Izhod_Click();
     ASSERT_TRUE(window.run_until([&] { return ended == 1; }));
     EXPECT_EQ(count(), 1u);
+}
+
+// A record that reached neither its folder nor the outbox keeps nothing: the
+// next chance, here Exit, writes it again.
+TEST_F(Keeping, ARecordKeptNowhereIsTriedAgainAtExit) {
+    keeper();
+    kiv::testing::Learner learner(kiv);
+    learner.record(1, 1);
+    written.answer = {Delivery::Where::Nowhere, {}, "Резултатът не можа да се запише."};
+    kiv.session_end_by_system();
+    ASSERT_EQ(count(), 1u);
+    written.answer = {Delivery::Where::Folder, "/x/7a/r.json", {}};
+    kiv.Izhod_Click();
+    ASSERT_TRUE(window.run_until([&] { return ended == 1; }));
+    EXPECT_EQ(count(), 2u);
 }
 
 } // namespace
