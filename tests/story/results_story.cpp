@@ -75,6 +75,7 @@ public:
         name_window(test, out);
         graded(test, out);
         unfinished(test, out);
+        cancelled_logoff(test, out);
         missing_folder();
         read_only_folder();
         std::vector<fs::path> all = records_in(out);
@@ -314,6 +315,41 @@ private:
                 ++found;
         }
         check(found == unfinished, "each unfinished record holds the one line recorded");
+    }
+
+    // A logoff another program refuses: Kiv kept the attempt when asked, the
+    // learner goes on, and leaving keeps it again with the line recorded
+    // since, as the same attempt, which collect then counts once.
+    void cancelled_logoff(const fs::path& test, const fs::path& out) {
+        if (!start_as(test, "Калина", "7б")) {
+            m_fe.finish();
+            return;
+        }
+        record_lines({{"България", "Атина"}});
+        const std::optional<bool> allowed = m_fe.end_session();
+        if (!allowed) {
+            // Said once already, by unfinished().
+            m_fe.finish();
+            return;
+        }
+        m_fe.session_goes_on();
+        record_lines({{"Гърция", "София"}});
+        check(m_fe.ends_after([&] { m_ui.menu(m_fe.kiv(), "Exit"); }),
+              "\"Exit\" after a refused logoff ends Kiv once the attempt is kept again");
+        m_fe.finish();
+        std::vector<results::Record> kept;
+        for (const fs::path& file : records_in(out))
+            if (results::Record r = read_back(file); r.learner == "Калина")
+                kept.push_back(std::move(r));
+        std::sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) {
+            return x.response.size() < y.response.size();
+        });
+        check(kept.size() == 2 && kept[0].response.size() == 1 && kept[1].response.size() == 2 &&
+                  !kept[0].completion && !kept[1].completion,
+              "the attempt is kept at the logoff with one line, and at Exit with both");
+        check(kept.size() == 2 && !kept[0].registration.empty() &&
+                  kept[0].registration == kept[1].registration,
+              "both records carry the attempt's one registration");
     }
 
     // The record kept in the outbox is said once, with the grade, and stays

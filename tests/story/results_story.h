@@ -63,6 +63,9 @@ public:
     // ended at once after its answer. Whether the program let it end; none
     // where this front end cannot ask it.
     virtual std::optional<bool> end_session() { return std::nullopt; }
+    // After end_session: the session goes on after all, as when another
+    // program refuses the logoff.
+    virtual void session_goes_on() {}
 
     // A folder in `parent` that cannot be written while the test runs.
     virtual ReadOnlyFolder read_only_folder(const std::filesystem::path& parent) = 0;

@@ -135,6 +135,12 @@ public:
         return SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == TRUE;
     }
 
+    void session_goes_on() override {
+        // WM_ENDSESSION with FALSE: some program refused, the session stays.
+        if (const HWND main = driver.window(m_program->kiv()))
+            SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    }
+
     kiv::story::ReadOnlyFolder read_only_folder(const fs::path&) override {
         if (m_read_only.empty())
             return {
