@@ -169,66 +169,88 @@ fi
 source "$root/scripts/xvfb.sh"
 logoff="$work/logoff"
 mkdir -p "$logoff/home" "$logoff/7a" "$logoff/out"
-if kiv_start_xvfb; then
-    on_x() { DISPLAY="$KIV_XVFB_DISPLAY" "$@"; }
-    # find_window <regex>: the first window so named, waited for up to 20 s.
-    find_window() { on_x timeout 20 xdotool search --sync --name "$1" 2>/dev/null | head -n 1; }
-    # xsm's popup of Checkpoint or Shutdown: a session name, then its first button.
-    confirm_popup() {
-        local popup
-        popup=$(find_window "^$1\$")
-        [ -n "$popup" ] || return 1
+xsm_pid=""
+stop_session() {
+    [ -n "$xsm_pid" ] && kill "$xsm_pid" 2>/dev/null
+    pkill -f -- "--results $logoff/7a" 2>/dev/null
+    kiv_stop_xvfb
+}
+trap stop_session EXIT
+# Every X step bounded: a window that never comes fails its check, not the run.
+on_x() { DISPLAY="$KIV_XVFB_DISPLAY" timeout 20 "$@"; }
+# find_window <regex>: the first window so named, waited for.
+find_window() { on_x xdotool search --sync --name "$1" 2>/dev/null | head -n 1; }
+# xsm's popup of Checkpoint or Shutdown: a session name, then its first button.
+confirm_popup() {
+    local popup
+    popup=$(find_window "^$1\$")
+    [ -n "$popup" ] &&
         on_x xdotool windowfocus --sync "$popup" mousemove --window "$popup" 150 14 type "klas" &&
-            on_x xdotool mousemove --window "$popup" 34 109 click 1
-    }
+        on_x xdotool mousemove --window "$popup" 34 109 click 1
+}
+# lines_in <file>: how many lines the record's response holds.
+lines_in() { grep -o '"response": "[^"]*"' "$1" | grep -o '\[\.\]' | wc -l; }
+session_ran=1
+if kiv_start_xvfb; then
     printf 'env -u QT_QPA_PLATFORM %q --results %q\n' "$root/$kiv" "$logoff/7a" \
         >"$logoff/home/.xsmstartup"
-    on_x env HOME="$logoff/home" XDG_DATA_HOME="$logoff/data" xsm >"$logoff/xsm.log" 2>&1 &
+    (
+        export DISPLAY="$KIV_XVFB_DISPLAY" HOME="$logoff/home" XDG_DATA_HOME="$logoff/data"
+        exec xsm
+    ) >"$logoff/xsm.log" 2>&1 &
     xsm_pid=$!
     name_window=$(find_window "кой решава")
     check $([ -n "$name_window" ] && echo 0 || echo 1) "xsm starts Kiv, which asks the learner's name"
-    on_x xdotool windowfocus --sync "$name_window" type --delay 20 "Ива Петрова"
-    on_x xdotool key Return
+    # "type" takes every word after it as text: the key is a call of its own.
+    [ -n "$name_window" ] &&
+        on_x xdotool windowfocus --sync "$name_window" type --delay 20 "Ива Петрова" &&
+        on_x xdotool key Return
     main=$(find_window "Международни празници")
     manager=$(find_window "^xsm: ")
     check $([ -n "$main" ] && [ -n "$manager" ] && echo 0 || echo 1) \
         "the test's window opens in xsm's session"
-    # "Избрах" records the first phrase of each list, chosen at the start.
-    on_x xdotool mousemove --window "$main" 120 311 click 1
-    sleep 0.5
-    on_x xdotool mousemove --window "$manager" 41 36 click 1 # Checkpoint
-    confirm_popup Checkpoint
-    for _ in $(seq 1 50); do
-        [ "$(ls "$logoff/7a" | wc -l)" -ge 1 ] && break
-        sleep 0.2
-    done
-    check $([ "$(ls "$logoff/7a" | wc -l)" = 1 ] && pgrep -f "$logoff/7a" >/dev/null && echo 0 || echo 1) \
-        "xsm's Checkpoint: Kiv keeps the unfinished attempt and the learner goes on"
-    # The next line: the first phrase left on each side.
-    on_x xdotool mousemove --window "$main" 37 60 click 1 mousemove --window "$main" 362 60 click 1
-    on_x xdotool mousemove --window "$main" 120 311 click 1
-    sleep 0.5
-    # Shutdown is a menu: "With Checkpoint" under the button, the way a logoff asks.
-    on_x xdotool mousemove --window "$manager" 122 36 mousedown 1
-    sleep 0.5
-    on_x xdotool mousemove --window "$manager" 130 57 mouseup 1
-    confirm_popup Shutdown
-    for _ in $(seq 1 100); do
-        kill -0 "$xsm_pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    check $(! kill -0 "$xsm_pid" 2>/dev/null && ! pgrep -f "$logoff/7a" >/dev/null && echo 0 || echo 1) \
-        "xsm's Shutdown ends the session: Kiv and xsm have ended (log: $logoff/xsm.log)"
-    kill "$xsm_pid" 2>/dev/null
-    pkill -f "$logoff/7a" 2>/dev/null
-    kiv_stop_xvfb
+    if [ -n "$main" ] && [ -n "$manager" ]; then
+        session_ran=0
+        # "Избрах" records the first phrase of each list, chosen at the start.
+        on_x xdotool mousemove --window "$main" 120 311 click 1
+        sleep 0.5
+        on_x xdotool mousemove --window "$manager" 41 36 click 1 # Checkpoint
+        confirm_popup Checkpoint
+        for _ in $(seq 1 50); do
+            [ -n "$(ls "$logoff/7a")" ] && break
+            sleep 0.2
+        done
+        first=$(ls "$logoff/7a"/*.json 2>/dev/null)
+        check $([ "$(echo "$first" | grep -c .)" = 1 ] && [ "$(lines_in "$first")" = 1 ] &&
+            pgrep -f -- "--results $logoff/7a" >/dev/null && echo 0 || echo 1) \
+            "xsm's Checkpoint: Kiv keeps the unfinished attempt's one line and the learner goes on"
+        # The next line: the first phrase left on each side.
+        on_x xdotool mousemove --window "$main" 37 60 click 1 mousemove --window "$main" 362 60 click 1
+        on_x xdotool mousemove --window "$main" 120 311 click 1
+        sleep 0.5
+        # Shutdown is a menu: "With Checkpoint" under the button, as a logoff asks.
+        on_x xdotool mousemove --window "$manager" 122 36 mousedown 1
+        sleep 0.5
+        on_x xdotool mousemove --window "$manager" 130 57 mouseup 1
+        confirm_popup Shutdown
+        for _ in $(seq 1 100); do
+            kill -0 "$xsm_pid" 2>/dev/null || break
+            sleep 0.2
+        done
+        check $(! kill -0 "$xsm_pid" 2>/dev/null && ! pgrep -f -- "--results $logoff/7a" >/dev/null &&
+            echo 0 || echo 1) \
+            "xsm's Shutdown ends the session: Kiv and xsm have ended (log: $logoff/xsm.log)"
+    fi
+    stop_session
 fi
+trap - EXIT
 records=$(ls "$logoff/7a"/*.json 2>/dev/null | wc -l)
-last=$(ls -t "$logoff/7a"/*.json 2>/dev/null | head -n 1)
-grep -q '"completion": false' "$last" 2>/dev/null &&
-    grep -Eq '"response": "L[0-9]+\[\.\]R[0-9]+\[,\]L[0-9]+\[\.\]R[0-9]+"' "$last"
-check $([ $? = 0 ] && [ "$records" = 2 ] && echo 0 || echo 1) \
-    "the folder holds $records records of the unfinished attempt, the last with both lines"
+both=0
+for f in "$logoff/7a"/*.json; do
+    [ -f "$f" ] && [ "$(lines_in "$f")" = 2 ] && grep -q '"completion": false' "$f" && both=$((both + 1))
+done
+check $([ $session_ran = 0 ] && [ "$records" = 2 ] && [ $both = 1 ] && echo 0 || echo 1) \
+    "the folder holds $records records of the unfinished attempt, one with both lines"
 node "$work/validate.js" "$validator" "$logoff/7a"/*.json >/dev/null
 check $? "the records kept at the session's end are valid xAPI statements"
 run_kiv --collect "$logoff/7a" --test content/built_in_test.toml --out "$logoff/out" \
