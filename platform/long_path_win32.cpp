@@ -34,7 +34,7 @@ std::wstring long_path(const std::filesystem::path& path) {
     // or space dropped, as everywhere else in Windows). A folder's limit is
     // 12 characters below MAX_PATH, to leave room for an 8.3 name in it.
     if (whole.size() < MAX_PATH - 12)
-        return given;
+        return given.size() < MAX_PATH - 12 ? given : whole;
     return extended_form(whole);
 }
 
