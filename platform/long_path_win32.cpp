@@ -5,9 +5,8 @@
 namespace kiv::platform {
 namespace {
 
+// Of a whole path that is in no extended or device form yet.
 std::wstring extended_form(const std::wstring& whole) {
-    if (whole.starts_with(LR"(\\?\)") || whole.starts_with(LR"(\\.\)"))
-        return whole;
     if (whole.starts_with(LR"(\\)"))
         return LR"(\\?\UNC\)" + whole.substr(2);
     if (whole.size() >= 3 && whole[1] == L':' && whole[2] == L'\\')

@@ -16,6 +16,12 @@ AttemptKeeper::AttemptKeeper(results::Learner learner, Deliver deliver, Post pos
     : m_learner(std::move(learner)), m_deliver(std::move(deliver)), m_post(std::move(post)),
       m_shared(std::make_shared<Shared>(Shared{this})), m_registration(platform::new_uuid()) {}
 
+results::Attempt AttemptKeeper::ours(results::Attempt attempt) const {
+    attempt.learner = m_learner;
+    attempt.registration = m_registration;
+    return attempt;
+}
+
 bool AttemptKeeper::kept(const run::Kiv& kiv) const {
     return kiv.graded() || m_unfinished_kept == kiv.attempt().lines;
 }
@@ -33,8 +39,9 @@ void AttemptKeeper::wait() {
 void AttemptKeeper::write(results::Attempt attempt,
                           std::function<void(const results::Delivery&)> then) {
     wait();
-    attempt.learner = m_learner;
-    attempt.registration = m_registration;
+    attempt = ours(std::move(attempt));
+    // Counted as kept already, so that a session's end while it is written
+    // does not write it twice; undone below if it reached nowhere.
     if (!attempt.finished)
         m_unfinished_kept = attempt.lines;
     m_writing = true;
@@ -91,9 +98,7 @@ void AttemptKeeper::keep(run::Kiv& kiv, std::function<void()> end_program,
         wait();
         if (kept(kiv))
             return;
-        results::Attempt attempt = kiv.attempt();
-        attempt.learner = m_learner;
-        attempt.registration = m_registration;
+        const results::Attempt attempt = ours(kiv.attempt());
         m_last = m_deliver(attempt);
         ++m_records;
         if (m_last.where != results::Delivery::Where::Nowhere)

@@ -46,6 +46,8 @@ public:
 private:
     struct Shared;
     void write(results::Attempt attempt, std::function<void(const results::Delivery&)> then);
+    // The attempt under this learner and this attempt's registration.
+    [[nodiscard]] results::Attempt ours(results::Attempt attempt) const;
     // Graded, or left with the lines its last record holds: nothing to write.
     [[nodiscard]] bool kept(const run::Kiv& kiv) const;
     void wait();
