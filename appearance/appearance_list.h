@@ -3,9 +3,9 @@
 // The layout of the main window's appearance list Cweta(0): the one place
 // where its colours and fonts are kept between "Запис" and the next change.
 
+#include "base/types.h"
 #include "content/numbers.h"
 #include "toolkit/list_box.h"
-#include "toolkit/types.h"
 
 #include <cstdint>
 #include <string>
@@ -41,8 +41,8 @@ inline double read_points(const toolkit::ListBox& list, int entry) {
 }
 
 // Controls take colours as unsigned values; the highest byte plays no role.
-constexpr toolkit::Colour as_colour(std::int32_t value) {
-    return static_cast<toolkit::Colour>(value);
+constexpr base::Colour as_colour(std::int32_t value) {
+    return static_cast<base::Colour>(value);
 }
 
 inline std::string colour_text(std::int32_t value) {

@@ -27,7 +27,7 @@ std::int32_t Cwiat::slider_colour() const {
 void Cwiat::Form_Load() {
     toolkit::ListBox& cweta = m_appearance;
 
-    toolkit::Font own = font();
+    base::Font own = font();
     own.name = cweta.text(font_name_entry);
     set_font(own);
 
@@ -96,7 +96,7 @@ void Cwiat::Otdelni_Update() {
     for (std::size_t i = 0; i < Label_ST.size(); ++i)
         Label_ST[i].set_caption(content::decimal(Slider1[i].value()));
 
-    const toolkit::Colour colour = as_colour(Current_Colour);
+    const base::Colour colour = as_colour(Current_Colour);
     switch (Current_Target) {
     case 0:
         set_background(colour);

@@ -9,10 +9,10 @@
 namespace kiv::appearance {
 namespace {
 
+using base::Font;
+using base::Rect;
 using toolkit::Control;
-using toolkit::Font;
 using toolkit::ListBox;
-using toolkit::Rect;
 
 template <typename T, std::size_t... K>
 std::array<T, sizeof...(K)> numbered(const std::string& name, std::index_sequence<K...>) {
@@ -27,12 +27,12 @@ void place(Control& c, Rect r, const char* tooltip, const char* accessible_name)
 
 const Font window_font{"Times New Roman", 12.0};
 // The dialog's own background, until the learner's colours are applied.
-constexpr toolkit::Colour dialog_grey = toolkit::rgb(128, 128, 128);
+constexpr base::Colour dialog_grey = base::rgb(128, 128, 128);
 const Font label_font{"Times New Roman", 9.75};
 
 // The red, green and blue rows share their text colours between the letter
 // and the value label.
-constexpr toolkit::Colour row_colours[3] = {192, 49152, 12582912};
+constexpr base::Colour row_colours[3] = {192, 49152, 12582912};
 
 } // namespace
 

@@ -24,7 +24,7 @@ void check(const LoadResult& r, benchmark::State& state) {
 // What built_in_content() does at start-up: read and lay out the embedded file.
 void BM_LoadBuiltInTest(benchmark::State& state) {
     const MemoryFiles none;
-    const kiv::toolkit::NoPictureDecoder decoder;
+    const kiv::base::NoPictureDecoder decoder;
     for (auto _ : state) {
         LoadResult r = load_kiv_test(kiv::content::built_in_test_file(), "built-in", none, decoder);
         benchmark::DoNotOptimize(r);
@@ -52,7 +52,7 @@ std::string generated_file(int n) {
 void BM_LoadGeneratedFile(benchmark::State& state) {
     const std::string file = generated_file(static_cast<int>(state.range(0)));
     const MemoryFiles none;
-    const kiv::toolkit::NoPictureDecoder decoder;
+    const kiv::base::NoPictureDecoder decoder;
     for (auto _ : state) {
         LoadResult r = load_kiv_test(file, "generated.toml", none, decoder);
         benchmark::DoNotOptimize(r);

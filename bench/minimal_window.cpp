@@ -6,7 +6,7 @@
 // kiv's menu bar ("Exit", "Color") and one line of Cyrillic text in Times New
 // Roman. Set against kiv, it separates the cost of fonts, text and the menu
 // bar, which every such program has, from the cost of kiv's own work.
-#include "toolkit/qt/quit_after_first_paint.h"
+#include "frontends/qt/quit_after_first_paint.h"
 
 #include <QApplication>
 #include <QLabel>

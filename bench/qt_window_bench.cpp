@@ -9,8 +9,8 @@
 //        at 1000 4000 16000 32767 phrases)
 // The offscreen platform is used unless QT_QPA_PLATFORM says otherwise.
 #include "app/qt/program.h"
+#include "frontends/qt/window_view.h"
 #include "generated_content.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -78,7 +78,7 @@ void BM_CollectTenThousandRecords(benchmark::State& state) {
         }
         std::ofstream(root / "test.toml", std::ios::binary) << kiv::content::built_in_test_file();
     }
-    const kiv::toolkit::NoPictureDecoder decoder;
+    const kiv::base::NoPictureDecoder decoder;
     const std::vector<std::string> args{
         "--collect", kiv::content::files::path_to_utf8(records),
         "--test",    kiv::content::files::path_to_utf8(root / "test.toml"),

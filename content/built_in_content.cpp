@@ -21,7 +21,7 @@ namespace {
 TestContent load_built_in() {
     // The built-in test names no picture; nothing is read beside it.
     const files::MemoryFiles no_files;
-    const toolkit::NoPictureDecoder no_decoder;
+    const base::NoPictureDecoder no_decoder;
     files::LoadResult loaded =
         files::load_kiv_test(built_in_test_file(), "built_in_test.toml", no_files, no_decoder);
     if (!loaded.content) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/types.h"
 #include "content/phrase_order.h"
 #include "content/text_list.h"
-#include "toolkit/types.h"
 
 #include <array>
 #include <optional>
@@ -17,7 +17,7 @@ namespace kiv::content {
 struct PictureSlot {
     int width = 1695;
     int height = 1815;
-    toolkit::Picture picture;
+    base::Picture picture;
 };
 
 // Everything a test consists of, read by name, index and position.

@@ -16,9 +16,9 @@ using appearance::read_points;
 void apply_appearance(Kiv& main_window) {
     Kiv& k = main_window;
     const toolkit::ListBox& list = k.Cweta[0];
-    const toolkit::Colour window_colour = as_colour(read_colour(list, colour_entry(0)));
-    const toolkit::Colour text_background = as_colour(read_colour(list, colour_entry(1)));
-    const toolkit::Colour text_colour = as_colour(read_colour(list, colour_entry(2)));
+    const base::Colour window_colour = as_colour(read_colour(list, colour_entry(0)));
+    const base::Colour text_background = as_colour(read_colour(list, colour_entry(1)));
+    const base::Colour text_colour = as_colour(read_colour(list, colour_entry(2)));
     const std::string font_name = list.text(font_name_entry);
     const double font_size = read_points(list, font_size_entry);
 

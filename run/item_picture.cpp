@@ -63,10 +63,10 @@ void Kiv::show_fitted(Kiv_Graphika& window, const toolkit::PictureBox& slot) {
     int width = slot.geometry().width + fitted_edge;
     int height = slot.geometry().height + fitted_edge;
     if (screen_work_area) {
-        const toolkit::Rect work = screen_work_area();
-        const toolkit::Rect room = toolkit::picture_place(toolkit::PictureFit::Shrink, width,
-                                                          height, work.width - fitted_frame_width,
-                                                          work.height - fitted_frame_height);
+        const base::Rect work = screen_work_area();
+        const base::Rect room = toolkit::picture_place(toolkit::PictureFit::Shrink, width, height,
+                                                       work.width - fitted_frame_width,
+                                                       work.height - fitted_frame_height);
         width = room.width;
         height = room.height;
     }

@@ -103,7 +103,7 @@ public:
     [[nodiscard]] const toolkit::ScreenFonts& screen_fonts() const;
     // The room on the screen for windows, in twips, as the front end finds
     // it when asked; unset, there is room for any picture.
-    std::function<toolkit::Rect()> screen_work_area;
+    std::function<base::Rect()> screen_work_area;
 
     // The learner's answers as they stand: every recorded line as phrases,
     // whether "Оцени" graded them, when the test was shown and now as its

@@ -11,10 +11,10 @@
 namespace kiv::run {
 namespace {
 
+using base::Rect;
 using toolkit::Button;
 using toolkit::ListBox;
 using toolkit::PictureBox;
-using toolkit::Rect;
 using toolkit::TextBox;
 
 void place(toolkit::Control& c, Rect r, const char* tooltip, const char* accessible_name) {
@@ -78,7 +78,7 @@ void Kiv::design() {
     set_title(std::string(29, ' '));
     set_background(colours::window);
     set_client_size(11865, 7005);
-    set_font(toolkit::Font{});
+    set_font(base::Font{});
     set_frame(toolkit::Frame::FixedSingle);
     set_placement(toolkit::Placement::CentreScreen);
 
@@ -92,7 +92,7 @@ void Kiv::design() {
         Rect geometry;
         const char* caption;
         const char* tooltip;
-        toolkit::Colour background;
+        base::Colour background;
     };
     const ButtonDesign buttons[] = {
         {{1200, 4200, 1215, 375}, "Избрах", "Натиснете бутон за избор", colours::record_button},

@@ -7,7 +7,7 @@
 namespace kiv::run {
 
 namespace {
-const toolkit::Font window_font{"Times New Roman", 12.0};
+const base::Font window_font{"Times New Roman", 12.0};
 } // namespace
 
 Kiv_Uchenik::Kiv_Uchenik(const std::string& folder, bool ask_class)
@@ -32,7 +32,7 @@ void Kiv_Uchenik::design(const std::string& folder) {
 
     struct Place {
         toolkit::Control& control;
-        toolkit::Rect geometry;
+        base::Rect geometry;
         const char* accessible_name;
     };
     const Place places[] = {

@@ -1,6 +1,6 @@
 #include "run/phrase_order.h"
 
-#include "toolkit/collation.h"
+#include "platform/collation.h"
 
 namespace kiv::run {
 
@@ -10,7 +10,7 @@ toolkit::ListBox::Order phrase_list_order(content::PhraseOrder order,
     case content::PhraseOrder::Alphabet:
         return {};
     case content::PhraseOrder::Numbers:
-        return &toolkit::collate_numbers;
+        return &platform::collate_numbers;
     case content::PhraseOrder::AsWritten:
         return [&phrases](std::string_view a, std::string_view b) {
             // A repeated phrase stands where it is first written; every

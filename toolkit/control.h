@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/base_names.h"
 #include "toolkit/signal.h"
-#include "toolkit/types.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "toolkit/list_box.h"
 
-#include "toolkit/collation.h"
+#include "platform/collation.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ const std::string& ListBox::text(int index) const {
 }
 
 bool ListBox::less(const std::string& a, const std::string& b) const {
-    return (m_order ? m_order(a, b) : collate(a, b)) < 0;
+    return (m_order ? m_order(a, b) : platform::collate(a, b)) < 0;
 }
 
 int ListBox::insert_position(const std::string& text) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/types.h"
+#include "toolkit/base_names.h"
 
 namespace kiv::toolkit {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "toolkit/base_names.h"
 #include "toolkit/control.h"
 #include "toolkit/menu_item.h"
 #include "toolkit/signal.h"
-#include "toolkit/types.h"
 
 #include <functional>
 #include <optional>

@@ -32,7 +32,7 @@ std::string collect_usage_text() {
 
 StartPlan plan_collect(const std::vector<std::string>& args,
                        const content::files::QuestionSelector& selector,
-                       const toolkit::PictureDecoder& decoder) {
+                       const base::PictureDecoder& decoder) {
     namespace fs = std::filesystem;
     using content::files::path_from_utf8;
     std::string folder;

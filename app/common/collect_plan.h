@@ -17,7 +17,7 @@ namespace kiv::app {
 // with its reason; exit status 1 when there was any.
 StartPlan plan_collect(const std::vector<std::string>& args,
                        const content::files::QuestionSelector& selector,
-                       const toolkit::PictureDecoder& decoder);
+                       const base::PictureDecoder& decoder);
 
 // The usage lines of --collect.
 std::string collect_usage_text();

@@ -6,16 +6,16 @@
 // drifts from this contract stops compiling.
 
 #include "app/common/start_up.h"
+#include "base/picture_decoder.h"
 #include "content/files/xml/xml_reader.h"
 #include "content/test_content.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "toolkit/button.h"
-#include "toolkit/collation.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
-#include "toolkit/picture_decoder.h"
 #include "toolkit/screen_fonts.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
@@ -51,7 +51,7 @@ concept DesktopFor = std::default_initializable<Desktop> && !std::copyable<Deskt
     { seen.view(window) } -> std::same_as<View*>;
     { desktop.run() } -> std::same_as<int>;
     Desktop::quit(0);
-    { Desktop::work_area() } -> std::same_as<toolkit::Rect>;
+    { Desktop::work_area() } -> std::same_as<base::Rect>;
 };
 
 // The view of one control kind, made in the place a window view gives it
@@ -97,20 +97,20 @@ concept ProgramFor =
 // checked against a pixel limit before any pixel is read.
 template <typename Decoder>
 concept PictureDecoderLike = std::default_initializable<Decoder> &&
-    std::derived_from<Decoder, toolkit::PictureDecoder> &&
+    std::derived_from<Decoder, base::PictureDecoder> &&
     requires(const Decoder& decoder, std::span<const std::uint8_t> bytes, std::int64_t limit) {
     decoder.decode(bytes, limit);
 };
 
 // The platform's side of the core. Collation and the XML reader are one
-// declaration each (toolkit/collation.h, content/files/xml/xml_reader.h) with an
+// declaration each (platform/collation.h, content/files/xml/xml_reader.h) with an
 // implementation per platform that the build picks (ICU or Windows'
 // CompareStringEx; libxml2 or XmlLite), not a type of the front end: a
 // description takes them from here and adds its screen fonts.
 struct PlatformCore {
-    static constexpr auto collate = &toolkit::collate;
-    static constexpr auto collate_numbers = &toolkit::collate_numbers;
-    static constexpr auto set_collation_locale = &toolkit::set_collation_locale;
+    static constexpr auto collate = &platform::collate;
+    static constexpr auto collate_numbers = &platform::collate_numbers;
+    static constexpr auto set_collation_locale = &platform::set_collation_locale;
     static constexpr auto parse_xml = &content::files::parse_xml;
 };
 

@@ -70,7 +70,7 @@ bool names_kiv_file(const std::string& out) {
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
                           const std::optional<std::string>& results_folder,
-                          const toolkit::PictureDecoder& decoder);
+                          const base::PictureDecoder& decoder);
 
 } // namespace
 
@@ -166,7 +166,7 @@ std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest&
 }
 
 StartPlan convert(const std::string& in, const std::string& out,
-                  const toolkit::PictureDecoder& decoder,
+                  const base::PictureDecoder& decoder,
                   const content::files::QuestionSelector& selector) {
     namespace fs = std::filesystem;
     StartPlan plan;
@@ -251,7 +251,7 @@ StartPlan convert(const std::string& in, const std::string& out,
 
 } // namespace
 
-StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder) {
+StartPlan plan_start(const std::vector<std::string>& args, const base::PictureDecoder& decoder) {
     if (args.empty()) {
         StartPlan plan;
         plan.run = true;
@@ -311,7 +311,7 @@ namespace {
 StartPlan plan_start_with(const std::vector<std::string>& args,
                           const content::files::QuestionSelector& selector,
                           const std::optional<std::string>& results_folder,
-                          const toolkit::PictureDecoder& decoder) {
+                          const base::PictureDecoder& decoder) {
     const std::string& first = args.front();
     if (first == "--help" && args.size() == 1 && selector.empty()) {
         StartPlan plan;

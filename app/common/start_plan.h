@@ -5,11 +5,11 @@
 // is wrong. Each front end only decodes pictures, writes the texts where its
 // platform shows them and runs its windows.
 
+#include "base/picture_decoder.h"
 #include "content/files/load_test_file.h"
 #include "content/files/read_result.h"
 #include "content/test_content.h"
 #include "results/attempt.h"
-#include "toolkit/picture_decoder.h"
 
 #include <optional>
 #include <string>
@@ -68,6 +68,6 @@ std::string version_text();
 //   --version        the version
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.
-StartPlan plan_start(const std::vector<std::string>& args, const toolkit::PictureDecoder& decoder);
+StartPlan plan_start(const std::vector<std::string>& args, const base::PictureDecoder& decoder);
 
 } // namespace kiv::app

@@ -4,17 +4,17 @@
 #include "app/common/front_end.h"
 
 #include "app/qt/program.h"
-#include "toolkit/qt/button_view.h"
-#include "toolkit/qt/desktop.h"
-#include "toolkit/qt/label_view.h"
-#include "toolkit/qt/list_box_view.h"
-#include "toolkit/qt/option_button_view.h"
-#include "toolkit/qt/picture_box_view.h"
-#include "toolkit/qt/qt_picture_decoder.h"
-#include "toolkit/qt/screen_fonts.h"
-#include "toolkit/qt/slider_view.h"
-#include "toolkit/qt/text_box_view.h"
-#include "toolkit/qt/window_view.h"
+#include "frontends/qt/button_view.h"
+#include "frontends/qt/desktop.h"
+#include "frontends/qt/label_view.h"
+#include "frontends/qt/list_box_view.h"
+#include "frontends/qt/option_button_view.h"
+#include "frontends/qt/picture_box_view.h"
+#include "frontends/qt/qt_picture_decoder.h"
+#include "frontends/qt/screen_fonts.h"
+#include "frontends/qt/slider_view.h"
+#include "frontends/qt/text_box_view.h"
+#include "frontends/qt/window_view.h"
 
 #include <memory>
 

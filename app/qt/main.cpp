@@ -7,9 +7,9 @@
 #include "app/qt/program.h"
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
+#include "frontends/qt/qt_picture_decoder.h"
+#include "frontends/qt/quit_after_first_paint.h"
 #include "platform/write_whole.h"
-#include "toolkit/qt/qt_picture_decoder.h"
-#include "toolkit/qt/quit_after_first_paint.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "app/qt/program.h"
 
-#include "toolkit/qt/screen_fonts.h"
+#include "frontends/qt/screen_fonts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/common/basic_program.h"
-#include "toolkit/qt/desktop.h"
-#include "toolkit/qt/window_view.h"
+#include "frontends/qt/desktop.h"
+#include "frontends/qt/window_view.h"
 
 namespace kiv::app {
 

@@ -1,6 +1,6 @@
 #include "app/win32/console.h"
 
-#include "toolkit/win32/utf.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -31,7 +31,7 @@ HANDLE parent_console() {
 bool write_handle(HANDLE h, const std::string& utf8) {
     DWORD mode = 0;
     if (GetConsoleMode(h, &mode)) {
-        const std::wstring wide = toolkit::win32::widen(utf8);
+        const std::wstring wide = platform::widen(utf8);
         DWORD written = 0;
         return WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
                0;

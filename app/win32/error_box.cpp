@@ -1,6 +1,6 @@
 #include "app/win32/error_box.h"
 
-#include "toolkit/win32/utf.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -12,7 +12,7 @@ constexpr int text_id = 0xFFFF;
 
 // An edit control shows a line break only as CR LF.
 std::wstring with_crlf(const std::string& utf8) {
-    const std::wstring wide = toolkit::win32::widen(utf8);
+    const std::wstring wide = platform::widen(utf8);
     std::wstring out;
     out.reserve(wide.size() + wide.size() / 16);
     for (const wchar_t c : wide) {

@@ -4,11 +4,11 @@
 #include "app/common/front_end.h"
 
 #include "app/win32/program.h"
-#include "toolkit/win32/control_view.h"
-#include "toolkit/win32/desktop.h"
-#include "toolkit/win32/screen_fonts.h"
-#include "toolkit/win32/wic_picture_decoder.h"
-#include "toolkit/win32/window_view.h"
+#include "frontends/win32/control_view.h"
+#include "frontends/win32/desktop.h"
+#include "frontends/win32/screen_fonts.h"
+#include "frontends/win32/wic_picture_decoder.h"
+#include "frontends/win32/window_view.h"
 
 #include <memory>
 

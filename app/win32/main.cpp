@@ -6,8 +6,8 @@
 #include "app/win32/console.h"
 #include "app/win32/error_box.h"
 #include "app/win32/program.h"
-#include "toolkit/win32/utf.h"
-#include "toolkit/win32/wic_picture_decoder.h"
+#include "frontends/win32/wic_picture_decoder.h"
+#include "platform/utf16.h"
 
 #include <string>
 #include <vector>
@@ -27,13 +27,13 @@ std::vector<std::string> utf8_arguments() {
     if (wide == nullptr)
         return args;
     for (int i = 1; i < count; ++i)
-        args.push_back(kiv::toolkit::win32::narrow(wide[i]));
+        args.push_back(kiv::platform::narrow(wide[i]));
     LocalFree(static_cast<HLOCAL>(wide));
     return args;
 }
 
 void message_box(const std::string& text, UINT icon) {
-    MessageBoxW(nullptr, kiv::toolkit::win32::widen(text).c_str(), L"Kiv", MB_OK | icon);
+    MessageBoxW(nullptr, kiv::platform::widen(text).c_str(), L"Kiv", MB_OK | icon);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/win32/program.h"
 
-#include "toolkit/win32/screen_fonts.h"
+#include "frontends/win32/screen_fonts.h"
 
 namespace kiv::app {
 

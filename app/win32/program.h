@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/common/basic_program.h"
-#include "toolkit/win32/desktop.h"
-#include "toolkit/win32/window_view.h"
+#include "frontends/win32/desktop.h"
+#include "frontends/win32/window_view.h"
 
 namespace kiv::app {
 

@@ -43,7 +43,7 @@ CheckReport check_report(const std::string& file_name, const LoadResult& result)
     return {text, 0};
 }
 
-CheckReport check_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+CheckReport check_test_file(const std::string& path, const base::PictureDecoder& decoder,
                             const QuestionSelector& selector) {
     return check_report(path, load_test_file(path, decoder, selector));
 }

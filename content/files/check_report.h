@@ -14,7 +14,7 @@ struct CheckReport {
     int exit_code = 1;
 };
 // The report on a file of any kind, loaded by load_test_file.
-CheckReport check_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+CheckReport check_test_file(const std::string& path, const base::PictureDecoder& decoder,
                             const QuestionSelector& selector = {});
 // The same for a result already loaded.
 CheckReport check_report(const std::string& file_name, const LoadResult& result);

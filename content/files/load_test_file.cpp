@@ -62,7 +62,7 @@ LoadResult with_warnings(LoadResult loaded, ReadResult& read, const std::string&
 // beyond the limits keep the pictures from being read (the count's message
 // says so).
 LoadResult checked_content(AuthoredTest test, const std::string& file_name, const FileAccess& files,
-                           const toolkit::PictureDecoder& decoder,
+                           const base::PictureDecoder& decoder,
                            std::vector<LoadError> read_errors) {
     ErrorList errors(file_name);
     std::vector<SourcePosition> read_places;
@@ -85,7 +85,7 @@ LoadResult checked_content(AuthoredTest test, const std::string& file_name, cons
 
 // A read that failed: its errors, with those of checking what it could read.
 LoadResult failed_read(ReadResult read, const std::string& file_name, const FileAccess& files,
-                       const toolkit::PictureDecoder& decoder) {
+                       const base::PictureDecoder& decoder) {
     if (!read.partial)
         return failed(std::move(read.errors));
     return checked_content(std::move(*read.partial), file_name, files, decoder,
@@ -95,12 +95,12 @@ LoadResult failed_read(ReadResult read, const std::string& file_name, const File
 } // namespace
 
 LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
-                             const FileAccess& files, const toolkit::PictureDecoder& decoder) {
+                             const FileAccess& files, const base::PictureDecoder& decoder) {
     return checked_content(std::move(test), file_name, files, decoder, {});
 }
 
 LoadResult load_read_test(ReadResult read, const std::string& file_name, const FileAccess& files,
-                          const toolkit::PictureDecoder& decoder) {
+                          const base::PictureDecoder& decoder) {
     // The places of an item in a package are in that item.
     const std::string test_file = read.test_file.empty() ? file_name : read.test_file;
     if (!read.test)
@@ -110,11 +110,11 @@ LoadResult load_read_test(ReadResult read, const std::string& file_name, const F
 }
 
 LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
-                         const FileAccess& files, const toolkit::PictureDecoder& decoder) {
+                         const FileAccess& files, const base::PictureDecoder& decoder) {
     return load_read_test(read_kiv_file(bytes, file_name), file_name, files, decoder);
 }
 
-LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+LoadResult load_test_file(const std::string& path, const base::PictureDecoder& decoder,
                           const QuestionSelector& selector) {
     const std::filesystem::path file = path_from_utf8(path);
     std::string bytes;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/picture_decoder.h"
 #include "content/files/authored_test.h"
 #include "content/files/file_access.h"
 #include "content/files/read_result.h"
 #include "content/test_content.h"
-#include "toolkit/picture_decoder.h"
 
 #include <cstddef>
 #include <optional>
@@ -36,24 +36,24 @@ struct LoadResult {
 // as every test is, laid out, with the pictures of its folder decoded by
 // `decoder`. `selector` chooses the question of a GIFT or Moodle XML file.
 // Its pictures are shown whole (fit_pictures). Errors name the file as given.
-LoadResult load_test_file(const std::string& path, const toolkit::PictureDecoder& decoder,
+LoadResult load_test_file(const std::string& path, const base::PictureDecoder& decoder,
                           const QuestionSelector& selector = {});
 
 // A test from any reader, checked (check_test), laid out (lay_out_test) and
 // with its pictures read through files and decoder (load_test_pictures).
 LoadResult make_test_content(AuthoredTest test, const std::string& file_name,
-                             const FileAccess& files, const toolkit::PictureDecoder& decoder);
+                             const FileAccess& files, const base::PictureDecoder& decoder);
 
 // What a reader gave, made into the test: a whole one checked and laid out
 // with its pictures from `files`, or every error, those the reader found and
 // those of checking what it could read. Errors name `file_name`, or the file
 // inside it that the reader names (an item in a package).
 LoadResult load_read_test(ReadResult read, const std::string& file_name, const FileAccess& files,
-                          const toolkit::PictureDecoder& decoder);
+                          const base::PictureDecoder& decoder);
 
 // Kiv's own file from bytes already in memory, with the pictures from
 // `files`: what tests, benchmarks and the fuzz target hand the loader.
 LoadResult load_kiv_test(std::string_view bytes, const std::string& file_name,
-                         const FileAccess& files, const toolkit::PictureDecoder& decoder);
+                         const FileAccess& files, const base::PictureDecoder& decoder);
 
 } // namespace kiv::content::files

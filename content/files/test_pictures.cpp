@@ -1,9 +1,9 @@
 #include "content/files/test_pictures.h"
 
+#include "base/twips.h"
 #include "content/files/limits.h"
 #include "content/files/picture_work.h"
 #include "content/files/text_checks.h"
-#include "toolkit/twips.h"
 
 #include <algorithm>
 #include <map>
@@ -18,12 +18,12 @@ const char* const default_picture_header = "Utochnenie dali ima grafika - 30 br"
 class PictureLoader {
 public:
     PictureLoader(const std::string& file, const FileAccess& files,
-                  const toolkit::PictureDecoder& decoder)
+                  const base::PictureDecoder& decoder)
         : m_file(file), m_files(files), m_decoder(decoder) {}
 
     void load(const AuthoredTest& test, LaidOutTest& laid_out) {
-        std::map<std::string, toolkit::Picture> decoded;
-        std::map<const void*, toolkit::Picture> decoded_carried;
+        std::map<std::string, base::Picture> decoded;
+        std::map<const void*, base::Picture> decoded_carried;
         std::int64_t pixels_left = limits::test_picture_pixels;
         TestContent& content = laid_out.content;
         const std::size_t items = laid_out.picture_names.size() - 1;
@@ -31,7 +31,7 @@ public:
             const auto [name, where, carried] = laid_out.picture_names[k];
             if (name == nullptr || name->empty())
                 continue;
-            toolkit::Picture picture;
+            base::Picture picture;
             if (carried != nullptr) {
                 // Carried by the test file: the same checks as a file beside it.
                 if (const auto it = decoded_carried.find(carried); it != decoded_carried.end()) {
@@ -56,8 +56,8 @@ public:
             }
             PictureSlot& slot = content.Graphika[k];
             slot.picture = picture;
-            slot.width = toolkit::pixels_to_twips(picture->width);
-            slot.height = toolkit::pixels_to_twips(picture->height);
+            slot.width = base::pixels_to_twips(picture->width);
+            slot.height = base::pixels_to_twips(picture->height);
         }
         // Flags: as stored, or one per item that has a picture.
         std::vector<std::string> flags{test.store.picture_header.value_or(default_picture_header)};
@@ -114,8 +114,8 @@ private:
         return clean;
     }
 
-    toolkit::Picture load_picture(const std::string& name, const std::string& path,
-                                  SourcePosition where, std::int64_t& pixels_left) {
+    base::Picture load_picture(const std::string& name, const std::string& path,
+                               SourcePosition where, std::int64_t& pixels_left) {
         const FileAccess::Result file = m_files.read(path, limits::picture_bytes);
         switch (file.status) {
         case FileAccess::Status::Read:
@@ -158,7 +158,7 @@ private:
         return decode_picture(name, file.bytes, where, pixels_left);
     }
 
-    toolkit::Picture too_large(const std::string& name, SourcePosition where) {
+    base::Picture too_large(const std::string& name, SourcePosition where) {
         error(where, "Картината „" + name + "“ е по-голяма от " +
                          std::to_string(limits::picture_bytes / (1024 * 1024)) +
                          " MiB. Запишете я по-малка.");
@@ -167,8 +167,8 @@ private:
 
     // The bytes of a picture within the size limit, decoded within the limits
     // of the work and of the pixels left to the test.
-    toolkit::Picture decode_picture(const std::string& name, std::span<const std::uint8_t> bytes,
-                                    SourcePosition where, std::int64_t& pixels_left) {
+    base::Picture decode_picture(const std::string& name, std::span<const std::uint8_t> bytes,
+                                 SourcePosition where, std::int64_t& pixels_left) {
         if (const std::size_t scans = jpeg_scans(bytes); scans > limits::picture_scans) {
             error(where, "Картината „" + name + "“ е JPEG с " + std::to_string(scans) +
                              " прохода (scans), а най-много са " +
@@ -184,9 +184,9 @@ private:
             return nullptr;
         }
         const std::int64_t most = std::min(limits::picture_pixels, pixels_left);
-        const toolkit::PictureDecoder::Result r = m_decoder.decode(bytes, most);
+        const base::PictureDecoder::Result r = m_decoder.decode(bytes, most);
         switch (r.outcome) {
-        case toolkit::PictureDecoder::Outcome::Decoded:
+        case base::PictureDecoder::Outcome::Decoded:
             if (r.picture && r.picture->width > 0 && r.picture->height > 0 &&
                 static_cast<std::int64_t>(r.picture->width) * r.picture->height <= most &&
                 r.picture->pixels.size() == static_cast<std::size_t>(r.picture->width) *
@@ -195,12 +195,12 @@ private:
                 return r.picture;
             }
             break;
-        case toolkit::PictureDecoder::Outcome::NotAPicture:
+        case base::PictureDecoder::Outcome::NotAPicture:
             error(where, "„" + name +
                              "“ не е картина в PNG, JPEG, BMP или GIF. Запишете я "
                              "в един от тези формати.");
             return nullptr;
-        case toolkit::PictureDecoder::Outcome::TooManyPixels:
+        case base::PictureDecoder::Outcome::TooManyPixels:
             error(where, "Картината „" + name + "“ е " + std::to_string(r.width) + " × " +
                              std::to_string(r.height) + " точки, а " +
                              (most < limits::picture_pixels
@@ -210,7 +210,7 @@ private:
                                         std::to_string(limits::picture_pixels) + " точки") +
                              ". Намалете размера ѝ.");
             return nullptr;
-        case toolkit::PictureDecoder::Outcome::Damaged:
+        case base::PictureDecoder::Outcome::Damaged:
             break;
         }
         error(where, "Картината „" + name +
@@ -221,7 +221,7 @@ private:
 
     const std::string& m_file;
     const FileAccess& m_files;
-    const toolkit::PictureDecoder& m_decoder;
+    const base::PictureDecoder& m_decoder;
     std::vector<LoadError> m_errors;
 };
 
@@ -229,7 +229,7 @@ private:
 
 std::vector<LoadError> load_test_pictures(const AuthoredTest& test, LaidOutTest& laid_out,
                                           const std::string& file_name, const FileAccess& files,
-                                          const toolkit::PictureDecoder& decoder) {
+                                          const base::PictureDecoder& decoder) {
     PictureLoader loader(file_name, files, decoder);
     loader.load(test, laid_out);
     return loader.errors();

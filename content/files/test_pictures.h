@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/picture_decoder.h"
 #include "content/files/authored_test.h"
 #include "content/files/file_access.h"
 #include "content/files/test_layout.h"
-#include "toolkit/picture_decoder.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +18,6 @@ namespace kiv::content::files {
 // a picture. Gives the errors, one per picture that could not be shown.
 std::vector<LoadError> load_test_pictures(const AuthoredTest& test, LaidOutTest& laid_out,
                                           const std::string& file_name, const FileAccess& files,
-                                          const toolkit::PictureDecoder& decoder);
+                                          const base::PictureDecoder& decoder);
 
 } // namespace kiv::content::files

@@ -8,11 +8,11 @@
 #include <vector>
 
 using kiv::appearance::Cwiat;
+using kiv::base::Colour;
+using kiv::base::Font;
 using kiv::testing::describe;
 using kiv::testing::DialogTest;
-using kiv::toolkit::Colour;
 using kiv::toolkit::Control;
-using kiv::toolkit::Font;
 using kiv::toolkit::Property;
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 using kiv::appearance::Cwiat;
+using kiv::base::Colour;
 using kiv::testing::describe;
 using kiv::testing::DialogTest;
-using kiv::toolkit::Colour;
 
 namespace {
 

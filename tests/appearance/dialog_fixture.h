@@ -5,9 +5,9 @@
 // property by property.
 
 #include "appearance/cwiat.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "toolkit/button.h"
-#include "toolkit/collation.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
@@ -25,7 +25,7 @@
 
 namespace kiv::testing {
 
-inline std::string describe_colour(std::optional<toolkit::Colour> c) {
+inline std::string describe_colour(std::optional<base::Colour> c) {
     return c ? std::to_string(*c) : std::string("default");
 }
 
@@ -77,7 +77,7 @@ inline const std::vector<std::string>& test_fonts() {
 
 // The locale is fixed before the main window sorts its phrase lists.
 struct FixedCollation {
-    FixedCollation() { toolkit::set_collation_locale("bg"); }
+    FixedCollation() { platform::set_collation_locale("bg"); }
 };
 
 class DialogTest : public ::testing::Test, private FixedCollation {

@@ -8,9 +8,9 @@
 #include <vector>
 
 using kiv::appearance::Cwiat;
+using kiv::base::Colour;
 using kiv::testing::describe;
 using kiv::testing::DialogTest;
-using kiv::toolkit::Colour;
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(DialogTest, ControlsStandWhereDesignedWithTheirCaptionsAndTooltips) {
     Cwiat& d = open();
     struct Row {
         const char* name;
-        kiv::toolkit::Rect at;
+        kiv::base::Rect at;
         const char* caption; // labels only
         const char* tooltip;
     };
@@ -181,7 +181,7 @@ TEST_F(DialogTest, ControlsStandWhereDesignedWithTheirCaptionsAndTooltips) {
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->caption(), row.caption);
             EXPECT_TRUE(label->centred());
-            EXPECT_EQ(label->font(), (kiv::toolkit::Font{"Times New Roman", 9.75}));
+            EXPECT_EQ(label->font(), (kiv::base::Font{"Times New Roman", 9.75}));
         }
     }
 
@@ -202,7 +202,7 @@ TEST_F(DialogTest, ControlsStandWhereDesignedWithTheirCaptionsAndTooltips) {
     EXPECT_EQ(d.List_font[1].entries(),
               (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14"}));
     EXPECT_FALSE(d.List_font[1].sorted());
-    EXPECT_EQ(d.List_font[1].font(), (kiv::toolkit::Font{"Times New Roman", 9.75}));
+    EXPECT_EQ(d.List_font[1].font(), (kiv::base::Font{"Times New Roman", 9.75}));
     EXPECT_TRUE(d.Text_Cv[0].centred());
     EXPECT_FALSE(d.Text_Cv[0].multi_line());
 

@@ -2,11 +2,11 @@
 // gives the same test as its Kiv twin: the same lists, pairs and
 // explanations, and the same grade for the same answers.
 #include "content/files/load_test_file.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/line_ends.h"
 #include "support/test_picture_decoder.h"
-#include "toolkit/collation.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -80,8 +80,8 @@ std::string grade(const TestContent& content, const Answers& answers) {
 
 class ImportedSamples : public ::testing::TestWithParam<Twin> {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 TEST_P(ImportedSamples, GiveTheContentAndGradeOfTheirKivTwin) {

@@ -92,7 +92,7 @@ TEST(KivFileRoundTrip, BuiltInTestComesBackWithItsStore) {
     EXPECT_EQ(write_kiv_file(again), written);
 
     const MemoryFiles none;
-    const kiv::toolkit::NoPictureDecoder decoder;
+    const kiv::base::NoPictureDecoder decoder;
     const LoadResult loaded = load_kiv_test(written, "written", none, decoder);
     ASSERT_TRUE(loaded.content);
     expect_same(kiv::content::built_in_content(), *loaded.content);

@@ -1,15 +1,15 @@
 // The Windows Imaging Component as the decoder of a test's pictures (run
 // under Wine by scripts/test-windows.sh).
 #include "content/files/load_test_file.h"
+#include "frontends/win32/wic_picture_decoder.h"
 #include "support/large_png.h"
 #include "support/sample_pictures.h"
-#include "toolkit/win32/wic_picture_decoder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using kiv::toolkit::PictureDecoder;
+using kiv::base::PictureDecoder;
 using kiv::toolkit::win32::WicPictureDecoder;
 namespace pictures = kiv::test_support::pictures;
 

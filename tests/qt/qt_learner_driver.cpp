@@ -1,8 +1,8 @@
 #include "qt/qt_learner_driver.h"
 
+#include "frontends/qt/qt_conversions.h"
 #include "support/qt_helpers.h"
 #include "support/qt_model_mirror.h"
-#include "toolkit/qt/qt_conversions.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,11 +4,11 @@
 // events of each change need a running bridge: scripts/a11y-test.sh checks
 // them on the accessibility bus.
 #include "appearance/cwiat.h"
+#include "frontends/qt/window_view.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QAccessible>
 #include <QApplication>

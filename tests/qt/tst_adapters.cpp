@@ -1,15 +1,15 @@
 // The generic views, each once, on a small window made for the purpose: what
 // the learner does reaches the model, what the program does reaches the
 // widget and runs no handler, and views and models may end in either order.
+#include "frontends/qt/desktop.h"
+#include "frontends/qt/screen_fonts.h"
+#include "frontends/qt/window_view.h"
 #include "support/qt_helpers.h"
 #include "toolkit/button.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
-#include "toolkit/qt/desktop.h"
-#include "toolkit/qt/screen_fonts.h"
-#include "toolkit/qt/window_view.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
 #include "toolkit/window.h"

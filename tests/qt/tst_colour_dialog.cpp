@@ -3,12 +3,12 @@
 // clicks an option button and a size, and "Запис" in the dialog's menu bar
 // repaints the real main window.
 #include "appearance/cwiat.h"
+#include "frontends/qt/qt_conversions.h"
+#include "frontends/qt/window_view.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
-#include "toolkit/collation.h"
-#include "toolkit/qt/qt_conversions.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QApplication>
 #include <QImage>
@@ -47,7 +47,7 @@ template <typename W> W* widget(WindowView& window, const char* control_name) {
     return qobject_cast<W*>(window.native_control(control_name));
 }
 
-QColor colour(kiv::toolkit::Colour c) {
+QColor colour(kiv::base::Colour c) {
     return kiv::toolkit::qt::to_qcolor(c);
 }
 
@@ -57,7 +57,7 @@ class TestColourDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { kiv::toolkit::set_collation_locale("bg"); }
+    void initTestCase() { kiv::platform::set_collation_locale("bg"); }
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void colorOpensOneDialogShowingTheAppearanceList();
@@ -87,7 +87,7 @@ void TestColourDialog::colorOpensOneDialogShowingTheAppearanceList() {
     QVERIFY(widget<QRadioButton>(*dialog, "Option1(0)")->isChecked());
     // Each option button shows its target's colour as a swatch beside the
     // indicator: what is painted there, not only the palette.
-    const kiv::toolkit::Colour swatches[] = {128, 16777215, 8};
+    const kiv::base::Colour swatches[] = {128, 16777215, 8};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Option1(" + std::to_string(i) + ")";
         auto* option = widget<QRadioButton>(*dialog, name.c_str());

@@ -5,15 +5,15 @@
 // to the same state and given the key's meaning through the learner's entry
 // points; after the key both must hold exactly the same.
 #include "appearance/cwiat.h"
+#include "frontends/qt/qt_conversions.h"
+#include "frontends/qt/screen_fonts.h"
+#include "frontends/qt/window_view.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
-#include "toolkit/qt/qt_conversions.h"
-#include "toolkit/qt/screen_fonts.h"
-#include "toolkit/qt/window_view.h"
 #include "toolkit/slider.h"
 
 #include <QAbstractSlider>

@@ -4,11 +4,11 @@
 // removed, reset or changed is counted; a rebuilt list would show as a reset or
 // as thousands of rows.
 #include "content/numbers.h"
+#include "frontends/qt/window_view.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QApplication>
 #include <QPushButton>

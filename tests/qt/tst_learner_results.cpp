@@ -4,13 +4,13 @@
 #include "app/common/learner_results.h"
 #include "app/common/start_plan.h"
 #include "app/qt/program.h"
+#include "frontends/qt/desktop.h"
+#include "frontends/qt/qt_picture_decoder.h"
+#include "frontends/qt/window_view.h"
 #include "qt/qt_learner_driver.h"
 #include "story/results_story.h"
 #include "support/qt_program.h"
 #include "support/read_only_folder.h"
-#include "toolkit/qt/desktop.h"
-#include "toolkit/qt/qt_picture_decoder.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The main window's real widgets right after start-up with the built-in
 // content, and the learner's clicks and keys on them.
+#include "frontends/qt/button_view.h"
+#include "frontends/qt/window_view.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
-#include "toolkit/collation.h"
-#include "toolkit/qt/button_view.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -95,7 +95,7 @@ void TestMainWindow::phrase_lists_mirror_the_model() {
     for (int row = 0; row < w->count(); ++row) {
         QCOMPARE(w->item(row)->text(), qtext(model.text(row)));
         if (row > 0)
-            QVERIFY2(kiv::toolkit::collate(model.text(row - 1), model.text(row)) <= 0,
+            QVERIFY2(kiv::platform::collate(model.text(row - 1), model.text(row)) <= 0,
                      qPrintable(w->item(row)->text()));
     }
     QCOMPARE(shown_selection(*w), 0);

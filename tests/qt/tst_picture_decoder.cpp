@@ -2,15 +2,15 @@
 // count refused from the header, and the picture sample loaded for real.
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
+#include "frontends/qt/qt_picture_decoder.h"
 #include "support/large_png.h"
 #include "support/sample_pictures.h"
-#include "toolkit/qt/qt_picture_decoder.h"
 
 #include <QGuiApplication>
 #include <QTest>
 #include <string>
 
-using kiv::toolkit::PictureDecoder;
+using kiv::base::PictureDecoder;
 using kiv::toolkit::qt::QtPictureDecoder;
 namespace pictures = kiv::test_support::pictures;
 

@@ -1,15 +1,15 @@
 // The picture area and the enlarged view on real widgets: a content whose
 // item 3 has a picture, the learner's clicks on the list row and on the area,
 // and the pixels that then show.
+#include "base/twips.h"
+#include "frontends/qt/picture_box_view.h"
+#include "frontends/qt/window_view.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/picture_content.h"
 #include "support/qt_helpers.h"
 #include "support/qt_program.h"
 #include "toolkit/picture_fit.h"
-#include "toolkit/qt/picture_box_view.h"
-#include "toolkit/qt/window_view.h"
-#include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,10 +22,10 @@
 #include <memory>
 #include <string>
 
+using kiv::base::twips_to_pixels;
 using kiv::test_support::corner_pixel;
 using kiv::test_support::gradient_pixel;
 using kiv::test_support::picture_item;
-using kiv::toolkit::twips_to_pixels;
 using kiv::toolkit::qt::PictureWidget;
 using kiv::toolkit::qt::WindowView;
 
@@ -83,7 +83,7 @@ bool is_blue(QRgb p) {
 // quarter red and three quarters blue.
 void check_fitted(kiv::toolkit::qt::PictureWidget& widget) {
     const QRect inside = widget.contentsRect();
-    const kiv::toolkit::Rect expected =
+    const kiv::base::Rect expected =
         kiv::toolkit::picture_place(kiv::toolkit::PictureFit::Shrink, fitted_width, fitted_height,
                                     inside.width(), inside.height());
     const QRect place = widget.picture_rect();
@@ -125,8 +125,8 @@ void TestPictures::initTestCase() {
     m_fitted_content.fit_pictures = true;
     auto& slot = m_fitted_content.Graphika[picture_item];
     slot.picture = quarter_red();
-    slot.width = kiv::toolkit::pixels_to_twips(fitted_width);
-    slot.height = kiv::toolkit::pixels_to_twips(fitted_height);
+    slot.width = kiv::base::pixels_to_twips(fitted_width);
+    slot.height = kiv::base::pixels_to_twips(fitted_height);
 }
 
 void TestPictures::init() {

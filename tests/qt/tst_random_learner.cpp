@@ -8,6 +8,12 @@
 // CI runs a bounded number of events; KIV_RANDOM_EVENTS=100000 makes a soak,
 // KIV_RANDOM_SEED replays a run.
 #include "appearance/cwiat.h"
+#include "base/twips.h"
+#include "frontends/qt/control_view.h"
+#include "frontends/qt/picture_box_view.h"
+#include "frontends/qt/qt_conversions.h"
+#include "frontends/qt/window_view.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/handler_spy.h"
@@ -17,14 +23,8 @@
 #include "support/qt_model_mirror.h"
 #include "support/qt_program.h"
 #include "support/random_content.h"
-#include "toolkit/collation.h"
 #include "toolkit/option_button.h"
-#include "toolkit/qt/control_view.h"
-#include "toolkit/qt/picture_box_view.h"
-#include "toolkit/qt/qt_conversions.h"
-#include "toolkit/qt/window_view.h"
 #include "toolkit/slider.h"
-#include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -390,7 +390,7 @@ void TestRandomLearner::initTestCase() {
 }
 
 void TestRandomLearner::cleanupTestCase() {
-    tk::set_collation_locale("");
+    kiv::platform::set_collation_locale("");
     qInstallMessageHandler(g_test_handler);
 }
 

@@ -5,14 +5,14 @@
 #include "app/qt/error_box.h"
 #include "app/qt/program.h"
 #include "content/files/load_test_file.h"
+#include "frontends/qt/picture_box_view.h"
+#include "frontends/qt/qt_picture_decoder.h"
+#include "frontends/qt/window_view.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/qt_helpers.h"
 #include "support/qt_kiv_process.h"
 #include "support/qt_program.h"
-#include "toolkit/collation.h"
-#include "toolkit/qt/picture_box_view.h"
-#include "toolkit/qt/qt_picture_decoder.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,6 +3,8 @@
 // then what only the Qt front end shows of the keyboard: a shorter test by
 // keyboard alone, the explanation box, the picture area and the menu by keys.
 #include "content/test_content.h"
+#include "frontends/qt/window_view.h"
+#include "platform/collation.h"
 #include "qt/qt_learner_driver.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
@@ -13,8 +15,6 @@
 #include "support/qt_helpers.h"
 #include "support/qt_model_mirror.h"
 #include "support/qt_program.h"
-#include "toolkit/collation.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,8 +187,8 @@ void TestWholeTest::check_mirror() {
 void TestWholeTest::check_sorted(int side) {
     QListWidget* w = list(side);
     for (int row = 1; row < w->count(); ++row)
-        QVERIFY2(kiv::toolkit::collate(w->item(row - 1)->text().toStdString(),
-                                       w->item(row)->text().toStdString()) <= 0,
+        QVERIFY2(kiv::platform::collate(w->item(row - 1)->text().toStdString(),
+                                        w->item(row)->text().toStdString()) <= 0,
                  qPrintable(w->item(row)->text()));
 }
 

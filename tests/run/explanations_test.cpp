@@ -1,6 +1,6 @@
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
-#include "toolkit/collation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace {
 
 class Explanations : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 std::string sentence(const std::string& left, const std::string& right) {

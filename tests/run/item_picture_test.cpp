@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+using kiv::base::Rect;
 using kiv::content::TestContent;
 using kiv::run::Kiv;
 using kiv::run::Kiv_Graphika;
@@ -17,7 +18,6 @@ using kiv::run::LoadStep;
 using kiv::test_support::picture_content;
 using kiv::test_support::picture_item;
 using kiv::toolkit::ListBox;
-using kiv::toolkit::Rect;
 
 namespace {
 

@@ -1,6 +1,6 @@
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
-#include "toolkit/collation.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@ namespace {
 
 class Pairs : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 std::array<bool, 4> enabled(const Kiv& kiv) {
@@ -26,7 +26,7 @@ std::array<bool, 4> enabled(const Kiv& kiv) {
 bool is_sorted(const kiv::toolkit::ListBox& list) {
     return std::is_sorted(
         list.entries().begin(), list.entries().end(),
-        [](const auto& a, const auto& b) { return kiv::toolkit::collate(a, b) < 0; });
+        [](const auto& a, const auto& b) { return kiv::platform::collate(a, b) < 0; });
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // the start through recording and withdrawing.
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
 #include "support/test_picture_decoder.h"
-#include "toolkit/collation.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,8 +37,8 @@ struct OrderCase {
 
 class PhraseOrder : public ::testing::TestWithParam<OrderCase> {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 TEST_P(PhraseOrder, ListsKeepTheChosenOrderThroughRecordingAndWithdrawing) {

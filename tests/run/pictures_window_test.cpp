@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using kiv::base::Rect;
 using kiv::content::TestContent;
 using kiv::run::Kiv_Graphika;
-using kiv::toolkit::Rect;
 
 namespace {
 

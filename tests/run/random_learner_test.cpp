@@ -3,13 +3,13 @@
 // exactly what a plain reckoning of the learner's actions says it must.
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/handler_spy.h"
 #include "support/kiv_fixture.h"
 #include "support/learner_reckoning.h"
 #include "support/random_content.h"
-#include "toolkit/collation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -182,7 +182,7 @@ constexpr unsigned default_seed = 20261212;
 // CI runs a bounded number of events; KIV_RANDOM_EVENTS=1000000 makes a soak,
 // KIV_RANDOM_SEED replays a run.
 TEST(RandomLearner, AnySequenceOfActionsShowsWhatTheLearnerMustSee) {
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::platform::set_collation_locale("bg");
     const long total = env_number("KIV_RANDOM_EVENTS", default_events);
     const auto seed = static_cast<unsigned>(env_number("KIV_RANDOM_SEED", default_seed));
     Rng rng(seed);
@@ -243,13 +243,13 @@ TEST(RandomLearner, AnySequenceOfActionsShowsWhatTheLearnerMustSee) {
     if (total >= default_events && seed == default_seed) {
         EXPECT_EQ(reach.missing(), "") << "boundaries never reached, seed " << seed;
     }
-    kiv::toolkit::set_collation_locale("");
+    kiv::platform::set_collation_locale("");
 }
 
 // The checks above can fail: a window that shows one thing wrong is caught,
 // and an echo between two lists is stopped instead of running for ever.
 TEST(RandomLearnerChecks, TheReckoningCatchesWhatTheWindowShowsWrong) {
-    kiv::toolkit::set_collation_locale("bg");
+    kiv::platform::set_collation_locale("bg");
     auto content = kiv::testing::generated_content(4, 4);
     struct Case {
         const char* what;
@@ -299,7 +299,7 @@ TEST(RandomLearnerChecks, TheReckoningCatchesWhatTheWindowShowsWrong) {
     reckoning.press(2);
     EXPECT_TRUE(as_reckoned(kiv, reckoning));
     EXPECT_EQ(kiv.Ndapis.caption(), "Верни: 25%");
-    kiv::toolkit::set_collation_locale("");
+    kiv::platform::set_collation_locale("");
 }
 
 TEST(RandomLearnerChecks, TheSpyStopsAnEchoBetweenTwoLists) {

@@ -51,7 +51,7 @@ protected:
     }
 
     fs::path m_dir;
-    kiv::toolkit::NoPictureDecoder m_decoder;
+    kiv::base::NoPictureDecoder m_decoder;
 };
 
 TEST_F(ResultsStart, NoOptionAndNoTableKeepNothing) {

@@ -1,6 +1,6 @@
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
-#include "toolkit/collation.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 
 class Selection : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 // Counts the runs of a list's handler without changing what it does.
@@ -68,7 +68,7 @@ TEST_F(Selection, AnswerLineShowsCorrectOrWrongAndEmptiesTheExplanationBox) {
     struct Case {
         int row;
         const char* text;
-        kiv::toolkit::Colour colour;
+        kiv::base::Colour colour;
         int item;
     };
     for (const Case c :

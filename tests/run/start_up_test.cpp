@@ -1,7 +1,7 @@
 #include "content/numbers.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
-#include "toolkit/collation.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@ namespace {
 
 class StartUp : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 std::vector<std::string> numbers(int from, int to) {
@@ -33,8 +33,8 @@ TEST_F(StartUp, TitleAndLayoutComeFromTheSettingsList) {
     EXPECT_EQ(kiv.outer_width(), 11250);
     EXPECT_EQ(kiv.client_width(), 11865);
     EXPECT_EQ(kiv.client_height(), 7005);
-    EXPECT_EQ(kiv.Slowo[0].geometry(), (kiv::toolkit::Rect{120, 480, 3135, 2055}));
-    EXPECT_EQ(kiv.Slowo[1].geometry(), (kiv::toolkit::Rect{3360, 480, 7175, 2055}));
+    EXPECT_EQ(kiv.Slowo[0].geometry(), (kiv::base::Rect{120, 480, 3135, 2055}));
+    EXPECT_EQ(kiv.Slowo[1].geometry(), (kiv::base::Rect{3360, 480, 7175, 2055}));
     EXPECT_EQ(kiv.Prowerka[0].text(), kiv.content().Ukazanie);
     EXPECT_EQ(kiv.Correct_Count, 0);
 }
@@ -42,8 +42,8 @@ TEST_F(StartUp, TitleAndLayoutComeFromTheSettingsList) {
 TEST_F(StartUp, DesignStateBeforeTheLoadStep) {
     Kiv kiv(kiv::content::built_in_content(), LoadStep::Skip);
     EXPECT_EQ(kiv.title(), std::string(29, ' '));
-    EXPECT_EQ(kiv.Slowo[0].geometry(), (kiv::toolkit::Rect{240, 480, 6105, 2055}));
-    EXPECT_EQ(kiv.Slowo[1].geometry(), (kiv::toolkit::Rect{6360, 480, 3375, 2055}));
+    EXPECT_EQ(kiv.Slowo[0].geometry(), (kiv::base::Rect{240, 480, 6105, 2055}));
+    EXPECT_EQ(kiv.Slowo[1].geometry(), (kiv::base::Rect{6360, 480, 3375, 2055}));
     EXPECT_EQ(kiv.Nastroiki.entries(), std::vector<std::string>{"Zapiswam po-malkiq broj"});
     EXPECT_EQ(kiv.Current_Item, 0);
     ASSERT_EQ(kiv.dum_N[6].count(), 50);
@@ -72,7 +72,7 @@ TEST_F(StartUp, ControlsCarryTheirCaptionsColoursAndTooltips) {
     struct Case {
         int index;
         const char* caption;
-        kiv::toolkit::Colour background;
+        kiv::base::Colour background;
         const char* tooltip;
         bool enabled;
     };
@@ -146,7 +146,7 @@ TEST_F(StartUp, PhraseListsAreInBulgarianAlphabeticalOrderWithTheirIds) {
     // (ICU's Bulgarian order puts Cyrillic first, Windows' puts Latin first):
     // the phrase with the Latin M is at one end, the rest in alphabet order.
     const std::string& latin = kiv.content().Danni[1].text(12);
-    const bool latin_first = kiv::toolkit::collate(latin, "Бъдни вечер") < 0;
+    const bool latin_first = kiv::platform::collate(latin, "Бъдни вечер") < 0;
     EXPECT_EQ(latin_first ? right.front() : right.back(), latin);
     const std::size_t first = latin_first ? 1 : 0;
     EXPECT_EQ(right[first], "Бъдни вечер");
@@ -154,7 +154,7 @@ TEST_F(StartUp, PhraseListsAreInBulgarianAlphabeticalOrderWithTheirIds) {
     EXPECT_EQ(right[first + 2], "Коледа");
     EXPECT_EQ(right[first + 23], "Свети Валентин");
     EXPECT_TRUE(std::is_sorted(right.begin(), right.end(), [](const auto& a, const auto& b) {
-        return kiv::toolkit::collate(a, b) < 0;
+        return kiv::platform::collate(a, b) < 0;
     }));
 
     // "08 Март " (id 6) stands beside its id.

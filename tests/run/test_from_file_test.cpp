@@ -4,11 +4,11 @@
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "content/grade.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/kiv_fixture.h"
 #include "support/test_picture_decoder.h"
-#include "toolkit/collation.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -42,8 +42,8 @@ std::string sentence(const std::string& left, const std::string& right) {
 
 class TestFromFile : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 TEST_F(TestFromFile, OneAnswerIsOfferedOncePerLeftPhraseAndRightForEach) {

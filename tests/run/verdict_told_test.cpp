@@ -1,9 +1,9 @@
 // The correct/wrong indicator tells its views the verdict of every newly
 // selected answer line, also when the verdict stays the same: a screen reader
 // hears "ДА" or "НЕ" for each line the learner moves to.
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "support/kiv_fixture.h"
-#include "toolkit/collation.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,8 +17,8 @@ namespace {
 
 class VerdictTold : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 } // namespace

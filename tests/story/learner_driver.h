@@ -5,7 +5,7 @@
 // window models name them ("Slowo(0)", "Uprawl(2)"); a front end's driver
 // turns each action into the mouse clicks and keys it would get from a real
 // learner, and each reading into what its native widgets show.
-#include "toolkit/types.h"
+#include "base/types.h"
 #include "toolkit/window.h"
 
 #include <optional>
@@ -18,7 +18,7 @@ enum class Key { Tab, Space, Enter, Escape, Up, Down, Home, End };
 
 // What a colour reading gives when there is nothing to read: no colour of
 // the models has its highest byte set.
-constexpr toolkit::Colour unreadable_colour = 0xFF000000u;
+constexpr base::Colour unreadable_colour = 0xFF000000u;
 
 class LearnerDriver {
 public:
@@ -71,13 +71,12 @@ public:
     // The name of the control with the keyboard focus, empty for none.
     virtual std::string focused(const toolkit::Window& window) = 0;
     // The colour the front end hands the control to paint its background with.
-    virtual toolkit::Colour background(const toolkit::Window& window,
-                                       const std::string& control) = 0;
+    virtual base::Colour background(const toolkit::Window& window, const std::string& control) = 0;
     // A pixel as painted on the screen, in what the control shows inside its
     // frame or, for an empty name, in the window's client area; negative x
     // and y count from the right and bottom edge (-1 is the last pixel).
-    virtual toolkit::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
-                                  int y) = 0;
+    virtual base::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
+                               int y) = 0;
     // Whether the program was told to end since the last call.
     virtual bool program_ended() = 0;
     // The first widget of the open window that does not show what its model

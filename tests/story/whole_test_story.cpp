@@ -1,10 +1,10 @@
 #include "story/whole_test_story.h"
 
 #include "appearance/cwiat.h"
+#include "platform/collation.h"
 #include "run/pictures_window.h"
 #include "support/kiv_fixture.h"
 #include "support/picture_content.h"
-#include "toolkit/collation.h"
 
 #include <algorithm>
 #include <string>
@@ -13,8 +13,8 @@
 
 namespace kiv::story {
 
-using toolkit::Colour;
-using toolkit::rgb;
+using base::Colour;
+using base::rgb;
 
 content::TestContent story_content() {
     return test_support::picture_content();
@@ -59,7 +59,7 @@ Colour colour_of(std::uint32_t argb) {
 
 bool sorted(const std::vector<std::string>& rows) {
     for (std::size_t i = 1; i < rows.size(); ++i)
-        if (toolkit::collate(rows[i - 1], rows[i]) > 0)
+        if (platform::collate(rows[i - 1], rows[i]) > 0)
             return false;
     return true;
 }

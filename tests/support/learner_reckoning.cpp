@@ -1,7 +1,7 @@
 #include "support/learner_reckoning.h"
 
+#include "platform/collation.h"
 #include "run/pictures_window.h"
-#include "toolkit/collation.h"
 
 #include <algorithm>
 #include <sstream>
@@ -9,8 +9,8 @@
 namespace kiv::testing {
 namespace {
 
-constexpr toolkit::Colour correct_green = toolkit::rgb(0, 255, 0);
-constexpr toolkit::Colour wrong_red = toolkit::rgb(255, 0, 0);
+constexpr base::Colour correct_green = base::rgb(0, 255, 0);
+constexpr base::Colour wrong_red = base::rgb(255, 0, 0);
 // Picture slots and explanation lines exist for items 1 to 30.
 constexpr int last_item_with_store = 30;
 // The enlarged view's frame around its slot, in twips.
@@ -144,7 +144,7 @@ LearnerReckoning::LearnerReckoning(const content::TestContent& content)
         // The lists are alphabetical; phrases that sort equal keep the
         // content's order.
         std::stable_sort(offered.begin(), offered.end(), [&](int a, int b) {
-            return toolkit::collate(phrase(side, a), phrase(side, b)) < 0;
+            return platform::collate(phrase(side, a), phrase(side, b)) < 0;
         });
     }
     // A file may name fewer correct combinations than the shorter list has
@@ -348,7 +348,7 @@ void LearnerReckoning::insert_sorted(int side, int id) {
     auto& offered = m_offered[static_cast<std::size_t>(side)];
     // After the phrases that sort equal to it.
     const auto at = std::upper_bound(offered.begin(), offered.end(), id, [&](int a, int b) {
-        return toolkit::collate(phrase(side, a), phrase(side, b)) < 0;
+        return platform::collate(phrase(side, a), phrase(side, b)) < 0;
     });
     const int row = static_cast<int>(at - offered.begin());
     offered.insert(at, id);
@@ -502,7 +502,7 @@ std::string LearnerReckoning::differs(const run::Kiv& kiv) const {
         return shows("indicator visible", yes_no(indicator.visible()), yes_no(m_evaluated)) + where;
     if (indicator.text() != m_indicator)
         return shows("indicator", indicator.text(), m_indicator) + where;
-    if (indicator.background() != std::optional<toolkit::Colour>(m_indicator_colour))
+    if (indicator.background() != std::optional<base::Colour>(m_indicator_colour))
         return shows("indicator colour", indicator.background().value_or(0), m_indicator_colour) +
                where;
     if (kiv.Grafika[0].picture() != m_area)

@@ -7,9 +7,9 @@
 // explanation and the pictures. It never reads the window's hidden lists and
 // never calls its procedures, so a window that goes wrong cannot take the
 // reckoning with it.
+#include "base/types.h"
 #include "content/test_content.h"
 #include "run/kiv.h"
-#include "toolkit/types.h"
 
 #include <array>
 #include <cstddef>
@@ -150,9 +150,9 @@ private:
     std::string m_caption = "Оставащи:";
     std::string m_text; // the instruction and explanation box
     std::string m_indicator;
-    toolkit::Colour m_indicator_colour;
+    base::Colour m_indicator_colour;
     int m_current_item = 0;
-    toolkit::Picture m_area;
+    base::Picture m_area;
     PicturesWindow m_pictures = PicturesWindow::Absent;
     int m_enlarged_item = 0;
     RuleReach m_reach;

@@ -1,6 +1,6 @@
 #include "support/picture_content.h"
 
-#include "toolkit/twips.h"
+#include "base/twips.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,8 +14,8 @@ std::uint32_t gradient_pixel(int x, int y) {
     return 0xFF000000u | (red << 16) | (green << 8) | 0x40u;
 }
 
-toolkit::Picture quarter_red() {
-    auto image = std::make_shared<toolkit::Image>();
+base::Picture quarter_red() {
+    auto image = std::make_shared<base::Image>();
     image->width = quarter_red_width;
     image->height = quarter_red_height;
     image->pixels.resize(static_cast<std::size_t>(quarter_red_width) * quarter_red_height,
@@ -26,8 +26,8 @@ toolkit::Picture quarter_red() {
     return image;
 }
 
-toolkit::Picture make_gradient(int width_px, int height_px) {
-    auto image = std::make_shared<toolkit::Image>();
+base::Picture make_gradient(int width_px, int height_px) {
+    auto image = std::make_shared<base::Image>();
     image->width = width_px;
     image->height = height_px;
     image->pixels.reserve(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
@@ -44,7 +44,7 @@ content::TestContent picture_content() {
     set_picture_flag(c, picture_item, "1");
     auto& slot = c.Graphika[picture_item];
     slot.picture =
-        make_gradient(toolkit::twips_to_pixels(slot.width), toolkit::twips_to_pixels(slot.height));
+        make_gradient(base::twips_to_pixels(slot.width), base::twips_to_pixels(slot.height));
     return c;
 }
 

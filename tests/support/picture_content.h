@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/types.h"
 #include "content/test_content.h"
-#include "toolkit/types.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ constexpr std::uint32_t corner_pixel = 0xFFFF00FF;
 
 // A picture whose every other pixel tells its place: red grows with x, green
 // with y, blue is fixed.
-toolkit::Picture make_gradient(int width_px, int height_px);
+base::Picture make_gradient(int width_px, int height_px);
 std::uint32_t gradient_pixel(int x, int y);
 
 // A teacher's picture far larger than any picture area and screen: its left
@@ -24,7 +24,7 @@ std::uint32_t gradient_pixel(int x, int y);
 // and whether all of it is shown.
 constexpr int quarter_red_width = 2400;
 constexpr int quarter_red_height = 1200;
-toolkit::Picture quarter_red();
+base::Picture quarter_red();
 
 // The built-in content with flag "1" for picture_item and, in its slot, a
 // gradient exactly as large as the slot.

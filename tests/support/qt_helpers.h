@@ -2,7 +2,7 @@
 
 // Small helpers for the Qt tests: finding a control's widget, acting on it as
 // the learner does, and reading what the learner sees.
-#include "toolkit/types.h"
+#include "base/types.h"
 
 #include <QAction>
 #include <QColor>
@@ -25,8 +25,8 @@
 
 namespace kiv::test_support {
 
-inline QColor qcolour(toolkit::Colour c) {
-    return QColor(toolkit::red_of(c), toolkit::green_of(c), toolkit::blue_of(c));
+inline QColor qcolour(base::Colour c) {
+    return QColor(base::red_of(c), base::green_of(c), base::blue_of(c));
 }
 
 inline QString qtext(const std::string& utf8) {

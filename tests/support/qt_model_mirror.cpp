@@ -1,14 +1,14 @@
 #include "support/qt_model_mirror.h"
 
+#include "frontends/qt/control_view.h"
+#include "frontends/qt/picture_box_view.h"
+#include "frontends/qt/qt_conversions.h"
 #include "support/qt_helpers.h"
 #include "toolkit/button.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
-#include "toolkit/qt/control_view.h"
-#include "toolkit/qt/picture_box_view.h"
-#include "toolkit/qt/qt_conversions.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
 

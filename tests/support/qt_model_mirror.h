@@ -2,8 +2,8 @@
 
 // Whether every widget of an open window shows what its model holds: the one
 // check of the Qt front end's mirrors, for the random learner and the story.
+#include "frontends/qt/window_view.h"
 #include "toolkit/control.h"
-#include "toolkit/qt/window_view.h"
 
 #include <QPalette>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "support/qt_program.h"
 
-#include "toolkit/collation.h"
+#include "platform/collation.h"
 
 #include <QApplication>
 #include <QTest>
@@ -10,7 +10,7 @@ namespace kiv::test_support {
 
 void QtProgram::prepare_application() {
     QApplication::setStyle(QStringLiteral("Fusion"));
-    toolkit::set_collation_locale("bg");
+    platform::set_collation_locale("bg");
 }
 
 void QtProgram::start(const content::TestContent& content) {

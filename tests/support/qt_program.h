@@ -5,8 +5,8 @@
 // every window it made. The one place the Qt tests reach the program from.
 #include "app/qt/program.h"
 #include "content/test_content.h"
+#include "frontends/qt/window_view.h"
 #include "run/kiv.h"
-#include "toolkit/qt/window_view.h"
 
 #include <memory>
 

@@ -39,7 +39,7 @@ content::TestContent random_content(Rng& rng, int left, int right) {
     for (std::size_t k = 1; k < c.Graphika.size(); ++k) {
         if (uniform(rng, 0, 3) != 0)
             continue;
-        auto image = std::make_shared<toolkit::Image>();
+        auto image = std::make_shared<base::Image>();
         image->width = uniform(rng, 1, 40);
         image->height = uniform(rng, 1, 40);
         image->pixels.assign(static_cast<std::size_t>(image->width * image->height),

@@ -53,7 +53,7 @@ TestPictureDecoder::Result TestPictureDecoder::decode(std::span<const std::uint8
         r.outcome = Outcome::Damaged;
         return r;
     }
-    auto image = std::make_shared<toolkit::Image>();
+    auto image = std::make_shared<base::Image>();
     image->width = width;
     image->height = height;
     image->pixels.resize(static_cast<std::size_t>(pixels), 0xFF808080u);

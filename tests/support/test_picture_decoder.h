@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/picture_decoder.h"
+#include "base/picture_decoder.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ namespace kiv::test_support {
 // of that size, and it decodes a tiny format of its own, "TPIC" followed by
 // width and height (two bytes each, low byte first) and four bytes a pixel,
 // so that tests can make pictures, damaged ones and huge headers at will.
-class TestPictureDecoder : public toolkit::PictureDecoder {
+class TestPictureDecoder : public base::PictureDecoder {
 public:
     [[nodiscard]] Result decode(std::span<const std::uint8_t> bytes,
                                 std::int64_t max_pixels) const override;

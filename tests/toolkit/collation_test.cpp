@@ -1,16 +1,16 @@
-#include "toolkit/collation.h"
+#include "platform/collation.h"
 #include "toolkit/list_box.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
-using kiv::toolkit::collate;
+using kiv::platform::collate;
 
 class Collation : public ::testing::Test {
 protected:
-    void SetUp() override { kiv::toolkit::set_collation_locale("bg"); }
-    void TearDown() override { kiv::toolkit::set_collation_locale(""); }
+    void SetUp() override { kiv::platform::set_collation_locale("bg"); }
+    void TearDown() override { kiv::platform::set_collation_locale(""); }
 };
 
 TEST_F(Collation, BulgarianAlphabeticalOrderIgnoringCase) {
@@ -84,19 +84,19 @@ TEST_F(Collation, DigitsReadAsNumbersOrderTheNumbersByTheirSize) {
         {"Ю 7", "Я 3", false},   // the letter decides before the number
     };
     for (const auto& c : cases) {
-        EXPECT_LT(kiv::toolkit::collate_numbers(c.first, c.second), 0)
+        EXPECT_LT(kiv::platform::collate_numbers(c.first, c.second), 0)
             << c.first << " | " << c.second;
-        EXPECT_GT(kiv::toolkit::collate_numbers(c.second, c.first), 0)
+        EXPECT_GT(kiv::platform::collate_numbers(c.second, c.first), 0)
             << c.second << " | " << c.first;
         EXPECT_EQ(collate(c.first, c.second) > 0, c.alphabet_disagrees)
             << c.first << " | " << c.second;
     }
-    EXPECT_EQ(kiv::toolkit::collate_numbers("ДЕН 5", "ден 5"), 0);
+    EXPECT_EQ(kiv::platform::collate_numbers("ДЕН 5", "ден 5"), 0);
 }
 
 TEST_F(Collation, ListWithAnOrderOfItsOwnKeepsItForEveryAdd) {
     kiv::toolkit::ListBox list{"l", true};
-    list.set_order(&kiv::toolkit::collate_numbers);
+    list.set_order(&kiv::platform::collate_numbers);
     list.add_all({"100", "2", "Глава 10", "1", "глава 9", "10"});
     EXPECT_EQ(list.entries(),
               (std::vector<std::string>{"1", "2", "10", "100", "глава 9", "Глава 10"}));

@@ -7,10 +7,10 @@
 #include <memory>
 #include <ostream>
 
-using kiv::toolkit::Image;
+using kiv::base::Image;
+using kiv::base::Rect;
 using kiv::toolkit::picture_place;
 using kiv::toolkit::PictureFit;
-using kiv::toolkit::Rect;
 using kiv::toolkit::shrink_image;
 
 namespace {

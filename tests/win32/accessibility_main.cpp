@@ -14,12 +14,12 @@
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "content/numbers.h"
+#include "frontends/win32/option_button_accessible.h"
+#include "platform/collation.h"
+#include "platform/utf16.h"
 #include "run/kiv.h"
 #include "support/tally.h"
-#include "toolkit/collation.h"
 #include "toolkit/live_status.h"
-#include "toolkit/win32/option_button_accessible.h"
-#include "toolkit/win32/utf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +34,7 @@
 
 namespace {
 
-using kiv::toolkit::win32::narrow;
+using kiv::platform::narrow;
 
 using ObjectFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
 using RoleText = UINT(WINAPI*)(DWORD, LPWSTR, UINT);
@@ -298,7 +298,7 @@ void spoken(kiv::app::Program& program, HWND label, int mark, const std::string&
 } // namespace
 
 int main() {
-    kiv::toolkit::set_collation_locale("bg-BG");
+    kiv::platform::set_collation_locale("bg-BG");
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
     if (oleacc) {

@@ -6,13 +6,13 @@
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "e2e_support.h"
+#include "frontends/win32/dpi.h"
+#include "platform/collation.h"
+#include "platform/utf16.h"
 #include "run/pictures_window.h"
 #include "story/tab_order_story.h"
 #include "story/whole_test_story.h"
 #include "support/picture_content.h"
-#include "toolkit/collation.h"
-#include "toolkit/win32/dpi.h"
-#include "toolkit/win32/utf.h"
 #include "verdict_ink.h"
 #include "win32_learner_driver.h"
 
@@ -30,8 +30,8 @@
 namespace {
 
 using namespace kiv::e2e;
+using kiv::platform::narrow;
 using kiv::story::Moment;
-using kiv::toolkit::win32::narrow;
 
 struct Main {
     kiv::run::Kiv& kiv;
@@ -339,7 +339,7 @@ void dpi_change(Main& m) {
 } // namespace
 
 int main() {
-    kiv::toolkit::set_collation_locale("bg-BG");
+    kiv::platform::set_collation_locale("bg-BG");
     // One count of checks over every plan, each on a program of its own.
     Driver ui;
     for (const kiv::story::StoryPlan& plan : kiv::story::story_plans()) {

@@ -1,6 +1,6 @@
 #include "e2e_support.h"
 
-#include "toolkit/win32/utf.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +14,8 @@
 
 namespace kiv::e2e {
 
-using toolkit::win32::narrow;
-using toolkit::win32::widen;
+using platform::narrow;
+using platform::widen;
 
 std::string window_text(HWND window) {
     const auto length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));

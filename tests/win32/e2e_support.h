@@ -2,8 +2,8 @@
 
 // Driving real windows as a learner does, and reading back what they show.
 
+#include "frontends/win32/desktop.h"
 #include "support/tally.h"
-#include "toolkit/win32/desktop.h"
 
 #include <string>
 #include <vector>

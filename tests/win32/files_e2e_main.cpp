@@ -10,13 +10,13 @@
 // links_out_of_the_folder).
 #include "app/common/start_plan.h"
 #include "app/win32/program.h"
+#include "base/twips.h"
+#include "frontends/win32/wic_picture_decoder.h"
+#include "platform/utf16.h"
 #include "run/pictures_window.h"
 #include "support/picture_content.h"
 #include "support/tally.h"
 #include "toolkit/picture_fit.h"
-#include "toolkit/twips.h"
-#include "toolkit/win32/utf.h"
-#include "toolkit/win32/wic_picture_decoder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +33,8 @@
 // After <windows.h>, which it needs.
 #include <shellapi.h>
 
-using kiv::toolkit::win32::narrow;
-using kiv::toolkit::win32::widen;
+using kiv::platform::narrow;
+using kiv::platform::widen;
 
 namespace {
 
@@ -131,7 +131,7 @@ void picture_of_the_sample(const std::filesystem::path& examples) {
     // only where two meet does averaging mix them).
     RECT inside{};
     GetClientRect(area, &inside);
-    const kiv::toolkit::Rect place =
+    const kiv::base::Rect place =
         kiv::toolkit::picture_place(kiv::toolkit::PictureFit::Shrink, picture->width,
                                     picture->height, inside.right, inside.bottom);
     check(place.width < picture->width && place.width > picture->width / 2,
@@ -177,7 +177,7 @@ bool is_blue(COLORREF c) {
 void check_fitted(HWND box, const std::string& which) {
     RECT inside{};
     GetClientRect(box, &inside);
-    const kiv::toolkit::Rect place = kiv::toolkit::picture_place(
+    const kiv::base::Rect place = kiv::toolkit::picture_place(
         kiv::toolkit::PictureFit::Shrink, fitted_width, fitted_height, inside.right, inside.bottom);
     const HDC dc = GetDC(box);
     int red = 0;
@@ -212,8 +212,8 @@ void fitted_picture_in_area_and_view() {
     flags[item] = "1";
     content.Spis_graf = kiv::content::TextList(std::move(flags));
     content.Graphika[item].picture = quarter_red();
-    content.Graphika[item].width = kiv::toolkit::pixels_to_twips(fitted_width);
-    content.Graphika[item].height = kiv::toolkit::pixels_to_twips(fitted_height);
+    content.Graphika[item].width = kiv::base::pixels_to_twips(fitted_width);
+    content.Graphika[item].height = kiv::base::pixels_to_twips(fitted_height);
     kiv::app::Program program(content);
     pump();
     auto& kiv = program.kiv();

@@ -10,21 +10,21 @@
 #include "app/win32/program.h"
 #include "appearance/cwiat.h"
 #include "e2e_support.h"
+#include "frontends/win32/dpi.h"
+#include "frontends/win32/screen_fonts.h"
+#include "platform/collation.h"
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 #include "support/key_table.h"
 #include "support/picture_content.h"
 #include "support/tally.h"
 #include "toolkit/button.h"
-#include "toolkit/collation.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
-#include "toolkit/win32/dpi.h"
-#include "toolkit/win32/screen_fonts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -526,7 +526,7 @@ void Table::key_in_control(const Place& place, const std::string& control,
 } // namespace
 
 int main() {
-    kiv::toolkit::set_collation_locale("bg-BG");
+    kiv::platform::set_collation_locale("bg-BG");
     Table table(kiv::toolkit::win32::system_screen_fonts());
     const char* only = std::getenv("KIV_KEYS_ONLY");
     for (const Place& place : kiv::test_support::places()) {

@@ -15,11 +15,11 @@
 #include "app/common/start_plan.h"
 #include "app/win32/program.h"
 #include "e2e_support.h"
+#include "frontends/win32/desktop.h"
+#include "frontends/win32/wic_picture_decoder.h"
+#include "platform/utf16.h"
 #include "results/deliver.h"
 #include "story/results_story.h"
-#include "toolkit/win32/desktop.h"
-#include "toolkit/win32/utf.h"
-#include "toolkit/win32/wic_picture_decoder.h"
 #include "win32_learner_driver.h"
 
 #include <cstdio>
@@ -35,8 +35,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kiv::platform::narrow;
 using kiv::toolkit::win32::Desktop;
-using kiv::toolkit::win32::narrow;
 using Results = kiv::app::LearnerResults<Desktop>;
 
 kiv::e2e::Driver driver;
@@ -186,10 +186,10 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
     if (args.size() == 2 && args[0] == "--moved") {
         Win32ResultsFrontEnd front_end({});
-        kiv::story::check_moved_on_next_start(front_end, work, kiv::toolkit::win32::widen(args[1]));
+        kiv::story::check_moved_on_next_start(front_end, work, kiv::platform::widen(args[1]));
     } else {
-        Win32ResultsFrontEnd front_end(
-            args.empty() ? fs::path() : fs::path(kiv::toolkit::win32::widen(args[0])));
+        Win32ResultsFrontEnd front_end(args.empty() ? fs::path()
+                                                    : fs::path(kiv::platform::widen(args[0])));
         kiv::story::run_results_story(front_end, work);
     }
     fs::remove_all(work);

@@ -1,6 +1,6 @@
 #include "verdict_ink.h"
 
-#include "toolkit/win32/utf.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -144,7 +144,7 @@ void word_whole(Driver& ui, HWND window, HWND box, const std::string& when) {
     OffsetRect(&line, client.x - outer.left - inside.left, client.y - outer.top - inside.top);
 
     const Ink seen = painted_ink(window, box, inside);
-    const Ink whole = whole_word(box, toolkit::win32::widen(word));
+    const Ink whole = whole_word(box, platform::widen(word));
     const std::string figures =
         " (ink in columns " + (seen.any() ? span(seen.left, seen.right) : "none") + " of 0.." +
         std::to_string(width - 1) + ", " + std::to_string(seen.width()) + " x " +

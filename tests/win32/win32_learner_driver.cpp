@@ -1,12 +1,12 @@
 #include "win32_learner_driver.h"
 
+#include "platform/utf16.h"
 #include "toolkit/button.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/option_button.h"
 #include "toolkit/slider.h"
 #include "toolkit/text_box.h"
-#include "toolkit/win32/utf.h"
 
 #include <algorithm>
 
@@ -220,7 +220,7 @@ void Win32LearnerDriver::type(const std::string& text) {
         return;
     }
     // The characters a keyboard layout makes of the keys.
-    for (const wchar_t c : toolkit::win32::widen(text))
+    for (const wchar_t c : platform::widen(text))
         SendMessageW(focus, WM_CHAR, c, 1);
     m_ui.pump();
 }
@@ -315,7 +315,7 @@ std::optional<std::vector<std::string>> Win32LearnerDriver::spoken() {
         HWND window = nullptr;
         int kind = -1;
         int processing = -1;
-        out.push_back(toolkit::win32::narrow(text(m_heard, &window, &kind, &processing)));
+        out.push_back(platform::narrow(text(m_heard, &window, &kind, &processing)));
     }
     return out;
 }

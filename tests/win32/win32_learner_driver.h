@@ -48,9 +48,9 @@ public:
     // Wine loads it (scripts/test-windows.sh); none with Wine's own.
     std::optional<std::vector<std::string>> spoken() override;
     std::string focused(const toolkit::Window& window) override;
-    toolkit::Colour background(const toolkit::Window& window, const std::string& control) override;
-    toolkit::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
-                          int y) override;
+    base::Colour background(const toolkit::Window& window, const std::string& control) override;
+    base::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
+                       int y) override;
     bool program_ended() override;
     std::string differs_from_model(const toolkit::Window& window) override;
 

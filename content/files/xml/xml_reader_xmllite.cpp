@@ -6,7 +6,7 @@
 // element depth is capped by the reader as well as by the tree built above it.
 #include "content/files/limits.h"
 #include "content/files/xml/xml_reader.h"
-#include "toolkit/win32/com_ptr.h"
+#include "platform/com_ptr.h"
 
 #include <objbase.h>
 #include <shlwapi.h>
@@ -134,11 +134,11 @@ std::optional<XmlError> read_xml_events(std::string_view bytes, XmlEventSink& si
     if (create == nullptr) {
         return XmlError{{}, "Windows няма XmlLite (xmllite.dll), а без него Kiv не чете XML."};
     }
-    toolkit::win32::ComPtr<IXmlReader> reader;
+    platform::ComPtr<IXmlReader> reader;
     if (FAILED(create(__uuidof(IXmlReader), reader.put_void(), nullptr))) {
         return XmlError{{}, "XmlLite не можа да започне четенето на XML."};
     }
-    toolkit::win32::ComPtr<IStream> stream;
+    platform::ComPtr<IStream> stream;
     *stream.put() = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
                                       static_cast<UINT>(bytes.size()));
     if (stream.get() == nullptr ||

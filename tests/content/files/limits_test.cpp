@@ -105,7 +105,7 @@ class SameLimitForEveryKind : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(SameLimitForEveryKind, JudgesThePieceAlike) {
     const LimitCase& c = GetParam();
-    const toolkit::NoPictureDecoder decoder;
+    const base::NoPictureDecoder decoder;
     const MemoryFiles none;
     std::vector<std::string> messages;
     for (const Kind& kind : c.kinds) {
@@ -203,7 +203,7 @@ class Utf8InEveryKind : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8InEveryKind, IsAcceptedOnlyWellFormed) {
     const Utf8Case& c = GetParam();
-    const toolkit::NoPictureDecoder decoder;
+    const base::NoPictureDecoder decoder;
     const MemoryFiles none;
     for (const Kind& kind : {kivs, gifts, csvs}) {
         const std::string bytes = kind.write(with_phrase_text(std::string("a") + c.bytes + "b"));
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Exactly as many pairs as a side may hold load, in every kind; one more is
 // refused.
 TEST(Limits, ExactlyAsManyPairsAsAllowedLoadInEveryKind) {
-    const toolkit::NoPictureDecoder decoder;
+    const base::NoPictureDecoder decoder;
     const MemoryFiles none;
     for (const int count : {limits::phrases_per_side, limits::phrases_per_side + 1}) {
         std::string toml = "title = \"T\"\n";

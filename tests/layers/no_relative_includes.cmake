@@ -1,0 +1,18 @@
+# Fails, naming each place, when a production source includes a header by a
+# path that climbs out of its folder.
+set(folders base platform toolkit content results appearance run frontends app)
+set(found "")
+foreach(folder ${folders})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+    foreach(line ${lines})
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+      string(APPEND found "${shown}: ${line}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Includes that climb out of their folder:\n${found}")
+endif()
+message(STATUS "No production source includes a header by a relative path that climbs out.")
