@@ -29,7 +29,7 @@ public:
         if (pushed)
             OffsetRect(&r, 1, 1);
 
-        const std::wstring caption = widen(button().caption());
+        const std::wstring caption = platform::widen(button().caption());
         const HGDIOBJ old_font = SelectObject(dc, host().font(model().font()));
         SetBkMode(dc, TRANSPARENT);
         const bool disabled = (item.itemState & ODS_DISABLED) != 0;

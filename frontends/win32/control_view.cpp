@@ -33,7 +33,7 @@ void ControlView::create(bool starts_group) {
     const NativeClass native = native_class();
     const HWND parent = m_host.parent();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::wstring name = widen(m_model.accessible_name());
+    const std::wstring name = platform::widen(m_model.accessible_name());
 
     // Screen readers name a list, an edit box or a slider after the label
     // just before it; that label stays hidden because the layout has no room
@@ -122,7 +122,7 @@ void ControlView::on_changed(Property p) {
 }
 
 void ControlView::set_text(const std::string& text) {
-    SetWindowTextW(m_hwnd, widen(text).c_str());
+    SetWindowTextW(m_hwnd, platform::widen(text).c_str());
 }
 
 COLORREF ControlView::default_background() const {

@@ -51,7 +51,7 @@ private:
         auto* view = reinterpret_cast<LabelView*>(id);
         view->m_speaking_queued = false;
         if (view->m_live && view->attached())
-            announce(window, widen(view->m_live->take()));
+            announce(window, platform::widen(view->m_live->take()));
     }
 
     void property_changed(Property p) override {

@@ -71,7 +71,8 @@ private:
         }
         SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
         for (const auto& entry : list().entries())
-            SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(entry).c_str()));
+            SendMessageW(hwnd(), LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(platform::widen(entry).c_str()));
         SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
         show_selection();
     }
@@ -81,7 +82,7 @@ private:
         listen(l.inserted, [this](int pos) {
             Mirroring mirroring(m_mirroring);
             SendMessageW(hwnd(), LB_INSERTSTRING, static_cast<WPARAM>(pos),
-                         reinterpret_cast<LPARAM>(widen(list().text(pos)).c_str()));
+                         reinterpret_cast<LPARAM>(platform::widen(list().text(pos)).c_str()));
         });
         listen(l.removed, [this](int pos) {
             Mirroring mirroring(m_mirroring);
@@ -91,7 +92,7 @@ private:
             Mirroring mirroring(m_mirroring);
             SendMessageW(hwnd(), LB_DELETESTRING, static_cast<WPARAM>(pos), 0);
             SendMessageW(hwnd(), LB_INSERTSTRING, static_cast<WPARAM>(pos),
-                         reinterpret_cast<LPARAM>(widen(list().text(pos)).c_str()));
+                         reinterpret_cast<LPARAM>(platform::widen(list().text(pos)).c_str()));
             show_selection();
         });
         listen(l.cleared, [this] {
@@ -120,7 +121,7 @@ private:
         if (!box)
             return;
         const int row = box->visible() && !box->text().empty() ? list().selected() : -1;
-        const std::wstring text = row >= 0 ? widen(box->text()) : std::wstring();
+        const std::wstring text = row >= 0 ? platform::widen(box->text()) : std::wstring();
         if (row == m_told->row && text == m_told->text)
             return;
         const int before = m_told->row;

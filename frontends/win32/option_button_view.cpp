@@ -32,7 +32,7 @@ private:
         if (!option().caption().empty())
             set_text(option().caption());
         else if (!option().accessible_name().empty())
-            name_option_button(hwnd(), widen(option().accessible_name()));
+            name_option_button(hwnd(), platform::widen(option().accessible_name()));
         show_check();
     }
 

@@ -148,8 +148,8 @@ private:
         // A static control is read as text: a picture box is a picture, by
         // its name.
         AccessibleAnswers answers;
-        answers.name =
-            [name = widen(model().accessible_name())](long child) -> std::optional<std::wstring> {
+        answers.name = [name = platform::widen(model().accessible_name())](
+                           long child) -> std::optional<std::wstring> {
             if (child != CHILDID_SELF || name.empty())
                 return std::nullopt;
             return name;

@@ -29,7 +29,7 @@ std::vector<std::string> enumerate_families() {
     std::vector<std::string> list;
     list.reserve(names.size());
     for (const auto& name : names)
-        list.push_back(narrow(name));
+        list.push_back(platform::narrow(name));
     return list;
 }
 

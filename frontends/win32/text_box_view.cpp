@@ -205,7 +205,7 @@ private:
         const int length = GetWindowTextLengthW(hwnd());
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd(), text.data(), length + 1)));
-        return narrow(text);
+        return platform::narrow(text);
     }
 
     void show_text() { set_text(box().multi_line() ? with_crlf(box().text()) : box().text()); }

@@ -44,20 +44,20 @@ WicPictureDecoder::Result WicPictureDecoder::decode(std::span<const std::uint8_t
     if (bytes.empty() || bytes.size() > 0xFFFFFFFFu)
         return r;
     const ComScope com;
-    ComPtr<IWICImagingFactory> factory;
+    platform::ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, factory.put_void()))) {
         r.outcome = Outcome::Damaged; // no decoder at all: nothing can be shown
         return r;
     }
-    ComPtr<IWICStream> stream;
+    platform::ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.put())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
                                             static_cast<DWORD>(bytes.size())))) {
         r.outcome = Outcome::Damaged;
         return r;
     }
-    ComPtr<IWICBitmapDecoder> decoder;
+    platform::ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
                                                 WICDecodeMetadataCacheOnDemand, decoder.put())))
         return r; // no decoder knows these bytes
@@ -65,7 +65,7 @@ WicPictureDecoder::Result WicPictureDecoder::decode(std::span<const std::uint8_t
     if (FAILED(decoder->GetContainerFormat(&format)) || !allowed_kind(format))
         return r;
 
-    ComPtr<IWICBitmapFrameDecode> frame;
+    platform::ComPtr<IWICBitmapFrameDecode> frame;
     UINT width = 0;
     UINT height = 0;
     if (FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
@@ -80,7 +80,7 @@ WicPictureDecoder::Result WicPictureDecoder::decode(std::span<const std::uint8_t
         return r;
     }
 
-    ComPtr<IWICFormatConverter> converter;
+    platform::ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.put())) ||
         FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,

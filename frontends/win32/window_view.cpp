@@ -74,11 +74,11 @@ struct WindowView::Impl final : ViewHost {
         const auto key = std::make_tuple(f.name, f.size_points, f.bold, f.charset, current_dpi);
         if (const auto it = fonts.find(key); it != fonts.end())
             return it->second;
-        const HFONT created =
-            CreateFontW(-points_to_device(f.size_points, current_dpi), 0, 0, 0,
-                        f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                        static_cast<DWORD>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, widen(f.name).c_str());
+        const HFONT created = CreateFontW(
+            -points_to_device(f.size_points, current_dpi), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL,
+            FALSE, FALSE, FALSE, static_cast<DWORD>(f.charset), OUT_DEFAULT_PRECIS,
+            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+            platform::widen(f.name).c_str());
         fonts.emplace(key, created);
         return created;
     }
@@ -99,7 +99,7 @@ struct WindowView::Impl final : ViewHost {
     void set_tooltip(HWND control, const std::string& text) override {
         if (!tooltip || !control)
             return;
-        std::wstring wide = widen(text);
+        std::wstring wide = platform::widen(text);
         TOOLINFOW info{};
         info.cbSize = sizeof(info);
         info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -118,9 +118,9 @@ struct WindowView::Impl final : ViewHost {
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         // No owner: the dialog and the pictures window stand on their own and
         // never block the main window.
-        hwnd = CreateWindowExW(ex_style(), window_class_name, widen(model.title()).c_str(),
-                               window_style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
-                               instance, this);
+        hwnd = CreateWindowExW(ex_style(), window_class_name,
+                               platform::widen(model.title()).c_str(), window_style, CW_USEDEFAULT,
+                               CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
         current_dpi = window_dpi(hwnd);
 
         if (!model.menu().empty()) {
@@ -128,7 +128,7 @@ struct WindowView::Impl final : ViewHost {
             int id = first_menu_id;
             for (const MenuItem* item : model.menu())
                 AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id++),
-                            widen(item->caption()).c_str());
+                            platform::widen(item->caption()).c_str());
             SetMenu(hwnd, menu);
         }
 
@@ -248,7 +248,7 @@ struct WindowView::Impl final : ViewHost {
             return;
         switch (p) {
         case Property::Title:
-            SetWindowTextW(hwnd, widen(model.title()).c_str());
+            SetWindowTextW(hwnd, platform::widen(model.title()).c_str());
             break;
         case Property::Geometry:
             apply_size();

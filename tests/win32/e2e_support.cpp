@@ -22,13 +22,13 @@ std::string window_text(HWND window) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
-    return narrow(text);
+    return platform::narrow(text);
 }
 
 std::string class_name(HWND window) {
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
-    std::string text = narrow(name);
+    std::string text = platform::narrow(name);
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -42,7 +42,7 @@ std::vector<std::string> list_texts(HWND list) {
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<std::size_t>(length));
-        rows.push_back(narrow(text));
+        rows.push_back(platform::narrow(text));
     }
     return rows;
 }
@@ -57,7 +57,7 @@ std::vector<std::string> menu_captions(HWND window) {
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
         wchar_t caption[256] = {};
         GetMenuStringW(menu, static_cast<UINT>(i), caption, 256, MF_BYPOSITION);
-        captions.push_back(narrow(caption));
+        captions.push_back(platform::narrow(caption));
     }
     return captions;
 }
@@ -108,7 +108,7 @@ std::string tooltip_text(HWND window, HWND control) {
     info.uId = reinterpret_cast<UINT_PTR>(control);
     info.lpszText = text;
     SendMessageW(search.found, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&info));
-    return narrow(text);
+    return platform::narrow(text);
 }
 
 COLORREF brush_colour(HWND control, UINT ctlcolor_message) {
@@ -154,7 +154,7 @@ COLORREF face_pixel(HWND window, HWND control, int x, int y) {
 }
 
 int top_level_count(const std::string& title) {
-    TitleCount search{widen(title), 0};
+    TitleCount search{platform::widen(title), 0};
     EnumThreadWindows(GetCurrentThreadId(), count_title, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
