@@ -42,8 +42,8 @@ std::vector<ResponseLine> response_of(const Interaction& interaction,
     // its text alone.
     for (const AnswerLine& line : lines)
         if (by_ids(line)) {
-            std::vector<int>& free = sources_of[interaction.sources[static_cast<std::size_t>(
-                line.left_item - 1)]];
+            std::vector<int>& free =
+                sources_of[interaction.sources[static_cast<std::size_t>(line.left_item - 1)]];
             free.erase(std::remove(free.begin(), free.end(), line.left_item), free.end());
         }
     std::vector<ResponseLine> response;
