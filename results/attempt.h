@@ -3,6 +3,7 @@
 // is graded or left, and where its record is to go.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,10 +16,13 @@ struct Learner {
     std::string group; // the class; may be empty
 };
 
-// One recorded line, as the learner saw it.
+// One recorded line, as the learner saw it, and by the items' ids: a test may
+// repeat a phrase, and only the ids tell which of its items the learner took.
 struct AnswerLine {
     std::string left;
     std::string right;
+    int left_item = 0;  // from 1, in the order of the test's lists; 0: known by text only
+    int right_item = 0; // likewise
     bool operator==(const AnswerLine&) const = default;
 };
 
@@ -29,6 +33,10 @@ struct Attempt {
     // of the unfinished attempt before the learner goes on, and collect keeps
     // the last. Empty: each record is an attempt of its own.
     std::string registration;
+    // Which record of its registration this is, counted from 1 by the
+    // learner's Kiv as it writes them: the order of the records, whatever the
+    // learner's clock says. 0: not counted.
+    std::uint64_t sequence = 0;
     std::vector<AnswerLine> lines; // in the order recorded; withdrawn lines are not in it
     bool finished = false;         // graded with "Оцени"; false: the learner left before
     std::chrono::system_clock::time_point shown; // the test was shown

@@ -126,6 +126,10 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
     // Its phrases, not kept, are the test's own: the teacher's copy has them.
     a.record = std::move(r);
     a.file = name;
+    std::error_code ec;
+    const fs::file_time_type modified = fs::last_write_time(path, ec);
+    if (!ec)
+        a.modified = modified;
     a.disagreements = disagreements_of(a, in, pass_percent);
 }
 
@@ -139,10 +143,19 @@ void keep_last_of_each_attempt(Collection& c) {
     const auto key_of = [](const Record& r) {
         return r.registration + '\n' + r.learner + '\n' + r.group;
     };
-    // Whether x is the later unfinished record: the later time, else the more
-    // lines; the id settles the rest, the same on every run whatever order
-    // the folder lists.
-    const auto later = [](const Record& x, const Record& y) {
+    // Whether x is the later unfinished record, by what the learner's clock
+    // does not decide where the records say it: the number the learner's Kiv
+    // gave each record of the attempt, then when the folder's system wrote
+    // the files; then the record's own time, which a clock set back puts
+    // before the earlier record's; then the more lines. The id settles the
+    // rest, the same on every run whatever order the folder lists.
+    const auto later = [](const CollectedAttempt& a, const CollectedAttempt& b) {
+        const Record& x = a.record;
+        const Record& y = b.record;
+        if (x.sequence != 0 && y.sequence != 0 && x.sequence != y.sequence)
+            return x.sequence > y.sequence;
+        if (a.modified && b.modified && *a.modified != *b.modified)
+            return *a.modified > *b.modified;
         if (x.ended != y.ended)
             return x.ended > y.ended;
         if (x.response.size() != y.response.size())
@@ -169,7 +182,7 @@ void keep_last_of_each_attempt(Collection& c) {
         if (added)
             continue;
         ++c.continued;
-        if (later(r, c.attempts[at->second].record)) {
+        if (later(c.attempts[i], c.attempts[at->second])) {
             keep[at->second] = false;
             at->second = i;
         } else {

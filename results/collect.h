@@ -22,7 +22,10 @@ inline constexpr std::size_t folder_entries = 200000;
 
 struct CollectedAttempt {
     Record record;
-    std::string file;                       // the file's name, UTF-8
+    std::string file; // the file's name, UTF-8
+    // When the folder's system last wrote the file, where it says: a time
+    // the learner's clock does not set.
+    std::optional<std::filesystem::file_time_type> modified;
     content::Grade grade;                   // re-graded from the response
     std::optional<bool> passed;             // with a pass mark, for a finished attempt
     std::vector<std::string> disagreements; // what the record claims otherwise, in Bulgarian

@@ -1,5 +1,6 @@
 #include "results/interaction.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,8 +32,30 @@ std::vector<ResponseLine> response_of(const Interaction& interaction,
     std::unordered_map<std::string_view, int> target_of;
     for (std::size_t i = 0; i < interaction.targets.size(); ++i)
         target_of.emplace(interaction.targets[i], static_cast<int>(i) + 1);
+    const auto sources = static_cast<int>(interaction.sources.size());
+    const auto rights = static_cast<int>(interaction.target_of_right.size());
+    const auto by_ids = [&](const AnswerLine& line) {
+        return line.left_item >= 1 && line.left_item <= sources && line.right_item >= 1 &&
+               line.right_item <= rights;
+    };
+    // A source a line names by its id is no longer free for a line known by
+    // its text alone.
+    for (const AnswerLine& line : lines)
+        if (by_ids(line)) {
+            std::vector<int>& free =
+                sources_of[interaction.sources[static_cast<std::size_t>(line.left_item - 1)]];
+            free.erase(std::remove(free.begin(), free.end(), line.left_item), free.end());
+        }
     std::vector<ResponseLine> response;
     for (const AnswerLine& line : lines) {
+        if (by_ids(line)) {
+            response.push_back(
+                {line.left_item,
+                 interaction.target_of_right[static_cast<std::size_t>(line.right_item - 1)] + 1});
+            continue;
+        }
+        if (line.left_item != 0 || line.right_item != 0)
+            continue; // ids the test does not have
         auto source = sources_of.find(line.left);
         auto target = target_of.find(line.right);
         if (source == sources_of.end() || source->second.empty() || target == target_of.end())

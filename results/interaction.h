@@ -34,9 +34,12 @@ struct ResponseLine {
     friend bool operator==(const ResponseLine&, const ResponseLine&) = default;
 };
 
-// The attempt's lines as sources and targets. Each left text takes the first
-// source of that text not yet taken, as each phrase is in one line at most; a
-// line whose texts are not in the test is left out.
+// The attempt's lines as sources and targets: by the items' ids where a line
+// has them (left item k is source k, right item j the target of its text),
+// since a test may repeat a phrase and the ids tell which one the learner
+// took. A line known only by its texts takes the first source of its left
+// text not yet taken, as each phrase is in one line at most; a line whose
+// ids or texts are not in the test is left out.
 std::vector<ResponseLine> response_of(const Interaction& interaction,
                                       const std::vector<AnswerLine>& lines);
 

@@ -35,6 +35,7 @@ const JsonShape& record_shape() {
         {"context", "extensions", "urn:kiv:extension:test-file"},
         {"context", "extensions", "urn:kiv:extension:class"},
         {"context", "extensions", "urn:kiv:extension:question"},
+        {"context", "extensions", "urn:kiv:extension:sequence"},
         // An outbox envelope.
         {"kiv-outbox"},
         {"statement"},
@@ -273,6 +274,14 @@ Record record_of(Value s, Phrases& phrases) {
             if (*n < 1 || *n > 1e6 || *n != std::floor(*n))
                 refuse("полето „" + std::string(question) + "“ трябва да е цяло число от 1.");
             r.test_question = static_cast<std::size_t>(*n);
+        }
+        const char* sequence = "context.extensions[urn:kiv:extension:sequence]";
+        if (const auto n =
+                number(optional_member(*extensions, "urn:kiv:extension:sequence"), sequence)) {
+            if (*n < 1 || *n > record_limits::sequence || *n != std::floor(*n))
+                refuse("полето „" + std::string(sequence) + "“ трябва да е цяло число от 1 до " +
+                       std::to_string(static_cast<long long>(record_limits::sequence)) + ".");
+            r.sequence = static_cast<std::uint64_t>(*n);
         }
     }
     return r;

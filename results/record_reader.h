@@ -7,6 +7,7 @@
 #include "results/json_tree.h"
 #include "results/time_text.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 namespace kiv::results {
 
 namespace record_limits {
+// The highest record number of one attempt a reader takes.
+inline constexpr double sequence = 1e12;
 inline constexpr std::size_t bytes = 8 * 1024 * 1024;
 inline constexpr std::size_t depth = 12;      // a statement nests 6 deep
 inline constexpr std::size_t phrases = 32767; // per side, as in a test file
@@ -31,6 +34,9 @@ struct Record {
     std::string test_sha256;
     std::string test_file;
     std::size_t test_question = 0; // of a file of several questions, from 1
+    // Which record of its registration, from 1, as the learner's Kiv counted
+    // them; 0 in a record written before Kiv counted them.
+    std::uint64_t sequence = 0;
     std::vector<std::string> sources;
     std::vector<std::string> targets;
     std::string correct_pattern;

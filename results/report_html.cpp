@@ -1,3 +1,4 @@
+#include "content/grade.h"
 #include "results/class_tables.h"
 #include "results/line_review.h"
 
@@ -40,10 +41,13 @@ void cell(std::string& out, std::string_view text, const char* cls = nullptr) {
     out += "</td>";
 }
 
+// Rounded as the learner's grade is (halves to the even neighbour), so that
+// a share reads the same here as a grade of the same lines would.
 std::string percent_text(std::size_t part, std::size_t whole) {
     if (whole == 0)
         return "—";
-    return std::to_string((part * 100 + whole / 2) / whole) + "%";
+    return std::to_string(content::grade_percent(static_cast<int>(part), static_cast<int>(whole))) +
+           "%";
 }
 
 // The cells every learner's page repeats, each made once for the class: a

@@ -73,6 +73,8 @@ std::string statement_json(const content::TestContent& test, const TestIdentity&
         extensions[iri::learner_class] = attempt.learner.group;
     if (identity.question > 0)
         extensions[iri::test_question] = identity.question;
+    if (attempt.sequence > 0)
+        extensions[iri::sequence] = attempt.sequence;
 
     const Json statement = {
         {"id", ids.statement},

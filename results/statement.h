@@ -23,6 +23,8 @@ inline constexpr const char* test_file = "urn:kiv:extension:test-file";
 inline constexpr const char* test_sha256 = "urn:kiv:extension:test-sha256";
 inline constexpr const char* learner_class = "urn:kiv:extension:class";
 inline constexpr const char* test_question = "urn:kiv:extension:question";
+// Which record of its registration a statement is, from 1 (Attempt::sequence).
+inline constexpr const char* sequence = "urn:kiv:extension:sequence";
 } // namespace iri
 
 // The language tag of every text of a statement.

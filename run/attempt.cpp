@@ -9,11 +9,14 @@ using content::to_int;
 
 namespace {
 
-// The phrase of an item id as the content holds it; an id the lists never
-// gave out has no phrase.
-std::string phrase_of(const content::TextList& phrases, const std::string& id) {
+// The item of an id as the lists gave it out, 0 for one they never did.
+int item_of(const content::TextList& phrases, const std::string& id) {
     const int item = to_int(read_number(id));
-    return item >= 1 && item <= phrases.count() ? phrases.text(item - 1) : std::string();
+    return item >= 1 && item <= phrases.count() ? item : 0;
+}
+
+std::string phrase_of(const content::TextList& phrases, int item) {
+    return item >= 1 ? phrases.text(item - 1) : std::string();
 }
 
 } // namespace
@@ -24,9 +27,12 @@ results::Attempt Kiv::attempt() const {
     a.shown = m_shown_at;
     a.ended = std::chrono::system_clock::now();
     a.lines.reserve(static_cast<std::size_t>(Slowo[2].count()));
-    for (int i = 0; i < Slowo[2].count(); ++i)
-        a.lines.push_back({phrase_of(m_content.Danni[0], dum_N[2].text(i)),
-                           phrase_of(m_content.Danni[1], dum_N[3].text(i))});
+    for (int i = 0; i < Slowo[2].count(); ++i) {
+        const int left = item_of(m_content.Danni[0], dum_N[2].text(i));
+        const int right = item_of(m_content.Danni[1], dum_N[3].text(i));
+        a.lines.push_back({phrase_of(m_content.Danni[0], left),
+                           phrase_of(m_content.Danni[1], right), left, right});
+    }
     return a;
 }
 

@@ -16,9 +16,10 @@ AttemptKeeper::AttemptKeeper(results::Learner learner, Deliver deliver, Post pos
     : m_learner(std::move(learner)), m_deliver(std::move(deliver)), m_post(std::move(post)),
       m_shared(std::make_shared<Shared>(Shared{this})), m_registration(platform::new_uuid()) {}
 
-results::Attempt AttemptKeeper::ours(results::Attempt attempt) const {
+results::Attempt AttemptKeeper::ours(results::Attempt attempt) {
     attempt.learner = m_learner;
     attempt.registration = m_registration;
+    attempt.sequence = ++m_sequence;
     return attempt;
 }
 

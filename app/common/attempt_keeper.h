@@ -10,6 +10,7 @@
 #include "results/attempt.h"
 #include "run/kiv.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +47,10 @@ public:
 private:
     struct Shared;
     void write(results::Attempt attempt, std::function<void(const results::Delivery&)> then);
-    // The attempt under this learner and this attempt's registration.
-    [[nodiscard]] results::Attempt ours(results::Attempt attempt) const;
+    // The attempt under this learner and this attempt's registration, as its
+    // next record: the records are numbered as they are written, so that the
+    // teacher's collect puts them in order whatever the learner's clock says.
+    [[nodiscard]] results::Attempt ours(results::Attempt attempt);
     // Graded, or left with the lines its last record holds: nothing to write.
     [[nodiscard]] bool kept(const run::Kiv& kiv) const;
     void wait();
@@ -62,6 +65,7 @@ private:
     // end for the program, or only save itself and let the learner go on.
     std::optional<std::vector<results::AnswerLine>> m_unfinished_kept;
     std::string m_registration;
+    std::uint64_t m_sequence = 0; // of the last record made
     bool m_leaving = false;
     int m_records = 0;
     results::Delivery m_last;

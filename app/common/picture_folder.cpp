@@ -1,7 +1,8 @@
 #include "app/common/picture_folder.h"
 
 #include "content/files/file_access.h"
-#include "platform/write_whole.h"
+#include "platform/move_folder.h"
+#include "platform/temporary_name.h"
 
 #include <string_view>
 #include <system_error>
@@ -11,24 +12,36 @@ namespace kiv::app {
 
 namespace fs = std::filesystem;
 
-PictureFolder::PictureFolder(fs::path folder, std::string shown)
-    : m_folder(std::move(folder)), m_shown(std::move(shown)) {}
+const PictureWriter& write_new_picture() {
+    static const PictureWriter writer = [](const fs::path& target, std::string_view bytes) {
+        return platform::write_whole(target, bytes, platform::Replace::Never);
+    };
+    return writer;
+}
+
+PictureFolder::PictureFolder(fs::path folder, std::string shown, PictureWriter writer)
+    : m_folder(std::move(folder)), m_shown(std::move(shown)), m_writer(std::move(writer)) {}
+
+std::string PictureFolder::taken() const {
+    return "картините се записват в нова папка „" + m_shown +
+           "“ до изхода, а в папката на изхода вече има нещо с това име. Kiv не пише в него, за "
+           "да не замени нечии файлове: преместете или изтрийте „" +
+           m_shown + "“ (ако е от по-ранно превръщане) или дайте друго име на изхода.";
+}
 
 std::optional<std::string> PictureFolder::create() {
-    const std::string taken =
-        "картините се записват в нова папка „" + m_shown +
-        "“ до изхода, а в папката на изхода вече има нещо с това име. Kiv не пише в него, за да "
-        "не замени нечии файлове: преместете или изтрийте „" +
-        m_shown + "“ (ако е от по-ранно превръщане) или дайте друго име на изхода.";
     std::error_code ec;
     // A link, a file or a folder of that name alike, never followed.
     if (const fs::file_status status = fs::symlink_status(m_folder, ec);
         !ec && status.type() != fs::file_type::not_found)
-        return taken;
-    // mkdir makes the folder or fails, whatever came in its place since.
-    if (!fs::create_directory(m_folder, ec)) {
+        return taken();
+    // mkdir makes the folder or fails, whatever came in its place since; a
+    // name of 96 random bits is one no one has planted anything at.
+    m_hidden = platform::temporary_name(m_folder);
+    if (!fs::create_directory(m_hidden, ec)) {
         if (!ec || ec == std::errc::file_exists)
-            return taken;
+            return "папката за картините не може да се създаде до изхода, защото името ѝ вече е "
+                   "заето. Опитайте отново.";
         if (ec == std::errc::no_such_file_or_directory)
             return "папката на изхода не съществува. Създайте я или изберете друга папка.";
         if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
@@ -39,7 +52,7 @@ std::optional<std::string> PictureFolder::create() {
                ec.message() +
                "). Проверете правата за запис в папката на изхода или изберете друга папка.";
     }
-    m_created = true;
+    m_made = m_hidden;
     return std::nullopt;
 }
 
@@ -47,13 +60,12 @@ std::optional<std::string>
 PictureFolder::write(const std::vector<content::files::PictureFile>& pictures) {
     using platform::WriteOutcome;
     for (const content::files::PictureFile& picture : pictures) {
-        const fs::path target = m_folder / content::files::path_from_utf8(picture.name);
+        const fs::path name = content::files::path_from_utf8(picture.name);
         const std::string_view bytes(reinterpret_cast<const char*>(picture.bytes->data()),
                                      picture.bytes->size());
-        const platform::WriteResult written =
-            platform::write_whole(target, bytes, platform::Replace::Never);
+        const platform::WriteResult written = m_writer(m_hidden / name, bytes);
         if (written.ok()) {
-            m_written.push_back(target);
+            m_written.push_back(name);
             continue;
         }
         undo();
@@ -64,8 +76,7 @@ PictureFolder::write(const std::vector<content::files::PictureFile>& pictures) {
         case WriteOutcome::NotRegular:
             return "на мястото на картината " + place +
                    " вече има файл, папка или връзка, сложени там от друг, докато Kiv пишеше, а "
-                   "Kiv не пише върху тях. Нищо не е записано: вижте какво пише в папката „" +
-                   m_shown + "“, махнете я и опитайте отново.";
+                   "Kiv не пише върху тях. Нищо не е записано: опитайте отново.";
         default:
             break;
         }
@@ -78,14 +89,30 @@ PictureFolder::write(const std::vector<content::files::PictureFile>& pictures) {
     return std::nullopt;
 }
 
+std::optional<std::string> PictureFolder::name() {
+    const platform::MoveResult moved = platform::move_folder_no_replace(m_hidden, m_folder);
+    if (moved.ok()) {
+        m_made = m_folder;
+        return std::nullopt;
+    }
+    undo();
+    if (moved.outcome == platform::MoveOutcome::Exists)
+        return taken();
+    return "папката „" + m_shown + "“ с картините не може да се създаде до изхода" +
+           (moved.detail.empty() ? std::string() : " (" + moved.detail + ")") +
+           ". Нищо не е записано. Проверете правата за запис в папката на изхода.";
+}
+
 void PictureFolder::undo() {
+    if (!m_made)
+        return;
     std::error_code ignored;
     for (const fs::path& file : m_written)
-        fs::remove(file, ignored);
+        fs::remove(*m_made / file, ignored);
     m_written.clear();
     // Only an empty folder goes: whatever someone else put in it stays.
-    if (m_created && fs::remove(m_folder, ignored))
-        m_created = false;
+    if (fs::remove(*m_made, ignored))
+        m_made.reset();
 }
 
 } // namespace kiv::app

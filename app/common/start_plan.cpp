@@ -165,9 +165,12 @@ std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest&
     return lost;
 }
 
-StartPlan convert(const std::string& in, const std::string& out,
-                  const base::PictureDecoder& decoder,
-                  const content::files::QuestionSelector& selector) {
+} // namespace
+
+StartPlan convert_test_file(const std::string& in, const std::string& out,
+                            const base::PictureDecoder& decoder,
+                            const content::files::QuestionSelector& selector,
+                            const PictureWriter& write) {
     namespace fs = std::filesystem;
     StartPlan plan;
     plan.exit_code = 1;
@@ -206,13 +209,18 @@ StartPlan convert(const std::string& in, const std::string& out,
         content::files::picture_folder_name(content::files::path_to_utf8(out_path.stem()));
     const std::vector<content::files::PictureFile> pictures =
         content::files::take_carried_pictures(test, folder_name);
+    // The pictures first, all in a hidden folder that then takes its name in
+    // one step; OUT, which names them, last: a run cut short leaves no OUT
+    // and no folder of the pictures' name.
     std::optional<PictureFolder> folder;
     if (!pictures.empty()) {
         folder.emplace(out_path.parent_path() / content::files::path_from_utf8(folder_name),
-                       folder_name);
+                       folder_name, write);
         std::optional<std::string> why = folder->create();
         if (!why)
             why = folder->write(pictures);
+        if (!why)
+            why = folder->name();
         if (why) {
             plan.err = "Kiv: " + shown(out) + ": " + *why + "\n";
             return plan;
@@ -248,8 +256,6 @@ StartPlan convert(const std::string& in, const std::string& out,
     }
     return plan;
 }
-
-} // namespace
 
 StartPlan plan_start(const std::vector<std::string>& args, const base::PictureDecoder& decoder) {
     if (args.empty()) {
@@ -326,7 +332,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
     if (first == "--convert") {
         if (args.size() != 3 || is_option(args[1]) || is_option(args[2]))
             return usage_error("след --convert се очакват два файла: вход и изход.");
-        return convert(args[1], args[2], decoder, selector);
+        return convert_test_file(args[1], args[2], decoder, selector, write_new_picture());
     }
     if (first == "--collect")
         return plan_collect(args, selector, decoder);

@@ -5,6 +5,7 @@
 // is wrong. Each front end only decodes pictures, writes the texts where its
 // platform shows them and runs its windows.
 
+#include "app/common/picture_folder.h"
 #include "base/picture_decoder.h"
 #include "content/files/load_test_file.h"
 #include "content/files/read_result.h"
@@ -69,5 +70,12 @@ std::string version_text();
 // Anything else is refused with the usage, status 1, as is a file that
 // cannot be opened.
 StartPlan plan_start(const std::vector<std::string>& args, const base::PictureDecoder& decoder);
+
+// --convert IN OUT as plan_start does it, each picture IN carries written by
+// `write`: the seam where a test fails a write or stops the process half-way.
+StartPlan convert_test_file(const std::string& in, const std::string& out,
+                            const base::PictureDecoder& decoder,
+                            const content::files::QuestionSelector& selector,
+                            const PictureWriter& write);
 
 } // namespace kiv::app

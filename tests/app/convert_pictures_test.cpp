@@ -218,23 +218,33 @@ TEST_F(ConvertPictures, APlantedEntryStopsTheWritingAndWhatWasWrittenGoes) {
         const fs::path target = folder_ / ("pictures-" + std::to_string(i));
         app::PictureFolder folder(target, "pictures");
         ASSERT_EQ(folder.create(), std::nullopt);
-        if (!plants[i].plant(target / "second.png"))
+        // Planted in the hidden folder the pictures are written into.
+        const fs::path hidden = folder.hidden();
+        if (!plants[i].plant(hidden / "second.png"))
             continue; // no symbolic links for this user
         const auto why = folder.write(pictures);
         ASSERT_TRUE(why.has_value());
         EXPECT_NE(why->find("„pictures/second.png“"), std::string::npos) << *why;
         EXPECT_NE(why->find("Нищо не е записано"), std::string::npos) << *why;
-        // Only what was planted is left, as it was planted.
-        EXPECT_EQ(entries(target), std::set<std::string>{"second.png"});
-        EXPECT_FALSE(fs::is_regular_file(target / "first.png"));
+        // Only what was planted is left, as it was planted, and no folder
+        // of the pictures' name.
+        EXPECT_EQ(entries(hidden), std::set<std::string>{"second.png"});
+        EXPECT_FALSE(fs::is_regular_file(hidden / "first.png"));
+        EXPECT_FALSE(fs::exists(target));
+        if (i == 0) {
+            EXPECT_EQ(file_bytes(hidden / "second.png"), "someone else's");
+        }
     }
-    EXPECT_EQ(file_bytes(folder_ / "pictures-0" / "second.png"), "someone else's");
     expect_victim_untouched();
 
-    // Nothing planted: every picture whole, and undo takes all of it away.
+    // Nothing planted: every picture whole, the folder named, and undo takes
+    // all of it away.
     app::PictureFolder folder(folder_ / "clean", "clean");
     ASSERT_EQ(folder.create(), std::nullopt);
     ASSERT_EQ(folder.write(pictures), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder_ / "clean"));
+    ASSERT_EQ(folder.name(), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder.hidden()));
     EXPECT_EQ(entries(folder_ / "clean"),
               (std::set<std::string>{"first.png", "second.png", "third.png"}));
     EXPECT_EQ(file_bytes(folder_ / "clean" / "second.png"), "second");

@@ -383,7 +383,12 @@ TEST_F(Collect, AnAttemptTheLearnerWentOnWithIsItsLastRecord) {
         // Ana's registration in another name: an attempt of its own.
         attempt(ana, "Ана Копие", 25, true, 40),
     };
-    kiv::test_support::deliver_all(test(), identity_, records, folder, root_ / "outbox");
+    // Records of a Kiv that did not number them, in a folder copied by a tool
+    // that gave every copy one time: the records' own times decide.
+    const fs::file_time_type copied = fs::file_time_type::clock::now();
+    for (const fs::path& path :
+         kiv::test_support::deliver_all(test(), identity_, records, folder, root_ / "outbox"))
+        fs::last_write_time(path, copied);
 
     const Collection c = collect(test(), {folder}, std::nullopt);
     EXPECT_TRUE(c.skipped.empty());

@@ -23,6 +23,15 @@ struct SeparatorCount {
 };
 
 SeparatorCount first_record_separators(std::string_view text) {
+    // Blank lines before the first record, as an editor or an export may
+    // leave them, are no record: the separators are those of the first line
+    // with something on it.
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (text.substr(0, end).find_first_not_of(" \r") != std::string_view::npos)
+            break;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
     SeparatorCount count;
     bool quoted = false;
     for (const char c : text) {
