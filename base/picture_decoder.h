@@ -30,6 +30,9 @@ public:
     // any pixel is decoded.
     [[nodiscard]] virtual Result decode(std::span<const std::uint8_t> bytes,
                                         std::int64_t max_pixels) const = 0;
+    // False for work that never shows a picture: a test loaded for it reads
+    // and decodes none of its pictures.
+    [[nodiscard]] virtual bool wants_pictures() const { return true; }
 };
 
 // A decoder for builds and checks that show no pictures: every file is
@@ -39,6 +42,16 @@ public:
     [[nodiscard]] Result decode(std::span<const std::uint8_t>, std::int64_t) const override {
         return {};
     }
+};
+
+// For work that never shows a picture (re-grading records): the test's
+// pictures are left unread, as if it had none; nothing is decoded.
+class PicturesNotWanted : public PictureDecoder {
+public:
+    [[nodiscard]] Result decode(std::span<const std::uint8_t>, std::int64_t) const override {
+        return {};
+    }
+    [[nodiscard]] bool wants_pictures() const override { return false; }
 };
 
 } // namespace kiv::base

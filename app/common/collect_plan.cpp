@@ -1,5 +1,6 @@
 #include "app/common/collect_plan.h"
 
+#include "app/common/usage.h"
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
@@ -23,16 +24,8 @@ StartPlan refused(std::string what) {
 
 } // namespace
 
-std::string collect_usage_text() {
-    return "  kiv --collect ПАПКА --test ФАЙЛ [--out ИЗХОД] [--outbox]\n"
-           "                      резултатите в ПАПКА, оценени отново по теста във ФАЙЛ:\n"
-           "                      attempts.csv, lines.csv и report.html в ИЗХОД (или тук);\n"
-           "                      --outbox чете и записите, чакащи на този компютър\n";
-}
-
 StartPlan plan_collect(const std::vector<std::string>& args,
-                       const content::files::QuestionSelector& selector,
-                       const base::PictureDecoder& decoder) {
+                       const content::files::QuestionSelector& selector) {
     namespace fs = std::filesystem;
     using content::files::path_from_utf8;
     std::string folder;
@@ -59,8 +52,10 @@ StartPlan plan_collect(const std::vector<std::string>& args,
     if (folder.empty() || test.empty())
         return refused("--collect иска папка с резултати и --test с файла на теста.");
 
+    // Re-grading needs the pairs, never a picture: none is read or decoded.
+    const base::PicturesNotWanted no_pictures;
     const content::files::LoadResult loaded =
-        content::files::load_test_file(test, decoder, selector);
+        content::files::load_test_file(test, no_pictures, selector);
     if (!loaded.content) {
         StartPlan plan;
         plan.err = content::files::check_report(test, loaded).text;

@@ -1,7 +1,7 @@
 #pragma once
 // kiv --collect: what the teacher runs over a folder of records.
 
-#include "app/common/start_plan.h"
+#include "app/common/plan.h"
 #include "content/files/read_result.h"
 
 #include <string>
@@ -16,10 +16,6 @@ namespace kiv::app {
 // gets one summary line, standard error every skipped or disagreeing file
 // with its reason; exit status 1 when there was any.
 StartPlan plan_collect(const std::vector<std::string>& args,
-                       const content::files::QuestionSelector& selector,
-                       const base::PictureDecoder& decoder);
-
-// The usage lines of --collect.
-std::string collect_usage_text();
+                       const content::files::QuestionSelector& selector);
 
 } // namespace kiv::app

@@ -6,8 +6,6 @@
 #include "platform/sha256.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace kiv::app {
@@ -67,14 +65,13 @@ results_settings(const std::optional<content::files::AuthoredResults>& from_file
     return settings;
 }
 
-results::TestIdentity test_file_identity(const std::string& test_path, std::size_t question) {
+results::TestIdentity test_file_identity(const std::string& test_path,
+                                         const content::files::LoadResult& loaded) {
     const fs::path path = path_from_utf8(test_path);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // A control character in the name would make every record of the test
     // one that collect refuses.
-    return {content::files::escape_controls(path_to_utf8(path.filename())),
-            platform::sha256_hex(bytes), question};
+    return {content::files::escape_controls(path_to_utf8(path.filename())), loaded.sha256,
+            loaded.question};
 }
 
 results::TestIdentity built_in_identity() {

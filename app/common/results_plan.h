@@ -4,6 +4,7 @@
 // table of Kiv's own file, or --results FOLDER for a test of any kind.
 
 #include "content/files/authored_test.h"
+#include "content/files/load_test_file.h"
 #include "results/attempt.h"
 
 #include <optional>
@@ -25,7 +26,8 @@ results_settings(const std::optional<content::files::AuthoredResults>& from_file
 // Which test a record belongs to: the file's name and the SHA-256 of its
 // bytes, and the question taken from a file of several; for the built-in
 // test, its name and the hash of the embedded file.
-results::TestIdentity test_file_identity(const std::string& test_path, std::size_t question = 0);
+results::TestIdentity test_file_identity(const std::string& test_path,
+                                         const content::files::LoadResult& loaded);
 results::TestIdentity built_in_identity();
 
 } // namespace kiv::app

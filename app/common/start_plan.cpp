@@ -74,38 +74,6 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
 
 } // namespace
 
-std::string usage_text() {
-    namespace files = content::files;
-    std::string text =
-        "Употреба:\n"
-        "  kiv                 вграденият тест\n"
-        "  kiv ФАЙЛ            тестът във ФАЙЛ\n"
-        "  kiv --check ФАЙЛ    проверка на ФАЙЛ: кратък отчет или всяка грешка\n"
-        "  kiv --convert ВХОД ИЗХОД\n"
-        "                      тестът от ВХОД се записва като файл на Kiv (.kiv) в ИЗХОД;\n"
-        "                      картините, които ВХОД носи в себе си, в нова папка\n"
-        "                      до ИЗХОД, наречена на него\n"
-        "  --question ИМЕ|N    с ФАЙЛ, --check или --convert: кой въпрос от файл\n"
-        "                      " +
-        files::kinds_with_questions("или") + " (по име или по номер от 1)\n" +
-        "  --results ПАПКА     с ФАЙЛ или без файл: резултатът на всеки ученик се\n"
-        "                      записва в ПАПКА (тя трябва да съществува)\n" +
-        collect_usage_text() +
-        "  kiv --help          този текст\n"
-        "  kiv --version       версията на Kiv\n"
-        "ФАЙЛ и ВХОД са от един от тези видове, познати по съдържанието:\n";
-    for (const files::FileKindEntry& kind : files::file_kinds()) {
-        std::string name(kind.usage_name);
-        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
-        text += "  " + name + std::string(kind.usage_text) + "\n";
-    }
-    return text;
-}
-
-std::string version_text() {
-    return "Kiv " KIV_VERSION "\n";
-}
-
 namespace {
 
 // Why OUT was not written, as a teacher reads it: what to do about it.
@@ -335,7 +303,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
         return convert_test_file(args[1], args[2], decoder, selector, write_new_picture());
     }
     if (first == "--collect")
-        return plan_collect(args, selector, decoder);
+        return plan_collect(args, selector);
     if (first == "--check") {
         if (args.size() != 2 || is_option(args[1]))
             return usage_error("след --check се очаква точно един файл.");
@@ -372,7 +340,7 @@ StartPlan plan_start_with(const std::vector<std::string>& args,
     plan.results = results_settings(loaded.authored ? loaded.authored->results : std::nullopt,
                                     first, results_folder);
     if (plan.results)
-        plan.identity = test_file_identity(first, loaded.question);
+        plan.identity = test_file_identity(first, loaded);
     return plan;
 }
 

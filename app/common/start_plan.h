@@ -6,6 +6,8 @@
 // platform shows them and runs its windows.
 
 #include "app/common/picture_folder.h"
+#include "app/common/plan.h"
+#include "app/common/usage.h"
 #include "base/picture_decoder.h"
 #include "content/files/load_test_file.h"
 #include "content/files/read_result.h"
@@ -17,35 +19,6 @@
 #include <vector>
 
 namespace kiv::app {
-
-struct StartPlan {
-    // Open the main window; on content when it is set, else on the built-in
-    // test.
-    bool run = false;
-    std::optional<content::TestContent> content;
-    // Set when the learner's results are kept: the learner is asked the name
-    // first, and each attempt is recorded as belonging to `identity`.
-    std::optional<results::Settings> results;
-    results::TestIdentity identity;
-    // For standard output and for standard error, each line ending in '\n'.
-    std::string out;
-    std::string err;
-    // The error text is shown in a message box as well: a program started
-    // from a file manager has no console to read it in.
-    bool error_box = false;
-    // The error is about the command line itself: whoever typed it reads the
-    // answer where they typed it, and a box there would wait for a click
-    // that a script never gives.
-    bool usage_error = false;
-    int exit_code = 0;
-};
-
-// How kiv is called; the first line of what "kiv --help" prints.
-std::string usage_text();
-
-// "Kiv x.y.z": the version CMake's project() gives, one for the programs,
-// kiv.exe's version resource and the packages.
-std::string version_text();
 
 // The command line without the program's name, each argument UTF-8:
 //   (nothing)        the built-in test

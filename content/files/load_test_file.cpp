@@ -8,6 +8,7 @@
 #include "content/files/test_pictures.h"
 #include "content/files/test_warnings.h"
 #include "content/files/text_checks.h"
+#include "platform/sha256.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -127,6 +128,7 @@ LoadResult load_test_file(const std::string& path, const base::PictureDecoder& d
     const std::size_t question = read.question;
     LoadResult loaded = load_read_test(std::move(read), path, FolderAccess(folder), decoder);
     loaded.question = question;
+    loaded.sha256 = platform::sha256_hex(bytes);
     // A teacher's test: its pictures were not drawn for the picture area.
     if (loaded.content)
         loaded.content->fit_pictures = true;

@@ -29,6 +29,10 @@ struct LoadResult {
     std::size_t more_warnings = 0;
     // The chosen question of a file of several (ReadResult::question).
     std::size_t question = 0;
+    // The SHA-256 of the file's bytes as they were read, in hex: what a
+    // learner's record names the test by. Empty for a test not read from a
+    // file.
+    std::string sha256{};
 };
 
 // The one way in for every kind of test file: a file on disk by its path in

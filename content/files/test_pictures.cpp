@@ -230,6 +230,8 @@ private:
 std::vector<LoadError> load_test_pictures(const AuthoredTest& test, LaidOutTest& laid_out,
                                           const std::string& file_name, const FileAccess& files,
                                           const base::PictureDecoder& decoder) {
+    if (!decoder.wants_pictures())
+        return {};
     PictureLoader loader(file_name, files, decoder);
     loader.load(test, laid_out);
     return loader.errors();
