@@ -3,6 +3,8 @@
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kiv::content::files {
