@@ -96,13 +96,16 @@ void read_one(const fs::path& path, const std::string& name, const content::Test
               FileFinding& f) {
     f.shown = path_to_utf8(path);
     const BoundedRead::Status status = read_bounded_into(path, record_limits::bytes, own.bytes);
-    if (own.bytes.capacity() > kept_buffer_bytes)
-        std::string().swap(own.bytes);
     if (status != BoundedRead::Status::Read) {
         f.reason = bounded_read_reason(status, record_limits::bytes);
+        if (own.bytes.capacity() > kept_buffer_bytes)
+            std::string().swap(own.bytes);
         return;
     }
     RecordRead read = own.reader.read_of_test(own.bytes, in);
+    // Given back once read, not before: the record is read from these bytes.
+    if (own.bytes.capacity() > kept_buffer_bytes)
+        std::string().swap(own.bytes);
     if (!read.record) {
         f.reason = std::move(read.refusal);
         return;

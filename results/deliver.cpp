@@ -164,7 +164,7 @@ WaitingReport send_waiting(const fs::path& outbox) {
                                       bounded_read_reason(read.status, envelope_bytes));
             continue;
         }
-        if (json_depth(read.bytes, 4) > 4) {
+        if (json_too_deep_at(read.bytes, 4)) {
             report.problems.push_back(shown + ": това не е запис, чакащ в изходящата папка.");
             continue;
         }

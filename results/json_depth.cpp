@@ -2,9 +2,8 @@
 
 namespace kiv::results {
 
-std::size_t json_depth(std::string_view text, std::size_t limit) {
+std::optional<std::size_t> json_too_deep_at(std::string_view text, std::size_t limit) {
     std::size_t depth = 0;
-    std::size_t deepest = 0;
     bool in_string = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -18,16 +17,13 @@ std::size_t json_depth(std::string_view text, std::size_t limit) {
         if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > deepest) {
-                deepest = depth;
-                if (deepest > limit)
-                    return deepest;
-            }
+            if (++depth > limit)
+                return i;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
     }
-    return deepest;
+    return std::nullopt;
 }
 
 } // namespace kiv::results

@@ -297,14 +297,13 @@ Value parse(JsonTree& tree, std::string_view bytes, const char* what) {
     case JsonTree::Outcome::Status::Parsed:
         break;
     case JsonTree::Outcome::Status::TooDeep:
-        refuse(std::string(what) + " е вложен по-дълбоко от " +
-               std::to_string(record_limits::depth) + " нива.");
     case JsonTree::Outcome::Status::NotJson:
         // Nesting that the parser did not reach, past the point where the
         // text stopped being JSON, is still the first thing to say.
-        if (json_depth(bytes, record_limits::depth) > record_limits::depth)
+        if (const auto deep = json_too_deep_at(bytes, record_limits::depth))
             refuse(std::string(what) + " е вложен по-дълбоко от " +
-                   std::to_string(record_limits::depth) + " нива.");
+                   std::to_string(record_limits::depth) + " нива при " + position(bytes, *deep) +
+                   ".");
         refuse(std::string(what) + " не е правилен JSON (UTF-8) при " +
                position(bytes, outcome.byte > 0 ? outcome.byte - 1 : 0) + ".");
     }

@@ -17,8 +17,9 @@
 # seconds_per_input on one input (a slow input is a finding, as a crash is),
 # asks for more than malloc_mb at once, or lets the process grow past rss_mb
 # (the sanitizers' own shadow and quarantine included) stops the run with the
-# input saved. The inputs are at most 64 KiB: a reader linear in its input
-# needs milliseconds of them even under the sanitizers.
+# input saved. The inputs are at most 64 KiB (max_len): a reader linear in
+# its input needs milliseconds of them even under the sanitizers, and 64 KiB
+# nest thousands of levels deep, past every reader's limit of depth.
 #
 # The targets are those the table of kinds names (content/files/file_kind.cpp),
 # as list_fuzz_targets prints them, each built from tests/fuzz/fuzz_TARGET.cpp.
@@ -34,21 +35,31 @@ seconds_per_input=2
 malloc_mb=512
 rss_mb=1024
 
+max_len=65536
 # Seeds: the samples of the target's kind (GIFT's reader is also given CSV,
 # a near kind it must refuse cleanly), and for the dispatcher, or a kind
-# without seeds of its own here, every sample.
+# without seeds of its own here, every sample; with them, files of the kind
+# that nest as deep as max_len allows (tests/fuzz/make_deep_seeds.py), far
+# past every reader's limit of depth.
+deep="$build/deep-seeds"
 seeds_of() {
     case "$1" in
         kiv_file) find examples -maxdepth 1 -type f \( -name '*.kiv' -o -name '*.toml' \)
                   echo content/built_in_test.toml
-                  find tests/fuzz/regressions -type f ;;
+                  find tests/fuzz/regressions -type f
+                  find "$deep" -name '*.toml' ;;
         csv) find examples -maxdepth 1 -type f -name '*.csv' ;;
-        gift) find examples -maxdepth 1 -type f \( -name '*.gift' -o -name '*.csv' \) ;;
-        moodle) find examples -maxdepth 1 -type f -name '*.moodle.xml' ;;
-        qti) find examples -maxdepth 1 -type f -name '*.qti.xml' ;;
+        gift) find examples -maxdepth 1 -type f \( -name '*.gift' -o -name '*.csv' \)
+              find "$deep" -name '*.gift' ;;
+        moodle) find examples -maxdepth 1 -type f -name '*.moodle.xml'
+                find "$deep" -name '*.moodle.xml' ;;
+        qti) find examples -maxdepth 1 -type f -name '*.qti.xml'
+             find "$deep" -name '*.qti.xml' ;;
         qti_package) find examples -maxdepth 1 -type f -name '*.zip' ;;
-        record) find tests/fuzz/records -type f ;;
-        *) find examples -maxdepth 1 -type f ;;
+        record) find tests/fuzz/records -type f
+                find "$deep" -name '*.json' ;;
+        *) find examples -maxdepth 1 -type f
+           find "$deep" -type f ;;
     esac
 }
 
@@ -63,6 +74,7 @@ dict_of() {
 }
 
 mkdir -p build
+python3 tests/fuzz/make_deep_seeds.py "$deep" "$max_len"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_UNITY_BUILD=ON -DKIV_FUZZ=ON -DKIV_BUILD_QT=OFF -DKIV_BUILD_TESTS=OFF \
     >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
@@ -100,7 +112,7 @@ for target in "${targets[@]}"; do
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         nice -n 10 "$binary" "$corpus" "${dict[@]}" \
-        -max_total_time="$seconds" -max_len=65536 -timeout="$seconds_per_input" \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout="$seconds_per_input" \
         -malloc_limit_mb="$malloc_mb" -rss_limit_mb="$rss_mb" \
         -artifact_prefix="$findings" -print_final_stats=1 >"$build/$target.log" 2>&1
     status=$?

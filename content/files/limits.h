@@ -42,6 +42,13 @@ inline constexpr std::size_t picture_frames = 1000;
 // Pixels of all pictures of one test together: at four bytes a pixel, 256 MiB.
 inline constexpr std::int64_t test_picture_pixels = 64 * 1024 * 1024;
 
+// Nesting in Kiv's own file: a list in a list, a table in { } in another,
+// and every part of a dotted key or table name (a.b.c is three tables deep),
+// counted together. A test's deepest is a list of lists in [store]; the TOML
+// parser and the scanner that explains its errors go one call deeper for each
+// level, so the file is refused before either reads it.
+inline constexpr std::size_t toml_depth = 32;
+
 // What only the importers' containers have. Questions in one GIFT or Moodle
 // XML file, of every type, matching or not.
 inline constexpr std::size_t questions_per_file = 10000;

@@ -191,6 +191,42 @@ def text_cases(folder):
           "</matchInteraction></itemBody>\n</assessmentItem>\n")
 
 
+# Nesting a million levels deep ----------------------------------------------
+
+DEEP = 1000000
+
+
+def deep_cases(folder):
+    """Each kind nested far past its reader's limit: a reader, parser or
+    scanner that calls itself once per level runs out of stack long before
+    the end."""
+    write(folder, "deep-lists.toml", "title = " + "[" * DEEP + "]" * DEEP + "\n")
+    write(folder, "deep-lists-open.toml", "title = " + "[" * DEEP + "\n")
+    write(folder, "deep-inline-tables.toml",
+          'title = "Т"\na = ' + "{ b = " * DEEP + "1" + " }" * DEEP + "\n")
+    write(folder, "deep-dotted-key.toml", 'title = "Т"\n' + "a" + ".a" * DEEP + " = 1\n")
+    write(folder, "deep-dotted-table.toml", 'title = "Т"\n[' + "a" + ".a" * DEEP + "]\n")
+    write(folder, "deep-elements.moodle.xml",
+          moodle(subquestions='<subquestion format="html"><text>' + "<b>" * DEEP + "x" +
+                 "</b>" * DEEP + "</text><answer><text>y</text></answer></subquestion>\n"))
+    write(folder, "deep-html.moodle.xml",
+          moodle(subquestions='<subquestion format="html"><text><![CDATA[' + "<b>" * DEEP +
+                 "x" + "</b>" * DEEP + "]]></text><answer><text>y</text></answer>"
+                 "</subquestion>\n"))
+    write(folder, "deep-elements.qti.xml",
+          '<?xml version="1.0" encoding="UTF-8"?>\n'
+          '<assessmentItem xmlns="http://www.imsglobal.org/xsd/imsqti_v2p1" identifier="x" '
+          'title="Т"><itemBody>' + "<div>" * DEEP + "</div>" * DEEP +
+          "</itemBody></assessmentItem>\n")
+    write(folder, "deep-braces.gift", "::Т::Свържете. " + "{" * DEEP + "}" * DEEP + "\n")
+    write(folder, "deep-braces-open.gift", "::Т::Свържете. " + "{" * DEEP + "\n")
+    # A result record, read by --collect rather than --check.
+    records = folder / "records"
+    records.mkdir(exist_ok=True)
+    write(records, "deep.json", "[" * DEEP + "]" * DEEP)
+    write(records, "deep-object.json", '{"id":"x",\n"a": ' + '{"a":' * DEEP + "1" + "}" * DEEP + "}")
+
+
 # QTI packages and pictures carried in a file ----------------------------------
 
 MANIFEST = ('<?xml version="1.0"?>\n<manifest xmlns="http://www.imsglobal.org/xsd/imscp_v1p1">'
@@ -281,6 +317,7 @@ def main():
     pictures(folder)
     xml_cases(folder)
     text_cases(folder)
+    deep_cases(folder)
     package_cases(folder)
 
 

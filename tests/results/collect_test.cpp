@@ -72,6 +72,10 @@ protected:
         expected.emplace_back("bad.json", "не е правилен JSON");
         write(folder_ / "deep.json", std::string(50000, '{'));
         expected.emplace_back("deep.json", "по-дълбоко");
+        // Larger than the buffer a worker keeps from one file to the next.
+        write(folder_ / "deep-a-million.json",
+              std::string(1000000, '[') + std::string(1000000, ']'));
+        expected.emplace_back("deep-a-million.json", "по-дълбоко от 12 нива при ред 1, колона 13");
         std::string wrong = file_bytes(paths_[0]);
         wrong.replace(wrong.find("\"completion\": true"), 18, "\"completion\": \"yes\"");
         write(folder_ / "wrong-types.json", wrong);

@@ -251,6 +251,12 @@ TEST(RecordReader, BadBytesAreRefusedWithWhereAndWhy) {
         {"bad on line 3", "{\n\"id\": \"x\",\n  \"actor\": ?\n}", "ред 3, колона 12"},
         {"bad UTF-8", "{\"id\":\"\xff\"}", "не е правилен JSON"},
         {"deep", std::string(100000, '[') + std::string(100000, ']'), "по-дълбоко от 12"},
+        // Refused by the parser at the level past the limit, and named there.
+        {"a million deep", std::string(1000000, '[') + std::string(1000000, ']'),
+         "по-дълбоко от 12 нива при ред 1, колона 13"},
+        // Not JSON before it is too deep ({{): the depth is still said first.
+        {"a million deep, not JSON", "{\"id\":\"x\",\n\"a\": " + std::string(1000000, '{'),
+         "по-дълбоко от 12 нива при ред 2, колона 17"},
         {"deep inside strings is text", "{\"x\":\"" + std::string(100, '[') + "\",\"id\":\"a\"}",
          "„actor“"},
         {"huge", huge, "по-голям от 8 MiB"},

@@ -4,6 +4,7 @@
 #include "content/files/import_text.h"
 #include "content/files/kiv/kiv_file.h"
 #include "content/files/kiv/toml_mistakes.h"
+#include "content/files/kiv/toml_nesting.h"
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
 
@@ -461,6 +462,10 @@ ReadResult read_kiv_file(std::string_view bytes, const std::string& file_name) {
     if (const auto bad = first_invalid_utf8(bytes)) {
         reader.error(*bad, "Файлът не е текст в UTF-8. Запишете го отново с кодировка UTF-8 "
                            "(в Notepad: „Запиши като“, „Кодиране: UTF-8“).");
+        return {std::nullopt, reader.errors.take()};
+    }
+    if (const auto deep = toml_too_deep(bytes)) {
+        reader.error(*deep, toml_too_deep_message());
         return {std::nullopt, reader.errors.take()};
     }
     constexpr std::size_t most_bracket_lines =

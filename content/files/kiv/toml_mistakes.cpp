@@ -1,5 +1,7 @@
 #include "content/files/kiv/toml_mistakes.h"
 
+#include "content/files/kiv/toml_nesting.h"
+#include "content/files/limits.h"
 #include "content/files/text_checks.h"
 
 #include <array>
@@ -383,8 +385,26 @@ private:
         return false;
     }
 
+    // A list or a table in { } holds values that may be lists and tables in
+    // their turn: each level is a call deeper, so the levels are counted.
+    // The reader refuses a file that nests too deep before the parser sees
+    // it; the count holds for any text the scanner is given.
+    bool deeper(std::size_t open) {
+        if (++m_depth <= limits::toml_depth)
+            return true;
+        found(open, toml_too_deep_message());
+        return false;
+    }
+
     void array() {
         const std::size_t open = m_i;
+        if (!deeper(open))
+            return;
+        array_items(open);
+        --m_depth;
+    }
+
+    void array_items(std::size_t open) {
         ++m_i;
         for (;;) {
             skip_blank_lines();
@@ -424,6 +444,13 @@ private:
 
     void inline_table() {
         const std::size_t open = m_i;
+        if (!deeper(open))
+            return;
+        inline_table_entries(open);
+        --m_depth;
+    }
+
+    void inline_table_entries(std::size_t open) {
         ++m_i;
         skip_spaces();
         if (peek() == '}') {
@@ -481,6 +508,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_i = 0;
+    std::size_t m_depth = 0; // lists and tables in { } open around m_i
     std::optional<TomlMistake> m_found;
     // The keys of the current table, with where each was written.
     std::unordered_map<std::string, std::size_t> m_keys;

@@ -108,6 +108,10 @@ public:
         return true;
     }
 
+    // The tree was refused (too deep, too many nodes): its error is the
+    // one told, whatever else the file holds.
+    bool refused() const { return m_error.has_value(); }
+
     XmlDocument finish(std::optional<XmlError> parser_error) {
         XmlDocument document;
         if (m_error) {
@@ -276,7 +280,7 @@ XmlDocument parse_xml(std::string_view bytes) {
     auto parser_error = read_xml_events(bytes, builder);
     if (parser_error && parser_error->fault)
         parser_error = explain_xml_error(bytes, *parser_error->fault, parser_error->where);
-    else if (!parser_error)
+    else if (!parser_error && !builder.refused())
         // A parser more lenient than XML (Wine's XmlLite reads a bare "&")
         // must not let a file through that the other program refuses.
         parser_error = xml_mistake(bytes);
