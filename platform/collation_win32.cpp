@@ -15,8 +15,8 @@ int compare_in(const wchar_t* locale, DWORD flags, const std::wstring& a, const 
 }
 
 int compare(DWORD flags, std::string_view a, std::string_view b) {
-    const std::wstring wa = win32::widen(a);
-    const std::wstring wb = win32::widen(b);
+    const std::wstring wa = widen(a);
+    const std::wstring wb = widen(b);
     int r =
         compare_in(g_locale.empty() ? LOCALE_NAME_USER_DEFAULT : g_locale.c_str(), flags, wa, wb);
     if (r == 0 && !g_locale.empty()) // a locale this Windows does not know
@@ -39,7 +39,7 @@ int collate_numbers(std::string_view a, std::string_view b) {
 void set_collation_locale(const std::string& locale) {
     // Windows names locales with a hyphen ("bg-BG"); ICU-style names use an
     // underscore.
-    std::wstring name = win32::widen(locale);
+    std::wstring name = widen(locale);
     for (auto& ch : name)
         if (ch == L'_')
             ch = L'-';
