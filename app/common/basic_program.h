@@ -1,12 +1,10 @@
 #pragma once
 
+#include "app/common/front_end.h"
 #include "app/common/start_up.h"
 #include "run/kiv.h"
-#include "toolkit/screen_fonts.h"
 
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 namespace kiv::app {
@@ -14,14 +12,14 @@ namespace kiv::app {
 // What every front end's Program is: Kiv on the content and the front end's
 // desktop holding a view per open window. The front end's Program derives
 // from it, does what its platform wants done first (the Qt program sets its
-// icon) and then calls start() with its screen fonts. The content must live
-// as long as the program.
-template <typename Desktop> class BasicProgram {
+// icon) and then calls start(). The content must live as long as the
+// program.
+template <FrontEnd F> class BasicProgram {
 public:
-    // What the desktop gives for a window, and what its view gives for a
-    // control: a QWidget* on Qt, an HWND as void* on Windows.
-    using WindowView = std::remove_pointer_t<decltype(std::declval<const Desktop&>().view(
-        std::declval<const toolkit::Window&>()))>;
+    using Desktop = typename F::Desktop;
+    using WindowView = typename F::WindowView;
+    // What a window view gives for a control: a QWidget* on Qt, an HWND as
+    // void* on Windows.
     using NativeControl = decltype(std::declval<const WindowView&>().native_control(std::string()));
 
     BasicProgram(const BasicProgram&) = delete;
@@ -50,9 +48,7 @@ protected:
         : m_kiv(content, run::LoadStep::Skip) {}
     ~BasicProgram() = default;
 
-    void start(std::shared_ptr<const toolkit::ScreenFonts> fonts, const StartUpWatch& watch) {
-        start_up(m_kiv, m_desktop, std::move(fonts), watch);
-    }
+    void start(const StartUpWatch& watch) { start_up<F>(m_kiv, m_desktop, watch); }
 
 private:
     run::Kiv m_kiv;

@@ -1,67 +1,91 @@
 #pragma once
 
-// What a front end provides, written once. Each front end describes itself
-// in a struct naming its types and functions (app/qt/front_end.cpp,
-// app/win32/front_end.cpp) and asserts FrontEnd of it, so a front end that
-// drifts from this contract stops compiling.
+// What a front end gives the program, written once and used by the code that
+// runs on it: start_up(), BasicProgram and LearnerResults take a front end
+// description F constrained by FrontEnd. A description is a struct naming the
+// front end's types and functions (app/qt/front_end.h, app/win32/front_end.h,
+// tests/null/null_front_end.h). Each service is a concept of its own, so a
+// front end lacking one fails to compile with a message naming it.
+//
+// No timer is asked for: nothing shared waits for time to pass, and what
+// happens later is posted.
 
-#include "app/common/start_up.h"
 #include "base/picture_decoder.h"
 #include "content/files/xml/xml_reader.h"
-#include "content/test_content.h"
 #include "platform/collation.h"
-#include "run/kiv.h"
-#include "toolkit/button.h"
-#include "toolkit/label.h"
-#include "toolkit/list_box.h"
-#include "toolkit/option_button.h"
-#include "toolkit/picture_box.h"
+#include "run/learner_window.h"
+#include "toolkit/control_kinds.h"
 #include "toolkit/screen_fonts.h"
-#include "toolkit/slider.h"
-#include "toolkit/text_box.h"
 #include "toolkit/window.h"
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kiv::app {
 
 // A top-level native window mirroring one window model. The native control
 // is the front end's own handle (QWidget* on Qt, an HWND as void* on
-// Windows), null for controls that are not on screen.
-template <typename View>
-concept WindowViewFor = std::constructible_from<View, toolkit::Window&> && !std::copyable<View> &&
-                        requires(const View& view, const std::string& control_name) {
+// Windows, the control view itself on the null front end), null for
+// controls that are not on screen.
+template <typename F>
+concept MirrorsWindows =
+    std::constructible_from<typename F::WindowView, toolkit::Window&> &&
+    !std::copyable<typename F::WindowView> &&
+    requires(const typename F::WindowView& view, const std::string& control_name) {
     { view.model() } -> std::same_as<toolkit::Window*>;
     { view.native_control(control_name) } -> std::convertible_to<const void*>;
 };
 
-// Owns the window views and runs the event loop: add() gives a window its
-// view once, view() finds it while the window is open, quit() ends the loop
-// from any handler and run() returns its exit code; work_area() is the room
-// on the screen for windows, in twips.
-template <typename Desktop, typename View>
-concept DesktopFor = std::default_initializable<Desktop> && !std::copyable<Desktop> &&
-                     requires(Desktop & desktop, const Desktop& seen, toolkit::Window& window) {
+// The desktop owns the window views: add() gives a window its view once,
+// view() finds it while the window is open.
+template <typename F>
+concept OwnsWindowViews =
+    std::default_initializable<typename F::Desktop> && !std::copyable<typename F::Desktop> &&
+    requires(typename F::Desktop & desktop, const typename F::Desktop& seen,
+             toolkit::Window& window) {
     desktop.add(window);
-    { seen.view(window) } -> std::same_as<View*>;
+    { seen.view(window) } -> std::same_as<typename F::WindowView*>;
+};
+
+// run() runs the one event loop until quit() and returns its exit code.
+template <typename F>
+concept RunsEventLoop = requires(typename F::Desktop& desktop) {
     { desktop.run() } -> std::same_as<int>;
-    Desktop::quit(0);
-    { Desktop::work_area() } -> std::same_as<base::Rect>;
+};
+
+// quit() ends the event loop from any handler, whatever windows are open.
+template <typename F>
+concept Quits = requires {
+    F::Desktop::quit(0);
+};
+
+// The room on the screen for windows, in twips.
+template <typename F>
+concept KnowsWorkArea = requires {
+    { F::Desktop::work_area() } -> std::same_as<base::Rect>;
+};
+
+// Runs a task on the window thread once the event loop is back there;
+// callable from any thread (a record written on a worker says so here).
+template <typename F>
+concept PostsToUiThread = requires(std::function<void()> task) {
+    F::post(std::move(task));
 };
 
 // The view of one control kind, made in the place a window view gives it
 // (Qt: the client area widget; Windows: the window and the control's id).
-// Both front ends' control views detach from a closing window and forget a
-// destroyed model. Menu items are not controls: each window view builds its
-// window's menu bar itself.
+// Every control view detaches from a closing window and forgets a destroyed
+// model. Menu items are not controls: each window view builds its window's
+// menu bar itself.
 template <typename F, typename Kind>
-concept ViewsKind = requires(Kind& model, typename F::ControlPlace& place,
-                             typename F::ControlView& view) {
+concept MakesViewOf = requires(Kind& model, typename F::ControlPlace& place,
+                               typename F::ControlView& view) {
     {
         F::template make_view<Kind>(model, place)
         } -> std::same_as<std::unique_ptr<typename F::ControlView>>;
@@ -70,43 +94,52 @@ concept ViewsKind = requires(Kind& model, typename F::ControlPlace& place,
 };
 
 template <typename F>
-concept ViewsEveryControlKind = ViewsKind<F, toolkit::Button> && ViewsKind<F, toolkit::Label> &&
-    ViewsKind<F, toolkit::ListBox> && ViewsKind<F, toolkit::OptionButton> &&
-    ViewsKind<F, toolkit::PictureBox> && ViewsKind<F, toolkit::Slider> &&
-    ViewsKind<F, toolkit::TextBox>;
+concept MakesEveryView = MakesViewOf<F, toolkit::ListBox> && MakesViewOf<F, toolkit::Button> &&
+    MakesViewOf<F, toolkit::TextBox> && MakesViewOf<F, toolkit::Label> &&
+    MakesViewOf<F, toolkit::PictureBox> && MakesViewOf<F, toolkit::OptionButton> &&
+    MakesViewOf<F, toolkit::Slider>;
+// A kind added to the toolkit is added above too.
+static_assert(std::is_same_v<
+              toolkit::ControlKinds,
+              toolkit::KindList<toolkit::ListBox, toolkit::Button, toolkit::TextBox, toolkit::Label,
+                                toolkit::PictureBox, toolkit::OptionButton, toolkit::Slider>>);
 
-// Kiv on a test's content with its windows on the front end's desktop,
-// started the one way (start_up.h). The Qt program needs a QApplication
-// before it is made; the Windows program nothing.
-template <typename P, typename Desktop, typename View>
-concept ProgramFor =
-    std::constructible_from<P, const content::TestContent&> &&
-    std::constructible_from<P, const content::TestContent&, const StartUpWatch&> &&
-    !std::copyable<P> &&
-    requires(P & program, const P& seen, const toolkit::Window& window, const std::string& name) {
-    { program.kiv() } -> std::same_as<run::Kiv&>;
-    { seen.kiv() } -> std::same_as<const run::Kiv&>;
-    { program.desktop() } -> std::same_as<Desktop&>;
-    { seen.desktop() } -> std::same_as<const Desktop&>;
-    { seen.main_view() } -> std::same_as<View&>;
-    { seen.native_control(window, name) } -> std::convertible_to<const void*>;
-    { program.run() } -> std::same_as<int>;
+// The sentence told to the learner as the program ends (where the results
+// went), in a message box or whatever the front end has for it.
+template <typename F>
+concept TellsLearner = requires(const std::string& sentence) {
+    F::tell(sentence);
+};
+
+// The name prompt (run/learner_window.h) is a window model like any other:
+// the desktop shows it and hands its answer on once the learner is done,
+// without a loop of its own.
+template <typename F>
+concept ShowsNamePrompt = requires(typename F::Desktop& desktop, run::Kiv_Uchenik& prompt) {
+    desktop.add(prompt);
 };
 
 // Decodes a test file's pictures with the platform's image readers, the size
 // checked against a pixel limit before any pixel is read.
-template <typename Decoder>
-concept PictureDecoderLike = std::default_initializable<Decoder> &&
-    std::derived_from<Decoder, base::PictureDecoder> &&
-    requires(const Decoder& decoder, std::span<const std::uint8_t> bytes, std::int64_t limit) {
+template <typename F>
+concept DecodesPictures = std::default_initializable<typename F::PictureDecoder> &&
+    std::derived_from<typename F::PictureDecoder, base::PictureDecoder> &&
+    requires(const typename F::PictureDecoder& decoder, std::span<const std::uint8_t> bytes,
+             std::int64_t limit) {
     decoder.decode(bytes, limit);
+};
+
+// The fonts the screen has, which the appearance dialog offers.
+template <typename F>
+concept GivesScreenFonts = requires {
+    { F::screen_fonts() } -> std::same_as<std::shared_ptr<const toolkit::ScreenFonts>>;
 };
 
 // The platform's side of the core. Collation and the XML reader are one
 // declaration each (platform/collation.h, content/files/xml/xml_reader.h) with an
 // implementation per platform that the build picks (ICU or Windows'
 // CompareStringEx; libxml2 or XmlLite), not a type of the front end: a
-// description takes them from here and adds its screen fonts.
+// description takes them from here.
 struct PlatformCore {
     static constexpr auto collate = &platform::collate;
     static constexpr auto collate_numbers = &platform::collate_numbers;
@@ -116,7 +149,6 @@ struct PlatformCore {
 
 template <typename F>
 concept PlatformServices = requires(std::string_view text, const std::string& locale) {
-    { F::screen_fonts() } -> std::same_as<std::shared_ptr<const toolkit::ScreenFonts>>;
     { F::collate(text, text) } -> std::same_as<int>;
     { F::collate_numbers(text, text) } -> std::same_as<int>;
     F::set_collation_locale(locale);
@@ -126,9 +158,8 @@ concept PlatformServices = requires(std::string_view text, const std::string& lo
 
 // Everything together: to add a front end, provide these.
 template <typename F>
-concept FrontEnd = WindowViewFor<typename F::WindowView> &&
-    DesktopFor<typename F::Desktop, typename F::WindowView> && ViewsEveryControlKind<F> &&
-    ProgramFor<typename F::Program, typename F::Desktop, typename F::WindowView> &&
-    PictureDecoderLike<typename F::PictureDecoder> && PlatformServices<F>;
+concept FrontEnd = MirrorsWindows<F> && OwnsWindowViews<F> && RunsEventLoop<F> && Quits<F> &&
+    KnowsWorkArea<F> && PostsToUiThread<F> && MakesEveryView<F> && TellsLearner<F> &&
+    ShowsNamePrompt<F> && DecodesPictures<F> && GivesScreenFonts<F> && PlatformServices<F>;
 
 } // namespace kiv::app

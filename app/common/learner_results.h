@@ -6,6 +6,7 @@
 // run is kept (attempt_keeper.h).
 
 #include "app/common/attempt_keeper.h"
+#include "app/common/front_end.h"
 #include "app/common/start_plan.h"
 #include "content/files/file_access.h"
 #include "results/deliver.h"
@@ -20,8 +21,10 @@
 
 namespace kiv::app {
 
-template <typename Desktop> class LearnerResults {
+template <FrontEnd F> class LearnerResults {
 public:
+    using Desktop = typename F::Desktop;
+
     // Sends the outbox's waiting records at once, off the window thread, at
     // every start: a record may wait for a folder whose test the next
     // learner does not take.
@@ -67,7 +70,7 @@ public:
         if (!m_learner)
             return;
         m_keeper.emplace(*m_learner, deliver_to(test, m_plan.identity, *m_plan.results),
-                         [](std::function<void()> task) { Desktop::post(std::move(task)); });
+                         [](std::function<void()> task) { F::post(std::move(task)); });
         m_keeper->keep(
             kiv, [] { Desktop::quit(0); }, std::move(tell));
     }

@@ -1,13 +1,12 @@
 #pragma once
 
 // The start-up of the program, one sequence for every front end: each front
-// end's Program calls it with its own desktop and screen fonts.
+// end's Program calls it with its own desktop.
 
+#include "app/common/front_end.h"
 #include "run/kiv.h"
-#include "toolkit/screen_fonts.h"
 
 #include <functional>
-#include <memory>
 
 namespace kiv::app {
 
@@ -26,14 +25,14 @@ using StartUpWatch = std::function<void(StartUpStep)>;
 // lists in one go, and shows. Listening before the load step, no window is
 // created unobserved. The desktop is the front end's: add(window) gives a
 // window its view, quit() ends the event loop.
-template <typename Desktop>
-void start_up(run::Kiv& kiv, Desktop& desktop, std::shared_ptr<const toolkit::ScreenFonts> fonts,
-              const StartUpWatch& watch) {
+template <FrontEnd F>
+void start_up(run::Kiv& kiv, typename F::Desktop& desktop, const StartUpWatch& watch) {
+    using Desktop = typename F::Desktop;
     const auto step_done = [&watch](StartUpStep step) {
         if (watch)
             watch(step);
     };
-    kiv.set_screen_fonts(std::move(fonts));
+    kiv.set_screen_fonts(F::screen_fonts());
     kiv.screen_work_area = [] { return Desktop::work_area(); };
     // "Exit" and the main window's close box end everything at once, the
     // dialog included.

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -108,19 +107,14 @@ int main(int argc, char* argv[]) {
     }
 
     // With results on, the learner's name comes before the test.
-    kiv::app::LearnerResults<kiv::toolkit::qt::Desktop> results(plan);
+    kiv::app::LearnerResults<kiv::app::QtFrontEnd> results(plan);
     if (results.on() && !results.ask_learner())
         return 0;
 
     const kiv::content::TestContent& content =
         plan.content ? *plan.content : kiv::content::built_in_content();
     kiv::app::Program program(content);
-    results.keep(program.kiv(), content, [](const std::string& sentence) {
-        std::fputs((sentence + "\n").c_str(), stderr);
-        if (kiv::app::error_box_can_be_answered())
-            QMessageBox::information(nullptr, QStringLiteral("Kiv"),
-                                     QString::fromStdString(sentence));
-    });
+    results.keep(program.kiv(), content, &kiv::app::QtFrontEnd::tell);
     QWidget& view = program.main_view();
     kiv::toolkit::qt::QuitAfterFirstPaint paint_watch;
     if (quit_after_paint)

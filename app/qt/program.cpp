@@ -1,7 +1,5 @@
 #include "app/qt/program.h"
 
-#include "frontends/qt/screen_fonts.h"
-
 #include <QApplication>
 #include <QIcon>
 
@@ -11,7 +9,7 @@ Program::Program(const content::TestContent& content, const StartUpWatch& watch)
     : BasicProgram(content) {
     // Every window of the program shows the program's icon, as on Windows.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kiv/kiv.ico")));
-    start(toolkit::qt::system_screen_fonts(), watch);
+    start(watch);
 }
 
 } // namespace kiv::app

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/common/basic_program.h"
-#include "frontends/qt/desktop.h"
-#include "frontends/qt/window_view.h"
+#include "app/qt/front_end.h"
 
 namespace kiv::app {
 
@@ -11,7 +10,7 @@ namespace kiv::app {
 // the event loop, a view for every window Kiv creates later, the load step,
 // the main window's view, and the main window shown. The content must live as
 // long as the program. Needs a QApplication.
-class Program : public BasicProgram<toolkit::qt::Desktop> {
+class Program : public BasicProgram<QtFrontEnd> {
 public:
     explicit Program(const content::TestContent& content, const StartUpWatch& watch = {});
 };

@@ -55,16 +55,13 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
         return plan.exit_code;
 
     // With results on, the learner's name comes before the test.
-    kiv::app::LearnerResults<kiv::toolkit::win32::Desktop> results(plan);
+    kiv::app::LearnerResults<kiv::app::Win32FrontEnd> results(plan);
     if (results.on() && !results.ask_learner())
         return 0;
 
     const kiv::content::TestContent& content =
         plan.content ? *plan.content : kiv::content::built_in_content();
     kiv::app::Program program(content);
-    results.keep(program.kiv(), content, [](const std::string& sentence) {
-        if (!kiv::app::write_out(sentence + "\n", true))
-            message_box(sentence, MB_ICONINFORMATION);
-    });
+    results.keep(program.kiv(), content, &kiv::app::Win32FrontEnd::tell);
     return program.run();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/common/basic_program.h"
-#include "frontends/win32/desktop.h"
-#include "frontends/win32/window_view.h"
+#include "app/win32/front_end.h"
 
 namespace kiv::app {
 
@@ -11,7 +10,7 @@ namespace kiv::app {
 // "Exit" ending the message loop, a view for every window Kiv creates later,
 // the load step, the main window's view, and the main window shown. The
 // content must live as long as the program.
-class Program : public BasicProgram<toolkit::win32::Desktop> {
+class Program : public BasicProgram<Win32FrontEnd> {
 public:
     explicit Program(const content::TestContent& content, const StartUpWatch& watch = {});
 };

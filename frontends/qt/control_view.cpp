@@ -1,13 +1,6 @@
 #include "frontends/qt/control_view.h"
 
-#include "frontends/qt/button_view.h"
-#include "frontends/qt/label_view.h"
-#include "frontends/qt/list_box_view.h"
-#include "frontends/qt/option_button_view.h"
-#include "frontends/qt/picture_box_view.h"
 #include "frontends/qt/qt_conversions.h"
-#include "frontends/qt/slider_view.h"
-#include "frontends/qt/text_box_view.h"
 
 namespace kiv::toolkit::qt {
 
@@ -73,26 +66,6 @@ void ControlView::property_changed(Property p) {
     default:
         break;
     }
-}
-
-std::unique_ptr<ControlView> make_control_view(Control& model, QWidget& client) {
-    switch (model.kind()) {
-    case ControlKind::ListBox:
-        return std::make_unique<ListBoxView>(static_cast<ListBox&>(model), client);
-    case ControlKind::Button:
-        return std::make_unique<ButtonView>(static_cast<Button&>(model), client);
-    case ControlKind::TextBox:
-        return std::make_unique<TextBoxView>(static_cast<TextBox&>(model), client);
-    case ControlKind::Label:
-        return std::make_unique<LabelView>(static_cast<Label&>(model), client);
-    case ControlKind::PictureBox:
-        return std::make_unique<PictureBoxView>(static_cast<PictureBox&>(model), client);
-    case ControlKind::OptionButton:
-        return std::make_unique<OptionButtonView>(static_cast<OptionButton&>(model), client);
-    case ControlKind::Slider:
-        return std::make_unique<SliderView>(static_cast<Slider&>(model), client);
-    }
-    return nullptr;
 }
 
 } // namespace kiv::toolkit::qt

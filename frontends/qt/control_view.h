@@ -57,7 +57,4 @@ private:
     Connections m_connections;
 };
 
-// The view for the control's kind, with its widget placed in `client`.
-std::unique_ptr<ControlView> make_control_view(Control& model, QWidget& client);
-
 } // namespace kiv::toolkit::qt

@@ -1,5 +1,6 @@
 #include "frontends/qt/window_view.h"
 
+#include "frontends/qt/make_view.h"
 #include "frontends/qt/qt_conversions.h"
 #include "toolkit/base_names.h"
 
@@ -88,7 +89,7 @@ void WindowView::build_controls() {
     for (Control* control : m_model->controls()) {
         if (control->storage_only())
             continue;
-        auto view = make_control_view(*control, *m_client);
+        auto view = with_kind(*control, [this](auto& kind) { return make_view(kind, *m_client); });
         if (!view)
             continue;
         // Tab order is the order the window lists its controls in.

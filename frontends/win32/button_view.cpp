@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_button_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(Button& model, ViewHost& host, int id) {
     return std::make_unique<ButtonView>(model, host, id);
 }
 

@@ -5,26 +5,6 @@
 
 namespace kiv::toolkit::win32 {
 
-std::unique_ptr<ControlView> make_control_view(Control& model, ViewHost& host, int id) {
-    switch (model.kind()) {
-    case ControlKind::ListBox:
-        return make_list_box_view(model, host, id);
-    case ControlKind::Button:
-        return make_button_view(model, host, id);
-    case ControlKind::TextBox:
-        return make_text_box_view(model, host, id);
-    case ControlKind::Label:
-        return make_label_view(model, host, id);
-    case ControlKind::PictureBox:
-        return make_picture_box_view(model, host, id);
-    case ControlKind::OptionButton:
-        return make_option_button_view(model, host, id);
-    case ControlKind::Slider:
-        return make_slider_view(model, host, id);
-    }
-    return nullptr;
-}
-
 ControlView::~ControlView() {
     detach();
 }

@@ -5,6 +5,7 @@
 
 #include "frontends/win32/native.h"
 #include "toolkit/control.h"
+#include "toolkit/control_kinds.h"
 #include "toolkit/signal.h"
 
 #include <memory>
@@ -105,15 +106,16 @@ private:
     bool m_attached = false;
 };
 
-// The adapter for the model's kind.
-std::unique_ptr<ControlView> make_control_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_list_box_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_button_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_option_button_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_text_box_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_label_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_picture_box_view(Control& model, ViewHost& host, int id);
-std::unique_ptr<ControlView> make_slider_view(Control& model, ViewHost& host, int id);
+// The adapter of each kind of control, in its window (the host) with its own
+// id: one overload per kind of toolkit/control_kinds.h, each in its kind's
+// file, and the window view picks the overload by the control's class.
+std::unique_ptr<ControlView> make_view(ListBox& model, ViewHost& host, int id);
+std::unique_ptr<ControlView> make_view(Button& model, ViewHost& host, int id);
+std::unique_ptr<ControlView> make_view(OptionButton& model, ViewHost& host, int id);
+std::unique_ptr<ControlView> make_view(TextBox& model, ViewHost& host, int id);
+std::unique_ptr<ControlView> make_view(Label& model, ViewHost& host, int id);
+std::unique_ptr<ControlView> make_view(PictureBox& model, ViewHost& host, int id);
+std::unique_ptr<ControlView> make_view(Slider& model, ViewHost& host, int id);
 
 // Keeps the m_mirroring flag set for one scope.
 class Mirroring {

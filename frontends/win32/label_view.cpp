@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_label_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(Label& model, ViewHost& host, int id) {
     return std::make_unique<LabelView>(model, host, id);
 }
 

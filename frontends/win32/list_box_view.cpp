@@ -137,7 +137,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_list_box_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(ListBox& model, ViewHost& host, int id) {
     return std::make_unique<ListBoxView>(model, host, id);
 }
 

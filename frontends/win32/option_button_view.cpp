@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_option_button_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(OptionButton& model, ViewHost& host, int id) {
     return std::make_unique<OptionButtonView>(model, host, id);
 }
 

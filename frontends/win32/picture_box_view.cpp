@@ -175,7 +175,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_picture_box_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(PictureBox& model, ViewHost& host, int id) {
     return std::make_unique<PictureBoxView>(model, host, id);
 }
 

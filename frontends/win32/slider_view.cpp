@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_slider_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(Slider& model, ViewHost& host, int id) {
     return std::make_unique<SliderView>(model, host, id);
 }
 

@@ -222,7 +222,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ControlView> make_text_box_view(Control& model, ViewHost& host, int id) {
+std::unique_ptr<ControlView> make_view(TextBox& model, ViewHost& host, int id) {
     return std::make_unique<TextBoxView>(model, host, id);
 }
 

@@ -149,7 +149,8 @@ struct WindowView::Impl final : ViewHost {
             if (c.storage_only())
                 continue;
             const bool option = c.kind() == ControlKind::OptionButton;
-            controls[i] = make_control_view(c, *this, first_control_id + static_cast<int>(i));
+            const int id = first_control_id + static_cast<int>(i);
+            controls[i] = with_kind(c, [&](auto& kind) { return make_view(kind, *this, id); });
             controls[i]->create(!(option && previous_was_option));
             previous_was_option = option;
         }

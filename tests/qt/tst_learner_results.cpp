@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Results = kiv::app::LearnerResults<kiv::toolkit::qt::Desktop>;
+using Results = kiv::app::LearnerResults<kiv::app::QtFrontEnd>;
 
 class QtResultsFrontEnd : public kiv::story::ResultsFrontEnd {
 public:

@@ -77,6 +77,8 @@ public:
     // and y count from the right and bottom edge (-1 is the last pixel).
     virtual base::Colour pixel(const toolkit::Window& window, const std::string& control, int x,
                                int y) = 0;
+    // Whether pixel() reads what is painted; false where nothing is.
+    [[nodiscard]] virtual bool sees_pixels() const { return true; }
     // Whether the program was told to end since the last call.
     virtual bool program_ended() = 0;
     // The first widget of the open window that does not show what its model

@@ -96,6 +96,17 @@ private:
     }
 
     void check(bool ok, const std::string& what) { m_ui.check(ok, what); }
+    // Whether the pixel is painted in the colour; where the front end sees
+    // no pixels, the rest of the check stands alone and this part is skipped.
+    bool painted(const toolkit::Window& window, const std::string& control, int x, int y,
+                 base::Colour colour) {
+        if (!m_ui.sees_pixels()) {
+            m_ui.skip("a pixel of " + (control.empty() ? window.name() : control) +
+                      ": this front end paints nothing");
+            return true;
+        }
+        return m_ui.pixel(window, control, x, y) == colour;
+    }
 
     // Every widget of the window shows its model, and the main window's lists
     // still run parallel.
@@ -178,7 +189,7 @@ private:
                   m_ui.tooltip(m_kiv, "Ndapis") == "Извежда резултатите в края на теста" &&
                   m_ui.tooltip(m_kiv, "Prowerka(1)") == "зелено - Вярно; червено - Грешно",
               "tooltips");
-        check(m_kiv.background() == rgb(0, 128, 0) && m_ui.pixel(m_kiv, "", 3, 3) == rgb(0, 128, 0),
+        check(m_kiv.background() == rgb(0, 128, 0) && painted(m_kiv, "", 3, 3, rgb(0, 128, 0)),
               "window background 32768");
         shows_models(m_kiv, "start-up");
     }
@@ -195,8 +206,8 @@ private:
     // Whether the picture box shows the made-up picture from its top-left
     // corner, unscaled.
     bool shows_picture(const toolkit::Window& window, const std::string& box) {
-        return m_ui.pixel(window, box, 0, 0) == colour_of(test_support::corner_pixel) &&
-               m_ui.pixel(window, box, 7, 3) == colour_of(test_support::gradient_pixel(7, 3));
+        return painted(window, box, 0, 0, colour_of(test_support::corner_pixel)) &&
+               painted(window, box, 7, 3, colour_of(test_support::gradient_pixel(7, 3)));
     }
 
     bool pictures_open() {
@@ -352,8 +363,8 @@ private:
               when + ": the indicator says " + (correct ? "\"ДА\"" : "\"НЕ\""));
         // Inside the frame, beside the centred text: the face the learner sees.
         check(m_ui.background(m_kiv, "Prowerka(1)") == colour &&
-                  m_ui.pixel(m_kiv, "Prowerka(1)", 4, 4) == colour &&
-                  m_ui.pixel(m_kiv, "Prowerka(1)", -5, -5) == colour,
+                  painted(m_kiv, "Prowerka(1)", 4, 4, colour) &&
+                  painted(m_kiv, "Prowerka(1)", -5, -5, colour),
               when + ": the indicator is painted " + (correct ? "green" : "red"));
     }
 
@@ -440,7 +451,7 @@ private:
         check(m_ui.background(d, "Option1(0)") == rgb(128, 0, 0) &&
                   m_ui.background(d, "Option1(1)") == white &&
                   m_ui.background(d, "Option1(2)") == rgb(8, 0, 0) &&
-                  m_ui.pixel(d, "picColor", 4, 4) == rgb(128, 0, 0),
+                  painted(d, "picColor", 4, 4, rgb(128, 0, 0)),
               "swatches of the three targets and the mixed colour");
         check(m_ui.text(d, "Label_ST(0)") == "R" && m_ui.text(d, "Label_ST(1)") == "G" &&
                   m_ui.text(d, "Label_ST(2)") == "B" && m_ui.text(d, "Label_Cv(3)") == "Цвят",
@@ -469,16 +480,16 @@ private:
                   m_ui.text(d, "Label_Cv(3)").ends_with(" 16777215 /HFFFFFF"),
               "\"Фон текст\" moves the sliders to its white");
         m_ui.click(d, "Option1(0)");
-        check(m_ui.checked(d, "Option1(0)") && m_ui.pixel(d, "", 2, 2) == rgb(128, 0, 0) &&
+        check(m_ui.checked(d, "Option1(0)") && painted(d, "", 2, 2, rgb(128, 0, 0)) &&
                   m_ui.text(d, "Label_Cv(3)").ends_with(" 128 /H80"),
               "back to \"Цвят форма\": the dialog shows the window colour");
 
         m_ui.slide(d, "Slider1(0)", 255);
         check(m_ui.slider_value(d, "Slider1(0)") == 255 && cweta.text(3) == "255" &&
                   cweta.text(4) == "255" && m_ui.text(d, "Label_ST(0)") == "255" &&
-                  m_ui.pixel(d, "", 2, 2) == red,
+                  painted(d, "", 2, 2, red),
               "moving the red slider mixes pure red and writes it into the appearance list");
-        check(m_kiv.background() == rgb(0, 128, 0) && m_ui.pixel(m_kiv, "", 3, 3) == rgb(0, 128, 0),
+        check(m_kiv.background() == rgb(0, 128, 0) && painted(m_kiv, "", 3, 3, rgb(0, 128, 0)),
               "the main window waits for \"Запис\"");
 
         const int fourteen = size_row(d, "14");
@@ -490,7 +501,7 @@ private:
         m_ui.menu(d, "Запис");
         check(!m_kiv.dialog() && m_ui.open_windows_titled(dialog_title) == 0,
               "\"Запис\" closes the dialog");
-        check(m_kiv.background() == red && m_ui.pixel(m_kiv, "", 3, 3) == red,
+        check(m_kiv.background() == red && painted(m_kiv, "", 3, 3, red),
               "\"Запис\" repaints the main window red");
         check(m_ui.background(m_kiv, "Slowo(2)") == white &&
                   m_ui.background(m_kiv, "Prowerka(0)") == white,
@@ -507,7 +518,7 @@ private:
         }
         check(cwiat && !m_kiv.dialog() && m_ui.open_windows_titled(dialog_title) == 0 &&
                   m_kiv.background() == red && cweta.text(5) == "200" &&
-                  m_ui.pixel(m_kiv, "", 3, 3) == red,
+                  painted(m_kiv, "", 3, 3, red),
               "\"Отказ\" closes without applying; the list keeps the move");
     }
 

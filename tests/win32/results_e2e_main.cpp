@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using kiv::platform::narrow;
 using kiv::toolkit::win32::Desktop;
-using Results = kiv::app::LearnerResults<Desktop>;
+using Results = kiv::app::LearnerResults<kiv::app::Win32FrontEnd>;
 
 kiv::e2e::Driver driver;
 
