@@ -1,10 +1,10 @@
 #include "app/common/picture_folder.h"
 
 #include "content/files/file_access.h"
+#include "platform/file_facts.h"
 #include "platform/write_whole.h"
 
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 namespace kiv::app {
@@ -20,23 +20,21 @@ std::optional<std::string> PictureFolder::create() {
         "“ до изхода, а в папката на изхода вече има нещо с това име. Kiv не пише в него, за да "
         "не замени нечии файлове: преместете или изтрийте „" +
         m_shown + "“ (ако е от по-ранно превръщане) или дайте друго име на изхода.";
-    std::error_code ec;
-    // A link, a file or a folder of that name alike, never followed.
-    if (const fs::file_status status = fs::symlink_status(m_folder, ec);
-        !ec && status.type() != fs::file_type::not_found)
+    // A link, a file or a folder of that name alike is taken, never
+    // followed: mkdir makes the folder or fails, whatever came in its place.
+    std::string detail;
+    switch (platform::make_new_folder(m_folder, detail)) {
+    case platform::MadeFolder::Made:
+        break;
+    case platform::MadeFolder::Taken:
         return taken;
-    // mkdir makes the folder or fails, whatever came in its place since.
-    if (!fs::create_directory(m_folder, ec)) {
-        if (!ec || ec == std::errc::file_exists)
-            return taken;
-        if (ec == std::errc::no_such_file_or_directory)
-            return "папката на изхода не съществува. Създайте я или изберете друга папка.";
-        if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-            ec == std::errc::read_only_file_system)
-            return "в папката на изхода не може да се пише, а картините се записват в нова папка "
-                   "в нея. Изберете друга папка или поискайте права за запис в нея.";
-        return "папката „" + m_shown + "“ за картините не може да се създаде до изхода (" +
-               ec.message() +
+    case platform::MadeFolder::NoParent:
+        return "папката на изхода не съществува. Създайте я или изберете друга папка.";
+    case platform::MadeFolder::Denied:
+        return "в папката на изхода не може да се пише, а картините се записват в нова папка "
+               "в нея. Изберете друга папка или поискайте права за запис в нея.";
+    case platform::MadeFolder::Failed:
+        return "папката „" + m_shown + "“ за картините не може да се създаде до изхода (" + detail +
                "). Проверете правата за запис в папката на изхода или изберете друга папка.";
     }
     m_created = true;
@@ -79,12 +77,11 @@ PictureFolder::write(const std::vector<content::files::PictureFile>& pictures) {
 }
 
 void PictureFolder::undo() {
-    std::error_code ignored;
     for (const fs::path& file : m_written)
-        fs::remove(file, ignored);
+        platform::remove_file(file);
     m_written.clear();
     // Only an empty folder goes: whatever someone else put in it stays.
-    if (m_created && fs::remove(m_folder, ignored))
+    if (m_created && platform::remove_empty_folder(m_folder))
         m_created = false;
 }
 

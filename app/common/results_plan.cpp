@@ -2,12 +2,13 @@
 
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
+#include "content/files/limits.h"
 #include "content/test_content.h"
+#include "platform/file_facts.h"
+#include "platform/read_regular.h"
 #include "platform/sha256.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace kiv::app {
@@ -27,11 +28,10 @@ bool is_unc(const std::string& folder) {
 } // namespace
 
 std::string results_folder_problem(const std::string& folder) {
-    std::error_code ec;
-    const fs::path path = path_from_utf8(folder);
-    if (fs::is_directory(path, ec))
+    const platform::FileKind kind = platform::file_facts(path_from_utf8(folder)).kind;
+    if (kind == platform::FileKind::Folder)
         return {};
-    if (fs::exists(path, ec))
+    if (kind != platform::FileKind::Missing)
         return "„" + folder +
                "“ не е папка. След --results дайте папка, в която да се записват резултатите.";
     return "папката за резултати „" + folder +
@@ -69,8 +69,12 @@ results_settings(const std::optional<content::files::AuthoredResults>& from_file
 
 results::TestIdentity test_file_identity(const std::string& test_path, std::size_t question) {
     const fs::path path = path_from_utf8(test_path);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The file was read whole a moment ago, within the limit; one that
+    // cannot be read again hashes as empty, as before.
+    std::string bytes;
+    if (platform::read_file(path, content::files::limits::file_bytes, bytes) !=
+        platform::RegularRead::Read)
+        bytes.clear();
     // A control character in the name would make every record of the test
     // one that collect refuses.
     return {content::files::escape_controls(path_to_utf8(path.filename())),
