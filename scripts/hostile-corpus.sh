@@ -37,6 +37,8 @@ while [ $# -gt 0 ]; do
         *) kiv="$1"; shift ;;
     esac
 done
+# Absolute, for the runs that start kiv.exe from the work folder.
+[ -z "$wine_exe" ] || wine_exe=$(realpath "$wine_exe")
 if [ "$linux" = 1 ] && [ ! -x "$kiv" ] && [ "$kiv" = build/ci/app/qt/kiv ]; then
     cmake --preset ci >/dev/null
     cmake --build build/ci -j2 --target kiv >/dev/null
