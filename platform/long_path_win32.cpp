@@ -1,5 +1,6 @@
 #include "platform/long_path_win32.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace kiv::platform {
@@ -18,8 +19,16 @@ std::wstring extended_form(const std::wstring& whole) {
 
 std::wstring long_path(const std::filesystem::path& path) {
     const std::wstring& given = path.native();
-    if (given.starts_with(LR"(\\?\)") || given.starts_with(LR"(\\.\)"))
+    if (given.starts_with(LR"(\\.\)"))
         return given;
+    // The extended form takes "/" as part of a name, and no name holds one:
+    // a relative path joined to it (a picture's "folder/name.png") has its
+    // separators turned.
+    if (given.starts_with(LR"(\\?\)")) {
+        std::wstring turned = given;
+        std::replace(turned.begin(), turned.end(), L'/', L'\\');
+        return turned;
+    }
     // Whole first: a short relative path in a deep working folder is long.
     const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     if (size == 0)

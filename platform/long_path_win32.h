@@ -12,7 +12,8 @@ namespace kiv::platform {
 // The path as Windows's file functions take it at any length: a short path
 // as it is, a long one made whole (GetFullPathNameW: relative parts, "..",
 // forward slashes) and written \\?\C:\... or \\?\UNC\server\share\....
-// A path already in a \\?\ or \\.\ form is given back as it is.
+// A path already in the \\?\ form is given back with "/" turned to "\",
+// which that form would take as part of a name; a \\.\ device as it is.
 std::wstring long_path(const std::filesystem::path& path);
 
 } // namespace kiv::platform

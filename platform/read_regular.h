@@ -18,4 +18,8 @@ enum class RegularRead { Read, Missing, IsLink, NotRegular, TooLarge, Unreadable
 RegularRead read_regular(const std::filesystem::path& path, std::size_t max_bytes,
                          std::string& bytes);
 
+// The same for a file whoever runs Kiv names (a test file on the command
+// line): a link at its name is followed, as every program follows it.
+RegularRead read_file(const std::filesystem::path& path, std::size_t max_bytes, std::string& bytes);
+
 } // namespace kiv::platform

@@ -25,9 +25,11 @@ private:
 };
 
 // Why the name could not be opened, told by what it names now.
-RegularRead not_opened(const std::filesystem::path& path, int error) {
+RegularRead not_opened(const std::filesystem::path& path, int error, bool links_refused) {
     if (error == ENOENT || error == ENOTDIR)
         return RegularRead::Missing;
+    if (!links_refused)
+        return RegularRead::Unreadable;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
     if (error == ELOOP || (!ec && std::filesystem::is_symlink(status)))
@@ -35,15 +37,13 @@ RegularRead not_opened(const std::filesystem::path& path, int error) {
     return RegularRead::Unreadable;
 }
 
-} // namespace
-
-RegularRead read_regular(const std::filesystem::path& path, std::size_t max_bytes,
-                         std::string& bytes) {
+RegularRead read_opened(const std::filesystem::path& path, std::size_t max_bytes,
+                        std::string& bytes, int follow) {
     bytes.clear();
     // O_NONBLOCK: opening a FIFO with no writer would wait for one.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | follow | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
-        return not_opened(path, errno);
+        return not_opened(path, errno, follow != 0);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         return RegularRead::Unreadable;
@@ -77,6 +77,18 @@ RegularRead read_regular(const std::filesystem::path& path, std::size_t max_byte
     }
     bytes.resize(size);
     return RegularRead::Read;
+}
+
+} // namespace
+
+RegularRead read_regular(const std::filesystem::path& path, std::size_t max_bytes,
+                         std::string& bytes) {
+    return read_opened(path, max_bytes, bytes, O_NOFOLLOW);
+}
+
+RegularRead read_file(const std::filesystem::path& path, std::size_t max_bytes,
+                      std::string& bytes) {
+    return read_opened(path, max_bytes, bytes, 0);
 }
 
 } // namespace kiv::platform

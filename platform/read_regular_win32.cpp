@@ -21,18 +21,16 @@ private:
     HANDLE m_h;
 };
 
-} // namespace
-
-RegularRead read_regular(const std::filesystem::path& path, std::size_t max_bytes,
-                         std::string& bytes) {
+RegularRead read_opened(const std::filesystem::path& path, std::size_t max_bytes,
+                        std::string& bytes, DWORD follow) {
     bytes.clear();
-    // The reparse point itself, not what it points to: a symbolic link or a
-    // junction is opened as what it is and refused below. A folder is opened
+    // With FILE_FLAG_OPEN_REPARSE_POINT the reparse point itself, not what it
+    // points to: a symbolic link or a junction is opened as what it is and
+    // refused below. A folder is opened
     // too (backup semantics), to be told apart from a file that cannot be read.
-    const Handle file(
-        CreateFileW(long_path(path).c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle file(CreateFileW(long_path(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, follow | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -76,6 +74,18 @@ RegularRead read_regular(const std::filesystem::path& path, std::size_t max_byte
     }
     bytes.resize(size);
     return RegularRead::Read;
+}
+
+} // namespace
+
+RegularRead read_regular(const std::filesystem::path& path, std::size_t max_bytes,
+                         std::string& bytes) {
+    return read_opened(path, max_bytes, bytes, FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+RegularRead read_file(const std::filesystem::path& path, std::size_t max_bytes,
+                      std::string& bytes) {
+    return read_opened(path, max_bytes, bytes, 0);
 }
 
 } // namespace kiv::platform

@@ -2,6 +2,7 @@
 
 #include "content/files/file_access.h"
 #include "content/numbers.h"
+#include "platform/file_facts.h"
 #include "results/bounded_read.h"
 #include "results/spread_work.h"
 
@@ -42,18 +43,16 @@ std::vector<std::string> disagreements_of(const CollectedAttempt& a, const Inter
 
 void read_folder(const fs::path& folder, std::vector<std::pair<fs::path, std::string>>& files,
                  std::vector<SkippedFile>& skipped) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    if (ec) {
-        skipped.push_back({path_to_utf8(folder), "папката не може да се отвори: " + ec.message()});
+    // Listed by the system itself, which takes a folder deeper than
+    // MAX_PATH on Windows.
+    const auto names = platform::folder_entries(folder, collect_limits::folder_entries);
+    if (!names) {
+        skipped.push_back({path_to_utf8(folder), "папката не може да се отвори или да се прочете "
+                                                 "докрай. Проверете правата за достъп до нея."});
         return;
     }
     std::size_t seen = 0;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) {
-            skipped.push_back({path_to_utf8(folder), "четенето на папката спря: " + ec.message()});
-            return;
-        }
+    for (const fs::path& name : *names) {
         if (++seen > collect_limits::folder_entries) {
             skipped.push_back(
                 {path_to_utf8(folder), "в папката има повече от " +
@@ -62,13 +61,12 @@ void read_folder(const fs::path& folder, std::vector<std::pair<fs::path, std::st
                                            "записи в друга папка."});
             return;
         }
-        const fs::path& path = it->path();
-        const std::string name = path_to_utf8(path.filename());
-        if (path.extension() != ".json") {
+        const fs::path path = folder / name;
+        if (name.extension() != ".json") {
             skipped.push_back({path_to_utf8(path), "името не завършва на .json, не е запис."});
             continue;
         }
-        files.emplace_back(path, name);
+        files.emplace_back(path, path_to_utf8(name));
     }
 }
 

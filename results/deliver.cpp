@@ -2,6 +2,7 @@
 
 #include "content/files/file_access.h"
 #include "platform/data_folder.h"
+#include "platform/file_facts.h"
 #include "platform/random.h"
 #include "platform/write_whole.h"
 #include "results/bounded_read.h"
@@ -142,20 +143,15 @@ WaitingReport send_waiting() {
 
 WaitingReport send_waiting(const fs::path& outbox) {
     WaitingReport report;
-    std::error_code ec;
-    fs::directory_iterator it(outbox, ec);
-    if (ec)
-        return report; // no outbox: nothing waits
     // Bounded, so that a flooded outbox cannot hold up a start for long.
-    constexpr int max_entries = 10000;
+    constexpr std::size_t max_entries = 10000;
+    const auto names = platform::folder_entries(outbox, max_entries);
+    if (!names)
+        return report; // no outbox: nothing waits
     std::vector<fs::path> files;
-    for (int seen = 0; it != fs::directory_iterator() && seen < max_entries;
-         it.increment(ec), ++seen) {
-        if (ec)
-            break;
-        if (it->path().extension() == ".json")
-            files.push_back(it->path());
-    }
+    for (std::size_t i = 0; i < names->size() && i < max_entries; ++i)
+        if ((*names)[i].extension() == ".json")
+            files.push_back(outbox / (*names)[i]);
     for (const fs::path& file : files) {
         const std::string shown = path_to_utf8(file);
         const BoundedRead read = read_bounded(file, envelope_bytes);
@@ -189,7 +185,7 @@ WaitingReport send_waiting(const fs::path& outbox) {
             const BoundedRead there = read_bounded(target, envelope_bytes);
             safe = there.status == BoundedRead::Status::Read && there.bytes == statement;
         }
-        if (safe && fs::remove(file, ec))
+        if (safe && platform::remove_file(file))
             ++report.sent;
         else
             ++report.waiting;

@@ -68,7 +68,11 @@ check $? "kiv.exe carries its manifest (common controls 6, per-monitor DPI)"
 wide_strings=$(x86_64-w64-mingw32-strings -el "$exe")
 grep -q "Kiv relational test" <<<"$wide_strings"
 check $? "kiv.exe carries its version resource"
-echo "kiv.exe size: $(stat -c %s "$exe") bytes"
+# Under 2 MiB, the size a school's download or USB stick should not notice;
+# the build's flags and what kiv.exe links keep it there (the toolchain file).
+size=$(stat -c %s "$exe")
+check "$([ "$size" -le 2097152 ] && echo 0 || echo 1)" \
+    "kiv.exe is $size bytes, at most 2 MiB (2097152)"
 
 # --- Wine on a display ----------------------------------------------------
 . scripts/xvfb.sh
@@ -181,6 +185,18 @@ if [ -x "$linux_kiv" ] && [ -x "$make_folder" ]; then
 else
     echo "skip kiv.exe --collect against the Linux kiv: no $linux_kiv (run scripts/test.sh first)"
 fi
+# The hostile corpus against kiv.exe: --check and --convert on every file and
+# each test with a picture opened in the window and closed, within the Linux
+# program's bounds, beside the Linux program's figures when it is built, with
+# every difference between the two programs' --check listed.
+if [ -x "$linux_kiv" ]; then
+    scripts/hostile-corpus.sh "$linux_kiv" --wine "$exe"
+else
+    echo "the hostile corpus against kiv.exe alone: no $linux_kiv to compare with (run scripts/test.sh)"
+    scripts/hostile-corpus.sh --no-linux --wine "$exe"
+fi
+check $? "the hostile corpus under Wine: every run of kiv.exe within 2 s and 512 MiB, ended by itself, nothing written beside the corpus"
+wineserver -w
 # kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no
 # notification call, so live region changes are told; then with the
 # stand-in beside it, which records the UI Automation notifications.

@@ -1,6 +1,7 @@
 #include "app/common/picture_folder.h"
 
 #include "content/files/file_access.h"
+#include "platform/file_facts.h"
 #include "platform/move_folder.h"
 #include "platform/temporary_name.h"
 
@@ -38,18 +39,20 @@ std::optional<std::string> PictureFolder::create() {
     // mkdir makes the folder or fails, whatever came in its place since; a
     // name of 96 random bits is one no one has planted anything at.
     m_hidden = platform::temporary_name(m_folder);
-    if (!fs::create_directory(m_hidden, ec)) {
-        if (!ec || ec == std::errc::file_exists)
-            return "папката за картините не може да се създаде до изхода, защото името ѝ вече е "
-                   "заето. Опитайте отново.";
-        if (ec == std::errc::no_such_file_or_directory)
-            return "папката на изхода не съществува. Създайте я или изберете друга папка.";
-        if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-            ec == std::errc::read_only_file_system)
-            return "в папката на изхода не може да се пише, а картините се записват в нова папка "
-                   "в нея. Изберете друга папка или поискайте права за запис в нея.";
-        return "папката „" + m_shown + "“ за картините не може да се създаде до изхода (" +
-               ec.message() +
+    std::string detail;
+    switch (platform::make_new_folder(m_hidden, detail)) {
+    case platform::MadeFolder::Made:
+        break;
+    case platform::MadeFolder::Taken:
+        return "папката за картините не може да се създаде до изхода, защото името ѝ вече е "
+               "заето. Опитайте отново.";
+    case platform::MadeFolder::NoParent:
+        return "папката на изхода не съществува. Създайте я или изберете друга папка.";
+    case platform::MadeFolder::Denied:
+        return "в папката на изхода не може да се пише, а картините се записват в нова папка "
+               "в нея. Изберете друга папка или поискайте права за запис в нея.";
+    case platform::MadeFolder::Failed:
+        return "папката „" + m_shown + "“ за картините не може да се създаде до изхода (" + detail +
                "). Проверете правата за запис в папката на изхода или изберете друга папка.";
     }
     m_made = m_hidden;

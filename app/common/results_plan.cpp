@@ -2,7 +2,10 @@
 
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
+#include "content/files/limits.h"
 #include "content/test_content.h"
+#include "platform/file_facts.h"
+#include "platform/read_regular.h"
 #include "platform/sha256.h"
 
 #include <filesystem>
@@ -25,11 +28,10 @@ bool is_unc(const std::string& folder) {
 } // namespace
 
 std::string results_folder_problem(const std::string& folder) {
-    std::error_code ec;
-    const fs::path path = path_from_utf8(folder);
-    if (fs::is_directory(path, ec))
+    const platform::FileKind kind = platform::file_facts(path_from_utf8(folder)).kind;
+    if (kind == platform::FileKind::Folder)
         return {};
-    if (fs::exists(path, ec))
+    if (kind != platform::FileKind::Missing)
         return "„" + folder +
                "“ не е папка. След --results дайте папка, в която да се записват резултатите.";
     return "папката за резултати „" + folder +

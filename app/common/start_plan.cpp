@@ -11,6 +11,7 @@
 #include "content/files/kiv/picture_names.h"
 #include "content/files/text_checks.h"
 #include "content/numbers.h"
+#include "platform/file_facts.h"
 #include "platform/same_file.h"
 #include "platform/write_whole.h"
 
@@ -126,8 +127,8 @@ std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest&
             continue;
         std::string relative = name;
         std::replace(relative.begin(), relative.end(), '\\', '/');
-        std::error_code ec;
-        if (!fs::is_regular_file(folder / content::files::path_from_utf8(relative), ec))
+        if (platform::file_facts(folder / content::files::path_from_utf8(relative)).kind !=
+            platform::FileKind::File)
             lost.push_back(name);
     }
     return lost;

@@ -1,12 +1,12 @@
 #include "content/files/file_access.h"
 
 #include "content/files/import_text.h"
+#include "platform/file_facts.h"
 #include "platform/final_path.h"
+#include "platform/read_regular.h"
 #include "platform/stored_name.h"
 
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 namespace kiv::content::files {
 namespace fs = std::filesystem;
@@ -54,12 +54,10 @@ std::optional<fs::path> FolderAccess::entry_in_other_case(const fs::path& folder
                                                           const fs::path& part) const {
     auto [listed, fresh] = m_listed.try_emplace(folder);
     if (fresh) {
-        std::error_code ec;
-        std::size_t entries = 0;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (++entries > most_listed_entries)
-                break;
-            const fs::path name = it->path().filename();
+        // Only so many are looked through; a folder that cannot be listed
+        // has nothing in other case.
+        const auto names = platform::folder_entries(folder, most_listed_entries);
+        for (const fs::path& name : names ? *names : std::vector<fs::path>{}) {
             // Of several, the first by name, whatever order the folder lists.
             auto [at, inserted] = listed->second.try_emplace(case_blind(name), name);
             if (!inserted && name < at->second)
@@ -88,7 +86,6 @@ std::optional<std::string> FolderAccess::stored_path(std::string_view relative_p
 }
 
 FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_t max_bytes) const {
-    std::error_code ec;
     const std::optional<fs::path> folder = platform::final_path(m_folder);
     if (!folder)
         return {Status::Unreadable, {}};
@@ -99,10 +96,9 @@ FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_
         return {Status::Missing, {}};
     if (*stored != relative_path)
         return {Status::OtherCase, {}, *stored};
-    if (!fs::exists(fs::symlink_status(joined, ec)))
-        return {Status::Missing, {}};
     // Every link and junction on the way is followed before the check, so
-    // that one inside the folder cannot lead out of it.
+    // that one inside the folder cannot lead out of it. A name that leads
+    // nowhere, a broken link too, has no final path.
     const std::optional<fs::path> target = platform::final_path(joined);
     if (!target)
         return {Status::Missing, {}};
@@ -110,26 +106,36 @@ FileAccess::Result FolderAccess::read(std::string_view relative_path, std::size_
         return {Status::Outside, {}};
     // Asked before anything is opened: opening a named pipe would wait for
     // a writer that never comes.
-    const fs::file_status kind = fs::status(*target, ec);
-    if (ec)
-        return {Status::Unreadable, {}};
-    if (fs::is_directory(kind))
+    const platform::FileFacts facts = platform::file_facts(*target);
+    switch (facts.kind) {
+    case platform::FileKind::Missing:
+        return {Status::Missing, {}};
+    case platform::FileKind::Folder:
         return {Status::Folder, {}};
-    if (!fs::is_regular_file(kind))
+    case platform::FileKind::Other:
         return {Status::NotAFile, {}};
-    const auto size = fs::file_size(*target, ec);
-    if (ec)
+    case platform::FileKind::Unreadable:
         return {Status::Unreadable, {}};
-    if (size > max_bytes)
+    case platform::FileKind::File:
+        break;
+    }
+    if (facts.size > max_bytes)
         return {Status::TooLarge, {}};
-    std::ifstream in(*target, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    switch (platform::read_file(*target, max_bytes, bytes)) {
+    case platform::RegularRead::Read:
+        break;
+    case platform::RegularRead::TooLarge:
+        return {Status::TooLarge, {}};
+    case platform::RegularRead::Missing:
+        return {Status::Missing, {}};
+    case platform::RegularRead::NotRegular:
+        return {Status::NotAFile, {}};
+    case platform::RegularRead::IsLink:
+    case platform::RegularRead::Unreadable:
         return {Status::Unreadable, {}};
-    Result result{Status::Read, std::vector<std::uint8_t>(static_cast<std::size_t>(size))};
-    in.read(reinterpret_cast<char*>(result.bytes.data()), static_cast<std::streamsize>(size));
-    if (in.gcount() != static_cast<std::streamsize>(size))
-        return {Status::Unreadable, {}};
-    return result;
+    }
+    return {Status::Read, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
 }
 
 FileAccess::Result MemoryFiles::read(std::string_view relative_path, std::size_t max_bytes) const {

@@ -8,12 +8,12 @@
 #include "content/files/test_pictures.h"
 #include "content/files/test_warnings.h"
 #include "content/files/text_checks.h"
+#include "platform/file_facts.h"
+#include "platform/read_regular.h"
 #include "platform/sha256.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 namespace kiv::content::files {
@@ -27,25 +27,41 @@ LoadResult failed(std::vector<LoadError> errors) {
 // the size is checked before a byte is.
 std::optional<LoadError> read_bytes(const std::filesystem::path& file, const std::string& name,
                                     std::string& bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
     auto fail = [&](std::string message) { return LoadError{name, {}, std::move(message)}; };
-    if (!fs::exists(file, ec))
+    const std::string unreadable =
+        "Файлът не може да се прочете. Проверете правата за достъп до него.";
+    const platform::FileFacts facts = platform::file_facts(file);
+    switch (facts.kind) {
+    case platform::FileKind::Missing:
         return fail("Няма такъв файл. Проверете името и папката.");
-    if (!fs::is_regular_file(file, ec))
+    case platform::FileKind::Folder:
+    case platform::FileKind::Other:
         return fail("Това не е файл с тест. Посочете файл, например capitals.kiv.");
-    const auto size = fs::file_size(file, ec);
-    if (ec)
-        return fail("Файлът не може да се прочете. Проверете правата за достъп до него.");
-    if (size > limits::file_bytes)
+    case platform::FileKind::Unreadable:
+        return fail(unreadable);
+    case platform::FileKind::File:
+        break;
+    }
+    auto too_large = [&](std::uint64_t size) {
         return fail("Файлът е " + std::to_string(size) + " байта, а най-много са " +
                     std::to_string(limits::file_bytes) + ". Разделете теста на няколко файла.");
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (!in || in.gcount() != static_cast<std::streamsize>(size))
-        return fail("Файлът не може да се прочете. Проверете правата за достъп до него.");
-    return std::nullopt;
+    };
+    if (facts.size > limits::file_bytes)
+        return too_large(facts.size);
+    switch (platform::read_file(file, limits::file_bytes, bytes)) {
+    case platform::RegularRead::Read:
+        return std::nullopt;
+    case platform::RegularRead::TooLarge: // it grew since it was measured
+        return too_large(limits::file_bytes + 1);
+    case platform::RegularRead::Missing:
+        return fail("Няма такъв файл. Проверете името и папката.");
+    case platform::RegularRead::NotRegular:
+        return fail("Това не е файл с тест. Посочете файл, например capitals.kiv.");
+    case platform::RegularRead::IsLink:
+    case platform::RegularRead::Unreadable:
+        break;
+    }
+    return fail(unreadable);
 }
 
 // The reader's warnings with the ones every test gets, by place.

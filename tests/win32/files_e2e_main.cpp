@@ -14,6 +14,7 @@
 #include "frontends/win32/wic_picture_decoder.h"
 #include "platform/utf16.h"
 #include "run/pictures_window.h"
+#include "support/large_png.h"
 #include "support/picture_content.h"
 #include "support/tally.h"
 #include "toolkit/picture_fit.h"
@@ -659,6 +660,198 @@ void links_out_of_the_folder(const std::wstring& exe, const std::filesystem::pat
     std::filesystem::remove(inside);
 }
 
+// --- kiv.exe on paths past MAX_PATH and on pictures at Kiv's limits ---
+
+// A folder of its own under the temporary folder, gone at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const std::wstring& prefix) {
+        wchar_t temp[MAX_PATH + 1]{};
+        GetTempPathW(MAX_PATH + 1, temp);
+        m_path = std::filesystem::path(temp) / (prefix + std::to_wstring(GetCurrentProcessId()));
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+        std::filesystem::create_directory(m_path, ignored);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Wine takes a path of any length, Windows only in the \\?\ form: files are
+// made and looked at in that form here, so that this test's own steps would
+// work on Windows as well.
+std::wstring extended(const std::filesystem::path& path) {
+    return L"\\\\?\\" + path.native();
+}
+
+bool is_file(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(extended(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::size_t files_in(const std::filesystem::path& folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((extended(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    std::size_t count = 0;
+    do
+        count += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// Every path kiv.exe takes, 300 characters and more: the test file opened in
+// the window and checked, the pictures beside it, --convert IN OUT with the
+// pictures folder it makes, --collect FOLDER --test FILE --out DIR. Each in
+// the plain spelling and in the \\?\ form. Wine has no MAX_PATH limit, so it
+// cannot show Windows's refusal; what it shows is that every one of them
+// reaches a file of that depth, through the system's own calls, which take
+// the \\?\ form (the C library's stat does not: it reads "?" as a wildcard).
+void kiv_exe_on_long_paths(const std::wstring& exe, const std::filesystem::path& examples) {
+    const TempFolder root(L"kiv-long-");
+    std::filesystem::path deep = root.path();
+    for (int i = 0; i < 8; ++i) {
+        deep /= L"резултати-на-седми-клас-от-теста-" + std::to_wstring(100000 + i);
+        CreateDirectoryW(extended(deep).c_str(), nullptr);
+    }
+    check(deep.native().size() > 300,
+          "a folder of " + std::to_string(deep.native().size()) + " characters for the long paths");
+    CreateDirectoryW(extended(deep / L"vrahove").c_str(), nullptr);
+    CreateDirectoryW(extended(deep / L"7а").c_str(), nullptr);
+    bool copied = CopyFileW((examples / "vrahove-na-balgariya.kiv").c_str(),
+                            extended(deep / L"върхове.kiv").c_str(), FALSE) &&
+                  CopyFileW((examples / "znamena.moodle.xml").c_str(),
+                            extended(deep / L"знамена.moodle.xml").c_str(), FALSE);
+    for (const wchar_t* peak : {L"botev", L"cherni-vrah", L"musala", L"perelik", L"vihren"})
+        copied =
+            copied &&
+            CopyFileW((examples / L"vrahove" / (std::wstring(peak) + L".png")).c_str(),
+                      extended(deep / L"vrahove" / (std::wstring(peak) + L".png")).c_str(), FALSE);
+    HANDLE note = CreateFileW(extended(deep / L"7а" / L"бележка.txt").c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_NEW, 0, nullptr);
+    copied = copied && note != INVALID_HANDLE_VALUE;
+    if (note != INVALID_HANDLE_VALUE)
+        CloseHandle(note);
+    check(copied, "the sample, its pictures and a class folder copied into the long folder");
+    if (!copied)
+        return;
+
+    for (const bool in_extended_form : {false, true}) {
+        const std::wstring spelled = in_extended_form ? extended(deep) : deep.native();
+        const std::string form = in_extended_form ? " (\\\\?\\ form)" : " (plain)";
+        const std::wstring test = spelled + L"\\върхове.kiv";
+        Ran ran = run_kiv(exe, {L"--check", test});
+        check(ran.exit_code == 0 && ran.out.find("картини: 5\n") != std::string::npos,
+              "kiv.exe --check on a test at 300+ characters, with its five pictures" + form + ": " +
+                  ran.out + ran.err);
+        ran = run_kiv(exe, {test});
+        check(ran.exit_code == 0 && ran.window_title.ends_with("Върхове на България") &&
+                  ran.box_text.empty(),
+              "kiv.exe opens the test at 300+ characters in its window" + form + ": " +
+                  ran.window_title + ran.box_text);
+
+        const std::wstring tag = in_extended_form ? L"2" : L"1";
+        ran = run_kiv(exe, {L"--convert", spelled + L"\\знамена.moodle.xml",
+                            spelled + L"\\знамена-" + tag + L".kiv"});
+        check(ran.exit_code == 0 && is_file(deep / (L"знамена-" + tag + L".kiv")) &&
+                  files_in(deep / (L"знамена-" + tag + L"-картини")) == 4,
+              "kiv.exe --convert IN OUT at 300+ characters writes OUT and its 4 pictures" + form +
+                  ": " + ran.out + ran.err);
+
+        const std::wstring out = spelled + L"\\отчет-" + tag;
+        CreateDirectoryW(extended(deep / (L"отчет-" + tag)).c_str(), nullptr);
+        ran = run_kiv(exe, {L"--collect", spelled + L"\\7а", L"--test", test, L"--out", out});
+        check(ran.exit_code <= 1 && ran.err.find("бележка.txt") != std::string::npos &&
+                  is_file(deep / (L"отчет-" + tag) / L"attempts.csv") &&
+                  is_file(deep / (L"отчет-" + tag) / L"report.html"),
+              "kiv.exe --collect FOLDER --test FILE --out DIR at 300+ characters lists the folder "
+              "and writes the reports" +
+                  form + ": " + ran.out + ran.err);
+    }
+}
+
+// A BMP of width × height in 32 bits a pixel, stored from its top row down
+// (negative height): the upper half red, the lower half blue.
+std::string top_down_bmp(int width, int height) {
+    std::string pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels += y < height / 2 ? std::string("\x00\x00\xFF\xFF", 4)
+                                     : std::string("\xFF\x00\x00\xFF", 4);
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const std::string info = le(40, 4) + le(static_cast<std::uint32_t>(width), 4) +
+                             le(static_cast<std::uint32_t>(-height), 4) + le(1, 2) + le(32, 2) +
+                             le(0, 4) + le(static_cast<std::uint32_t>(pixels.size()), 4) +
+                             le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4);
+    return "BM" + le(static_cast<std::uint32_t>(14 + 40 + pixels.size()), 4) + le(0, 4) +
+           le(14 + 40, 4) + info + pixels;
+}
+
+// Valid pictures at Kiv's limits open as in the Qt program: the largest
+// picture Kiv allows (4096 × 4096) in 16 bits a channel with alpha, and a BMP
+// stored top row first, decoded by WIC in this process with their colours in
+// place and opened by kiv.exe in its window; one pixel row more is refused.
+void pictures_at_the_limits(const std::wstring& exe) {
+    const TempFolder folder(L"kiv-limits-");
+    const auto png = kiv::test_support::one_colour_rgba16_png(4096, 0x3333, 0x6666, 0x9999, 0xFFFF);
+    write_file(folder.path() / L"голяма.png", std::string(png.begin(), png.end()));
+    write_file(folder.path() / L"отгоре.bmp", top_down_bmp(64, 48));
+    const std::filesystem::path test = folder.path() / L"граници.kiv";
+    write_file(test, "title = \"Картини на границата\"\ninstruction = \"и\"\n"
+                     "[[pair]]\nleft = \"голяма\"\nright = \"16 бита\"\npicture = \"голяма.png\"\n"
+                     "[[pair]]\nleft = \"отгоре\"\nright = \"BMP\"\npicture = \"отгоре.bmp\"\n");
+
+    const kiv::toolkit::win32::WicPictureDecoder decoder;
+    const kiv::app::StartPlan plan =
+        kiv::app::plan_start({kiv::content::files::path_to_utf8(test)}, decoder);
+    check(plan.content.has_value(), "the test with pictures at the limits loads: " + plan.err);
+    if (plan.content) {
+        const auto& large = plan.content->Graphika[1].picture;
+        check(large && large->width == 4096 && large->height == 4096 &&
+                  (large->pixels.front() & 0xFFFFFFu) == 0x336699u &&
+                  (large->pixels.back() & 0xFFFFFFu) == 0x336699u,
+              "the 4096 × 4096 PNG of 16 bits a channel decoded whole, its colour in 8 bits");
+        const auto& bmp = plan.content->Graphika[2].picture;
+        check(bmp && bmp->width == 64 && bmp->height == 48 &&
+                  (bmp->pixels.front() & 0xFFFFFFu) == 0xFF0000u &&
+                  (bmp->pixels.back() & 0xFFFFFFu) == 0x0000FFu,
+              "the top-down BMP decoded with its top row first (red above, blue below)");
+    }
+
+    Ran ran = run_kiv(exe, {L"--check", test.wstring()});
+    check(ran.exit_code == 0 && ran.out.find("картини: 2\n") != std::string::npos,
+          "kiv.exe --check on pictures at the limits: " + ran.out + ran.err);
+    ran = run_kiv(exe, {test.wstring()});
+    check(ran.exit_code == 0 && ran.window_title.ends_with("Картини на границата") &&
+              ran.box_text.empty(),
+          "kiv.exe opens the test with pictures at the limits: " + ran.window_title + ran.box_text);
+
+    const auto over =
+        kiv::test_support::one_colour_rgba16_png(4097, 0x3333, 0x6666, 0x9999, 0xFFFF);
+    write_file(folder.path() / L"голяма.png", std::string(over.begin(), over.end()));
+    ran = run_kiv(exe, {L"--check", test.wstring()});
+    check(ran.exit_code == 1 && ran.err.find(":6:11:") != std::string::npos &&
+              ran.err.find("голяма.png") != std::string::npos,
+          "kiv.exe --check refuses a picture one pixel wider and taller than the limit, at its "
+          "line: " +
+              ran.err);
+}
+
 } // namespace
 
 int main() {
@@ -678,6 +871,8 @@ int main() {
     fitted_picture_in_area_and_view();
     instruction_with_lf_line_ends();
     kiv_exe_on_files(exe, examples);
+    kiv_exe_on_long_paths(exe, examples);
+    pictures_at_the_limits(exe);
     if (!links.empty())
         links_out_of_the_folder(exe, links);
     else

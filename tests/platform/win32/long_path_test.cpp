@@ -38,6 +38,9 @@ TEST(LongPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsWritten) {
         // Already extended, or a device: as written.
         {LR"(\\?\C:)" + tail, LR"(\\?\C:)" + tail},
         {LR"(\\?\UNC\server\share)" + tail, LR"(\\?\UNC\server\share)" + tail},
+        // A relative path joined to an extended one: its "/" turned, as the
+        // extended form would take it as part of a name.
+        {LR"(\\?\C:\Kiv\test/vrahove/musala.png)", LR"(\\?\C:\Kiv\test\vrahove\musala.png)"},
         {LR"(\\.\pipe\kiv)", LR"(\\.\pipe\kiv)"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
