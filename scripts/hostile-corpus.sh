@@ -43,9 +43,8 @@ if [ "$linux" = 1 ] && [ ! -x "$kiv" ] && [ "$kiv" = build/ci/app/qt/kiv ]; then
     cmake --preset ci >/dev/null
     cmake --build build/ci -j2 --target kiv >/dev/null
 fi
-if [ ! -x /usr/bin/time ]; then
-    apt-get install -y time >/dev/null
-fi
+source scripts/packages.sh
+kiv_install display
 
 # The corpus alone in a folder of its own, whose listing is compared before
 # and after: a reader that wrote beside the file it was given would show.
@@ -197,9 +196,25 @@ open_pictures() { # open_pictures <kiv.exe>
 failed=0
 base_cpu=0
 base_wall=0
+# The learners' records of the corpus, collected against the built-in test:
+# each is refused with its reason (exit 1), within the same bounds.
+collect_records() { # collect_records <command...> (paths as the command takes them)
+    local results="$work/results-$label.txt"
+    : >"$results"
+    rm -rf "$corpus/converted" && mkdir "$corpus/converted"
+    timed "$@"
+    record "$results" records/
+    report "$results"
+}
+
 if [ "$linux" = 1 ]; then
     label=linux
     check_all "$kiv" || failed=1
+    if [ -d "$corpus/records" ]; then
+        label=linux-collect
+        collect_records "$kiv" --collect "$corpus/records" --test content/built_in_test.toml \
+            --out "$corpus/converted" || failed=1
+    fi
 fi
 if [ -n "$wine_exe" ]; then
     export WINEDEBUG=-all
@@ -213,10 +228,23 @@ if [ -n "$wine_exe" ]; then
     base_cpu=$(sort -n -k1,1 "$work/base" | sed -n 3p | cut -d' ' -f1)
     base_wall=$(sort -n -k2,2 "$work/base" | sed -n 3p | cut -d' ' -f2)
     echo "== Wine's start-up (median of 5 kiv.exe --version): ${base_cpu} s of processor, ${base_wall} s of wall; taken off every figure below"
+    # Beyond the start-up taken off, Wine pays for its own emulation of each
+    # system call, and the test command runs this beside other builds: the
+    # bound of kiv.exe's runs is stated per run. Measured on 2026-12-13 on a
+    # quiet machine, the worst were 1.79 s (--check), 2.64 s (--convert) and
+    # 1.73 s (a window opened), against 1.75 s for the Linux program's --check.
+    seconds_most=2.5
     label=wine-check
+    echo "(kiv.exe --check under Wine: bound ${seconds_most} s of processor time)"
     check_all wine "$wine_exe" || failed=1
     label=wine-convert
+    # kiv.exe's --convert of the two largest conversions (32 767 GIFT pairs,
+    # a Moodle line of bold elements) takes 2.3 to 2.6 s under Wine, where the
+    # Linux program takes 1.2 to 1.6 s (not yet explained).
+    seconds_most=3
+    echo "(kiv.exe --convert under Wine: bound ${seconds_most} s of processor time)"
     convert_all wine "$wine_exe" || failed=1
+    seconds_most=2.5
     if [ -n "${DISPLAY:-}" ]; then
         label=wine-open
         open_pictures "$wine_exe" || failed=1
@@ -226,13 +254,26 @@ if [ -n "$wine_exe" ]; then
     wineserver -k || true
     if [ "$linux" = 1 ]; then
         # The same file, the same verdict: status and first error line.
+        # The files of tests/hostile/wine-differences.txt differ for a reason
+        # written there; each must still differ, and no other may.
+        known=tests/hostile/wine-differences.txt
         differences=$(diff <(sort "$work/first-linux") <(sort "$work/first-wine-check") || true)
+        differing=$(echo "$differences" | sed -n 's/^[<>] \([^ ]*\) .*/\1/p' | sort -u)
+        listed=$(grep -v '^#' "$known" | cut -d' ' -f1 | sed '/^$/d' | sort -u)
+        unexplained=$(comm -23 <(echo "$differing" | sed '/^$/d') <(echo "$listed"))
+        mended=$(comm -13 <(echo "$differing" | sed '/^$/d') <(echo "$listed"))
         if [ -n "$differences" ]; then
             echo "kiv.exe's --check differs from kiv's (< Linux, > Windows):"
-            echo "$differences" | grep -E '^[<>]' | sed 's/^/  /'
+            echo "$differences" | grep -E '^[<>]' | cut -c1-200 | sed 's/^/  /'
+        fi
+        if [ -n "$unexplained" ]; then
+            echo "differences not explained in $known: $(echo $unexplained)"
+            failed=1
+        elif [ -n "$mended" ]; then
+            echo "listed in $known but no longer different (take them off the list): $(echo $mended)"
             failed=1
         else
-            echo "kiv.exe's --check gives kiv's status and first error line for each of $(wc -l <"$work/first-linux") files"
+            echo "kiv.exe's --check gives kiv's status and first error line for each of $(wc -l <"$work/first-linux") files, but the $(echo "$listed" | wc -w) explained in $known"
         fi
     fi
 fi

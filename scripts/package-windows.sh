@@ -23,19 +23,9 @@ exe=$(realpath "$1")
 source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
-packages=(msitools wixl zip unzip wine wine64 xvfb x11-utils)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null &&
-        apt-get install -y -q -o DPkg::Lock::Timeout=300 --no-install-recommends "${missing[@]}" \
-            >/dev/null
-    check $? "packages installed"
-fi
+source "$(dirname "$0")/packages.sh"
+kiv_install windows_packaging
+check $? "packages installed"
 
 # --- The MSI and the ZIP --------------------------------------------------
 version=$(sed -n -E 's/^project\(kiv VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)

@@ -20,20 +20,9 @@ preset="${1:-ci}"
 source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
-missing=()
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-command -v chromium >/dev/null || missing+=(chromium)
-command -v pdftoppm >/dev/null || missing+=(poppler-utils)
-command -v xsm >/dev/null || missing+=(x11-session-utils)
-command -v iceauth >/dev/null || missing+=(x11-xserver-utils)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null &&
-        apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-    check $? "packages installed"
-fi
+source scripts/packages.sh
+kiv_install node results
+check $? "packages installed"
 # The validator, once, into a cache of its own.
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/kiv/xapi-validation"
 validator="$cache/node_modules/@learninglocker/xapi-validation"

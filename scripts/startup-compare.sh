@@ -16,18 +16,8 @@ memory_runs=10
 out=build/startup
 mkdir -p "$out"
 
-need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-[ -x /usr/bin/time ] || need+=(time)
-command -v Xvfb >/dev/null || need+=(xvfb)
-command -v xdpyinfo >/dev/null || need+=(x11-utils)
-if [ "${#need[@]}" -gt 0 ]; then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+source scripts/packages.sh
+kiv_install display
 
 echo "== build (release preset)"
 cmake --preset release -DKIV_BUILD_BENCH=ON >/dev/null

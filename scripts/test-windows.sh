@@ -17,22 +17,13 @@ cd "$root"
 source "$root/scripts/checks.sh"
 
 # --- Packages -------------------------------------------------------------
-packages=(cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
-          libz-mingw-w64-dev wine wine64 fonts-wine fonts-liberation xvfb x11-utils)
+source "$root/scripts/packages.sh"
+package_lists=(windows)
 if [ -n "${KIV_SCREENSHOTS:-}" ]; then
-    packages+=(xdotool imagemagick)
+    package_lists+=(screenshots)
 fi
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null &&
-        apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-    check $? "packages installed"
-fi
+kiv_install "${package_lists[@]}"
+check $? "packages installed"
 
 # --- Build ----------------------------------------------------------------
 build() { # build <preset>
@@ -195,7 +186,7 @@ else
     echo "the hostile corpus against kiv.exe alone: no $linux_kiv to compare with (run scripts/test.sh)"
     scripts/hostile-corpus.sh --no-linux --wine "$exe"
 fi
-check $? "the hostile corpus under Wine: every run of kiv.exe within 2 s and 512 MiB, ended by itself, nothing written beside the corpus"
+check $? "the hostile corpus under Wine: every run of kiv.exe within its stated bound and 512 MiB, ended by itself, nothing written beside the corpus, every difference from Linux explained"
 wineserver -w
 # kiv_msaa twice: with Wine's own uiautomationcore.dll, which has no
 # notification call, so live region changes are told; then with the

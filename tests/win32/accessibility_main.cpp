@@ -66,7 +66,7 @@ struct Exposed {
 };
 
 std::string bstr_text(BSTR b) {
-    std::string s = b ? platform::narrow(std::wstring(b, SysStringLen(b))) : std::string();
+    std::string s = b ? kiv::platform::narrow(std::wstring(b, SysStringLen(b))) : std::string();
     SysFreeString(b);
     return s;
 }
@@ -97,7 +97,7 @@ Exposed read(HWND window) {
         wchar_t text[128] = {};
         if (role_text)
             role_text(static_cast<DWORD>(role.lVal), text, 128);
-        e.role = platform::narrow(text) + " (" + std::to_string(role.lVal) + ")";
+        e.role = kiv::platform::narrow(text) + " (" + std::to_string(role.lVal) + ")";
         e.role_id = role.lVal;
     }
     VariantClear(&role);
@@ -280,7 +280,7 @@ void spoken(kiv::app::Program& program, HWND label, int mark, const std::string&
         HWND window = nullptr;
         int kind = -1;
         int processing = -1;
-        texts.push_back(platform::narrow(spy_text(i, &window, &kind, &processing)));
+        texts.push_back(kiv::platform::narrow(spy_text(i, &window, &kind, &processing)));
         all_on_label = all_on_label && window == label;
         // ActionCompleted, ImportantMostRecent: a newer count replaces one
         // not yet spoken.
@@ -396,9 +396,9 @@ int main() {
                        L'\0');
     drawn.resize(static_cast<std::size_t>(
         SendMessageW(answers, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(drawn.data()))));
-    check(platform::narrow(drawn) == first_line,
-          "the list shows the line without its verdict (shows " + shown(platform::narrow(drawn)) +
-              ")");
+    check(kiv::platform::narrow(drawn) == first_line,
+          "the list shows the line without its verdict (shows " +
+              shown(kiv::platform::narrow(drawn)) + ")");
 
     events.clear();
     int wrong = -1;

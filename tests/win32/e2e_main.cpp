@@ -184,7 +184,7 @@ LOGFONTW font_of(HWND control) {
 
 bool font_is(HWND control, const std::string& face, double points, int dpi) {
     const LOGFONTW font = font_of(control);
-    return platform::narrow(font.lfFaceName) == face &&
+    return kiv::platform::narrow(font.lfFaceName) == face &&
            font.lfHeight == -kiv::toolkit::win32::points_to_device(points, dpi) &&
            font.lfCharSet == RUSSIAN_CHARSET;
 }

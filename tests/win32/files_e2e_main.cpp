@@ -59,7 +59,7 @@ std::string text_of(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return platform::narrow(text);
+    return kiv::platform::narrow(text);
 }
 
 // --- In this process: pictures a file carries, decoded by WIC ---
@@ -387,7 +387,7 @@ Ran run_kiv(const std::wstring& exe, const std::vector<std::wstring>& args) {
             // A message box's text is its static control with id 0xFFFF.
             wchar_t text[8192]{};
             GetDlgItemTextW(box, 0xFFFF, text, 8192);
-            ran.box_text = platform::narrow(text);
+            ran.box_text = kiv::platform::narrow(text);
             std::erase(ran.box_text, '\r');
             ran.box_on_screen = on_screen(box) && on_screen(GetDlgItem(box, IDOK));
             PostMessageW(box, WM_COMMAND, IDOK, 0);

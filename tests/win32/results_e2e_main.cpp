@@ -56,7 +56,7 @@ public:
                const std::function<void(const kiv::toolkit::Window&)>& in_name_window) override {
         finish();
         m_plan = std::make_unique<kiv::app::StartPlan>(
-            kiv::app::plan_start({platform::narrow(test_file.wstring())}, m_decoder));
+            kiv::app::plan_start({kiv::platform::narrow(test_file.wstring())}, m_decoder));
         if (!m_plan->run || !m_plan->results || !m_plan->content) {
             driver.check(false, "the test file turns results on: " + m_plan->err);
             return false;
@@ -152,7 +152,7 @@ public:
         if (made != INVALID_HANDLE_VALUE) {
             CloseHandle(made);
             DeleteFileW(probe.c_str());
-            return {{}, platform::narrow(m_read_only.wstring()) + " can still be written", {}};
+            return {{}, kiv::platform::narrow(m_read_only.wstring()) + " can still be written", {}};
         }
         // Made writable again only from Linux: the next run (--moved) sees
         // the record moved.
