@@ -2,6 +2,7 @@
 // fonts and tooltips, and the handlers of its control arrays.
 #include "appearance/cwiat.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -34,35 +35,9 @@ const Font label_font{"Times New Roman", 9.75};
 // and the value label.
 constexpr base::Colour row_colours[3] = {192, 49152, 12582912};
 
-} // namespace
-
-Cwiat::Cwiat(toolkit::ListBox& appearance_list, std::function<void()> save,
-             const toolkit::ScreenFonts& fonts)
-    : Window("Cwiat"), picColor("picColor"),
-      Label_Cv(numbered<toolkit::Label>("Label_Cv", std::make_index_sequence<8>{})),
-      Slider1(numbered<toolkit::Slider>("Slider1", std::make_index_sequence<3>{})),
-      Label_ST(numbered<toolkit::Label>("Label_ST", std::make_index_sequence<3>{})),
-      Option1(numbered<toolkit::OptionButton>("Option1", std::make_index_sequence<3>{})),
-      List_font{ListBox{"List_font(0)", true}, ListBox{"List_font(1)", false}},
-      Text_Cv{toolkit::TextBox{"Text_Cv(0)"}}, mnu_zapis("mnu_zapis", "Запис"),
-      mnu_Otkaz("mnu_Otkaz", "Отказ"), m_appearance(appearance_list), m_save(std::move(save)),
-      m_fonts(fonts) {
-    design();
-    wire_handlers();
-    Form_Load();
-}
-
-void Cwiat::design() {
-    set_title("Формиране на цвят/избор на шрифт");
-    set_client_size(5535, 4710);
-    set_frame(toolkit::Frame::FixedSingle);
-    set_placement(toolkit::Placement::CentreScreen);
-    set_background(dialog_grey);
-    set_font(window_font);
-
-    place(picColor, {240, 120, 5055, 915}, "Получен изходен цвят", "Получен цвят");
-    picColor.set_font(window_font);
-
+// The letters of the colour rows, the code line and the captions of the
+// option buttons, one row of the table each.
+void design_captions(std::array<toolkit::Label, 8>& captions) {
     struct LabelDesign {
         Rect geometry;
         const char* caption;
@@ -94,13 +69,20 @@ void Cwiat::design() {
          " За настройване цвета на текста в текстовите полета ",
          "Надпис: цвят на текста"},
     };
-    for (std::size_t i = 0; i < Label_Cv.size(); ++i) {
-        place(Label_Cv[i], labels[i].geometry, labels[i].tooltip, labels[i].accessible_name);
-        Label_Cv[i].set_caption(labels[i].caption);
-        Label_Cv[i].set_centred(true);
-        Label_Cv[i].set_font(label_font);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        place(captions[i], labels[i].geometry, labels[i].tooltip, labels[i].accessible_name);
+        captions[i].set_caption(labels[i].caption);
+        captions[i].set_centred(true);
+        captions[i].set_font(label_font);
     }
+}
 
+// A row for each of red, green and blue: its slider, the value beside it and
+// the option button that chooses what the colour is for.
+void design_colour_rows(std::array<toolkit::Label, 8>& letters,
+                        std::array<toolkit::Slider, 3>& sliders,
+                        std::array<toolkit::Label, 3>& values,
+                        std::array<toolkit::OptionButton, 3>& options) {
     struct RowDesign {
         int top;
         const char* slider_tooltip;
@@ -124,20 +106,53 @@ void Cwiat::design() {
     };
     for (std::size_t i = 0; i < 3; ++i) {
         const RowDesign& row = rows[i];
-        Label_Cv[i].set_foreground(row_colours[i]);
+        letters[i].set_foreground(row_colours[i]);
 
-        place(Slider1[i], {440, row.top, 3000, 315}, row.slider_tooltip, row.slider_name);
-        Slider1[i].set_font(window_font);
+        place(sliders[i], {440, row.top, 3000, 315}, row.slider_tooltip, row.slider_name);
+        sliders[i].set_font(window_font);
 
-        place(Label_ST[i], {3440, row.top, 315, 315}, row.value_tooltip, row.value_name);
-        Label_ST[i].set_caption(row.value);
-        Label_ST[i].set_centred(true);
-        Label_ST[i].set_font(label_font);
-        Label_ST[i].set_foreground(row_colours[i]);
+        place(values[i], {3440, row.top, 315, 315}, row.value_tooltip, row.value_name);
+        values[i].set_caption(row.value);
+        values[i].set_centred(true);
+        values[i].set_font(label_font);
+        values[i].set_foreground(row_colours[i]);
 
-        place(Option1[i], {3860, row.top, 345, 285}, row.option_tooltip, row.option_name);
-        Option1[i].set_font(window_font);
+        place(options[i], {3860, row.top, 345, 285}, row.option_tooltip, row.option_name);
+        options[i].set_font(window_font);
     }
+}
+
+} // namespace
+
+Cwiat::Cwiat(toolkit::ListBox& appearance_list, std::function<void()> save,
+             const toolkit::ScreenFonts& fonts)
+    : Window("Cwiat"), picColor("picColor"),
+      Label_Cv(numbered<toolkit::Label>("Label_Cv", std::make_index_sequence<8>{})),
+      Slider1(numbered<toolkit::Slider>("Slider1", std::make_index_sequence<3>{})),
+      Label_ST(numbered<toolkit::Label>("Label_ST", std::make_index_sequence<3>{})),
+      Option1(numbered<toolkit::OptionButton>("Option1", std::make_index_sequence<3>{})),
+      List_font{ListBox{"List_font(0)", true}, ListBox{"List_font(1)", false}},
+      Text_Cv{toolkit::TextBox{"Text_Cv(0)"}}, mnu_zapis("mnu_zapis", "Запис"),
+      mnu_Otkaz("mnu_Otkaz", "Отказ"), m_appearance(appearance_list), m_save(std::move(save)),
+      m_fonts(fonts) {
+    design();
+    wire_handlers();
+    Form_Load();
+}
+
+void Cwiat::design() {
+    set_title("Формиране на цвят/избор на шрифт");
+    set_client_size(5535, 4710);
+    set_frame(toolkit::Frame::FixedSingle);
+    set_placement(toolkit::Placement::CentreScreen);
+    set_background(dialog_grey);
+    set_font(window_font);
+
+    place(picColor, {240, 120, 5055, 915}, "Получен изходен цвят", "Получен цвят");
+    picColor.set_font(window_font);
+
+    design_captions(Label_Cv);
+    design_colour_rows(Label_Cv, Slider1, Label_ST, Option1);
     toolkit::OptionButton::group({&Option1[0], &Option1[1], &Option1[2]});
     Option1[0].set_checked(true);
 

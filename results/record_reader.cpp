@@ -192,17 +192,11 @@ std::size_t components(Value definition, const char* key, char letter,
     return list.size();
 }
 
-Record record_of(Value s, Phrases& phrases) {
-    Record r;
-    if (!s.is_object())
-        refuse("записът трябва да е JSON обект.");
-    r.id = plain_text(member(s, "id", ""), "id", 64);
-    const Value actor = member(s, "actor", "");
-    r.learner = plain_text(member(actor, "name", "actor"), "actor.name");
-    const Value verb = member(s, "verb", "");
-    if (text(member(verb, "id", "verb"), "verb.id") != "http://adlnet.gov/expapi/verbs/answered")
-        refuse("глаголът („verb.id“) не е „answered“.");
-    const Value object = member(s, "object", "");
+// What was asked: the phrases on both sides and the right pairs. The counts
+// of the left and right phrases come back, for the response to be checked
+// against.
+std::pair<std::size_t, std::size_t> read_definition(const Value& object, Record& r,
+                                                    Phrases& phrases) {
     const Value definition = member(object, "definition", "object");
     if (text(member(definition, "interactionType", "object.definition"),
              "object.definition.interactionType") != "matching")
@@ -215,8 +209,12 @@ Record record_of(Value s, Phrases& phrases) {
         refuse("„object.definition.correctResponsesPattern“ трябва да е списък с един текст.");
     r.correct_pattern =
         text(*first, "object.definition.correctResponsesPattern[0]", record_limits::bytes);
+    return {sources, targets};
+}
 
-    const Value result = member(s, "result", "");
+// What the learner answered, whether the attempt was finished, and what the
+// program that wrote it reckoned.
+void read_result(const Value& result, Record& r, std::size_t sources, std::size_t targets) {
     const std::string_view response =
         text(member(result, "response", "result"), "result.response", record_limits::bytes);
     auto lines = parse_response_pattern(response);
@@ -247,43 +245,65 @@ Record record_of(Value s, Phrases& phrases) {
                    std::to_string(time_limits::longest_duration.count() / 86400) + " дни.");
         r.duration_seconds = *seconds;
     }
+}
+
+// A whole number from 1 to `most` in an extension, when it is there; the
+// message names `most` when it says so.
+std::optional<double> whole_extension(const Value& extensions, const char* key, const char* where,
+                                      double most, bool name_most) {
+    const auto n = number(optional_member(extensions, key), where);
+    if (n && (*n < 1 || *n > most || *n != std::floor(*n)))
+        refuse("полето „" + std::string(where) + "“ трябва да е цяло число от 1" +
+               (name_most ? " до " + std::to_string(static_cast<long long>(most)) : "") + ".");
+    return n;
+}
+
+// Kiv's own extensions: which test, which class, which question of a
+// package, and the record's place among the learner's records.
+void read_extensions(const Value& extensions, Record& r) {
+    if (!extensions.is_object())
+        refuse("„context.extensions“ трябва да е обект.");
+    const auto read = [&](const char* key, std::string_view where, std::string& into) {
+        if (const std::optional<Value> v = optional_member(extensions, key))
+            into = plain_text(*v, where);
+    };
+    read("urn:kiv:extension:test-sha256", "context.extensions[urn:kiv:extension:test-sha256]",
+         r.test_sha256);
+    read("urn:kiv:extension:test-file", "context.extensions[urn:kiv:extension:test-file]",
+         r.test_file);
+    read("urn:kiv:extension:class", "context.extensions[urn:kiv:extension:class]", r.group);
+    if (const auto n =
+            whole_extension(extensions, "urn:kiv:extension:question",
+                            "context.extensions[urn:kiv:extension:question]", 1e6, false))
+        r.test_question = static_cast<std::size_t>(*n);
+    if (const auto n = whole_extension(extensions, "urn:kiv:extension:sequence",
+                                       "context.extensions[urn:kiv:extension:sequence]",
+                                       record_limits::sequence, true))
+        r.sequence = static_cast<std::uint64_t>(*n);
+}
+
+Record record_of(Value s, Phrases& phrases) {
+    Record r;
+    if (!s.is_object())
+        refuse("записът трябва да е JSON обект.");
+    r.id = plain_text(member(s, "id", ""), "id", 64);
+    const Value actor = member(s, "actor", "");
+    r.learner = plain_text(member(actor, "name", "actor"), "actor.name");
+    const Value verb = member(s, "verb", "");
+    if (text(member(verb, "id", "verb"), "verb.id") != "http://adlnet.gov/expapi/verbs/answered")
+        refuse("глаголът („verb.id“) не е „answered“.");
+    const auto [sources, targets] = read_definition(member(s, "object", ""), r, phrases);
+    read_result(member(s, "result", ""), r, sources, targets);
     r.ended = parse_rfc3339(text(member(s, "timestamp", ""), "timestamp", 64));
     if (!r.ended)
         refuse("„timestamp“ не е време от вида „2026-12-13T08:05:09Z“ между " +
                std::to_string(time_limits::first_year) + " и " +
                std::to_string(time_limits::last_year) + " година.");
-
     const Value context = member(s, "context", "");
     if (const std::optional<Value> registration = optional_member(context, "registration"))
         r.registration = plain_text(*registration, "context.registration", 64);
-    if (const std::optional<Value> extensions = optional_member(context, "extensions")) {
-        if (!extensions->is_object())
-            refuse("„context.extensions“ трябва да е обект.");
-        const auto read = [&](const char* key, std::string_view where, std::string& into) {
-            if (const std::optional<Value> v = optional_member(*extensions, key))
-                into = plain_text(*v, where);
-        };
-        read("urn:kiv:extension:test-sha256", "context.extensions[urn:kiv:extension:test-sha256]",
-             r.test_sha256);
-        read("urn:kiv:extension:test-file", "context.extensions[urn:kiv:extension:test-file]",
-             r.test_file);
-        read("urn:kiv:extension:class", "context.extensions[urn:kiv:extension:class]", r.group);
-        const char* question = "context.extensions[urn:kiv:extension:question]";
-        if (const auto n =
-                number(optional_member(*extensions, "urn:kiv:extension:question"), question)) {
-            if (*n < 1 || *n > 1e6 || *n != std::floor(*n))
-                refuse("полето „" + std::string(question) + "“ трябва да е цяло число от 1.");
-            r.test_question = static_cast<std::size_t>(*n);
-        }
-        const char* sequence = "context.extensions[urn:kiv:extension:sequence]";
-        if (const auto n =
-                number(optional_member(*extensions, "urn:kiv:extension:sequence"), sequence)) {
-            if (*n < 1 || *n > record_limits::sequence || *n != std::floor(*n))
-                refuse("полето „" + std::string(sequence) + "“ трябва да е цяло число от 1 до " +
-                       std::to_string(static_cast<long long>(record_limits::sequence)) + ".");
-            r.sequence = static_cast<std::uint64_t>(*n);
-        }
-    }
+    if (const std::optional<Value> extensions = optional_member(context, "extensions"))
+        read_extensions(*extensions, r);
     return r;
 }
 

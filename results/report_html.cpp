@@ -116,24 +116,7 @@ struct PairShare {
     std::map<std::string_view, std::size_t> wrong; // chosen text, how often
 };
 
-} // namespace
-
-std::string report_html(const Collection& c, const content::TestContent& test,
-                        std::string_view test_name) {
-    TextOut out;
-    // About what a learner's page takes, so that the page is not copied as it grows.
-    out.text().reserve(8192 +
-                       c.attempts.size() *
-                           (1024 + static_cast<std::size_t>(test.correct_combinations()) * 200));
-    report_html(c, test, test_name, out);
-    return std::move(out.text());
-}
-
-void report_html(const Collection& c, const content::TestContent& test, std::string_view test_name,
-                 TextOut& out) {
-    const Interaction in = interaction_of(test);
-    std::vector<ReviewedLine> lines;
-    std::string& h = out.text();
+void write_head(std::string& h, const Collection& c, std::string_view test_name) {
     h += "<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n"
          // Nothing may be fetched or run, whatever a record holds.
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -142,7 +125,11 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
          "</style>\n</head>\n<body>\n";
     h += "<h1>Резултати: " + html_escape(test_name) + "</h1>\n<p>" + html_escape(summary_line(c)) +
          "</p>\n";
+}
 
+// A row for every learner: grade, pass and the disagreements found.
+void write_class_table(const Collection& c, TextOut& out) {
+    std::string& h = out.text();
     h += "<h2>Класът</h2>\n<table>\n<thead><tr><th>Ученик</th><th>Клас</th><th>Край "
          "(UTC)</th><th>Верни</th><th>%</th><th>Издържал</th><th>Завършен</th><th>Бележка</th>"
          "</tr></thead>\n<tbody>\n";
@@ -167,10 +154,16 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
         out.part_done();
     }
     h += "</tbody>\n</table>\n";
+}
 
+// How the class did on every pair, the hardest first; pairs as hard keep
+// the test's order.
+std::vector<PairShare> pair_shares(const Collection& c, const content::TestContent& test,
+                                   const Interaction& in) {
     std::vector<PairShare> shares(static_cast<std::size_t>(test.correct_combinations()));
     for (std::size_t k = 0; k < shares.size(); ++k)
         shares[k].item = static_cast<int>(k) + 1;
+    std::vector<ReviewedLine> lines;
     for (const CollectedAttempt& a : c.attempts) {
         review_lines(a, test, in, lines);
         for (const ReviewedLine& line : lines) {
@@ -185,6 +178,11 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
     }
     std::stable_sort(shares.begin(), shares.end(),
                      [](const PairShare& x, const PairShare& y) { return x.right < y.right; });
+    return shares;
+}
+
+void write_pair_table(std::string& h, const std::vector<PairShare>& shares,
+                      const content::TestContent& test, std::size_t attempts) {
     h += "<h2>Двойките, най-трудните първи</h2>\n<table>\n<thead><tr><th>Лява фраза</th><th>Верен "
          "отговор</th><th>Верни</th><th>Най-често избран грешен отговор</th></tr></thead>\n"
          "<tbody>\n";
@@ -199,28 +197,36 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
         h += "<tr>";
         cell(h, test.Danni[0].text(share.item - 1));
         cell(h, content::partner_text(test, share.item));
-        cell(h, percent_text(share.right, c.attempts.size()), "n");
+        cell(h, percent_text(share.right, attempts), "n");
         cell(h, wrong);
         h += "</tr>\n";
     }
     h += "</tbody>\n</table>\n";
+}
 
-    if (!c.skipped.empty()) {
-        h += "<h2>Пропуснати файлове</h2>\n<table>\n<thead><tr><th>Файл</th><th>Защо</th></tr>"
-             "</thead>\n<tbody>\n";
-        for (const SkippedFile& s : c.skipped) {
-            h += "<tr>";
-            cell(h, s.file);
-            cell(h, s.reason, "note");
-            h += "</tr>\n";
-            out.part_done();
-        }
-        h += "</tbody>\n</table>\n";
+void write_skipped_files(const Collection& c, TextOut& out) {
+    if (c.skipped.empty())
+        return;
+    std::string& h = out.text();
+    h += "<h2>Пропуснати файлове</h2>\n<table>\n<thead><tr><th>Файл</th><th>Защо</th></tr>"
+         "</thead>\n<tbody>\n";
+    for (const SkippedFile& s : c.skipped) {
+        h += "<tr>";
+        cell(h, s.file);
+        cell(h, s.reason, "note");
+        h += "</tr>\n";
+        out.part_done();
     }
+    h += "</tbody>\n</table>\n";
+}
 
+// A page for every learner, line by line as the learner answered.
+void write_learner_pages(const Collection& c, const content::TestContent& test,
+                         const Interaction& in, TextOut& out) {
+    std::string& h = out.text();
+    std::vector<ReviewedLine> lines;
     PageCells cells(test, in);
-    for (std::size_t i = 0; i < c.attempts.size(); ++i) {
-        const CollectedAttempt& a = c.attempts[i];
+    for (const CollectedAttempt& a : c.attempts) {
         h += "<section class=\"learner\">\n<h2>" + html_escape(a.record.learner) +
              (a.record.group.empty() ? "" : ", " + html_escape(a.record.group)) + "</h2>\n<p>" +
              "Верни: " + std::to_string(a.grade.right_lines) + " от " +
@@ -239,7 +245,30 @@ void report_html(const Collection& c, const content::TestContent& test, std::str
         h += "</tbody>\n</table>\n</section>\n";
         out.part_done();
     }
-    h += "</body>\n</html>\n";
+}
+
+} // namespace
+
+std::string report_html(const Collection& c, const content::TestContent& test,
+                        std::string_view test_name) {
+    TextOut out;
+    // About what a learner's page takes, so that the page is not copied as it grows.
+    out.text().reserve(8192 +
+                       c.attempts.size() *
+                           (1024 + static_cast<std::size_t>(test.correct_combinations()) * 200));
+    report_html(c, test, test_name, out);
+    return std::move(out.text());
+}
+
+void report_html(const Collection& c, const content::TestContent& test, std::string_view test_name,
+                 TextOut& out) {
+    const Interaction in = interaction_of(test);
+    write_head(out.text(), c, test_name);
+    write_class_table(c, out);
+    write_pair_table(out.text(), pair_shares(c, test, in), test, c.attempts.size());
+    write_skipped_files(c, out);
+    write_learner_pages(c, test, in, out);
+    out.text() += "</body>\n</html>\n";
 }
 
 } // namespace kiv::results

@@ -123,6 +123,8 @@ public:
 
 private:
     void design();
+    // The hidden lists the handlers keep their state in.
+    void design_storage();
     void wire_handlers();
     void rebuild_repeated_ids(int side);
     // The enlarged view of a teacher's picture: whole, within the screen.

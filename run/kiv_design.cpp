@@ -5,6 +5,7 @@
 #include "run/kiv.h"
 #include "run/pictures_window.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,33 @@ const std::vector<std::string> appearance_entries = {
     "0",
 };
 
+// Every button with its colour; the caption is the name spoken.
+void design_buttons(std::array<Button, 4>& buttons) {
+    struct ButtonDesign {
+        Rect geometry;
+        const char* caption;
+        const char* tooltip;
+        base::Colour background;
+    };
+    const ButtonDesign designs[] = {
+        {{1200, 4200, 1215, 375}, "Избрах", "Натиснете бутон за избор", colours::record_button},
+        {{4680, 4200, 1215, 375},
+         "Върни",
+         "Изтрива / възстановява направения избор",
+         colours::withdraw_button},
+        {{8400, 4200, 1215, 375},
+         "Оцени",
+         "Преустановява теста и формира оценка",
+         colours::evaluate_button},
+        {{9720, 50, 1215, 375}, "Обясни", "Дава обяснения", colours::explain_button},
+    };
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        place(buttons[i], designs[i].geometry, designs[i].tooltip, designs[i].caption);
+        buttons[i].set_caption(designs[i].caption);
+        buttons[i].set_background(designs[i].background);
+    }
+}
+
 } // namespace
 
 Kiv::Kiv(const content::TestContent& content, LoadStep load)
@@ -88,29 +116,7 @@ void Kiv::design() {
     place(Slowo[2], {840, 2640, 9375, 1485}, "Набор от вече въведени отговори",
           "Въведени отговори");
 
-    struct ButtonDesign {
-        Rect geometry;
-        const char* caption;
-        const char* tooltip;
-        base::Colour background;
-    };
-    const ButtonDesign buttons[] = {
-        {{1200, 4200, 1215, 375}, "Избрах", "Натиснете бутон за избор", colours::record_button},
-        {{4680, 4200, 1215, 375},
-         "Върни",
-         "Изтрива / възстановява направения избор",
-         colours::withdraw_button},
-        {{8400, 4200, 1215, 375},
-         "Оцени",
-         "Преустановява теста и формира оценка",
-         colours::evaluate_button},
-        {{9720, 50, 1215, 375}, "Обясни", "Дава обяснения", colours::explain_button},
-    };
-    for (std::size_t i = 0; i < Uprawl.size(); ++i) {
-        place(Uprawl[i], buttons[i].geometry, buttons[i].tooltip, buttons[i].caption);
-        Uprawl[i].set_caption(buttons[i].caption);
-        Uprawl[i].set_background(buttons[i].background);
-    }
+    design_buttons(Uprawl);
     Uprawl[2].set_enabled(false);
 
     place(Ndapis, {4440, 0, 1455, 375}, "Извежда резултатите в края на теста", "Резултат");
@@ -160,6 +166,10 @@ void Kiv::design() {
     add_menu_item(Cwqt);
     set_initial_focus(Slowo[0]);
 
+    design_storage();
+}
+
+void Kiv::design_storage() {
     for (auto& list : dum_N) {
         make_storage(list);
         add_control(list);

@@ -134,15 +134,9 @@ std::vector<std::string> pictures_not_beside(const content::files::AuthoredTest&
     return lost;
 }
 
-} // namespace
-
-StartPlan convert_test_file(const std::string& in, const std::string& out,
-                            const base::PictureDecoder& decoder,
-                            const content::files::QuestionSelector& selector,
-                            const PictureWriter& write) {
+// Why OUT may not be written, as --convert says it; nothing when it may.
+std::optional<std::string> output_refused(const std::string& in, const std::string& out) {
     namespace fs = std::filesystem;
-    StartPlan plan;
-    plan.exit_code = 1;
     const fs::path in_path = content::files::path_from_utf8(in);
     const fs::path out_path = content::files::path_from_utf8(out);
     std::error_code in_ec;
@@ -151,18 +145,55 @@ StartPlan convert_test_file(const std::string& in, const std::string& out,
     const fs::path out_full = fs::weakly_canonical(out_path, out_ec);
     // The file itself, not its name: a hard link, a symbolic link or another
     // spelling of the input's path is the input.
-    if (platform::same_file(in_path, out_path) || (!in_ec && !out_ec && in_full == out_full)) {
-        plan.err = "Kiv: " + shown(out) +
-                   ": това е файлът, от който се чете. Изберете друго име за "
-                   "изхода, за да не се загуби входът.\n";
-        return plan;
-    }
-    if (!names_kiv_file(out)) {
-        plan.err = "Kiv: " + shown(out) +
-                   ": --convert записва файл на Kiv (TOML), а това име не свършва на .kiv. "
-                   "Дайте име като " +
-                   shown(content::files::path_to_utf8(content::files::path_from_utf8(out).stem())) +
-                   ".kiv, за да се отваря файлът с Kiv.\n";
+    if (platform::same_file(in_path, out_path) || (!in_ec && !out_ec && in_full == out_full))
+        return "Kiv: " + shown(out) +
+               ": това е файлът, от който се чете. Изберете друго име за "
+               "изхода, за да не се загуби входът.\n";
+    if (!names_kiv_file(out))
+        return "Kiv: " + shown(out) +
+               ": --convert записва файл на Kiv (TOML), а това име не свършва на .kiv. "
+               "Дайте име като " +
+               shown(content::files::path_to_utf8(content::files::path_from_utf8(out).stem())) +
+               ".kiv, за да се отваря файлът с Kiv.\n";
+    return std::nullopt;
+}
+
+// What --convert wrote: OUT, and the pictures IN carried in their folder.
+std::string converted_text(const std::string& in, const std::string& out, std::size_t pictures,
+                           const std::string& folder_name) {
+    std::string text =
+        "Kiv: тестът от " + shown(in) + " е записан в " + shown(out) + " (файл на Kiv).\n";
+    if (pictures != 0)
+        text += "Kiv: " + content::counted(static_cast<long long>(pictures), "картина", "картини") +
+                ", които " + shown(in) + " носи в себе си, " +
+                (pictures == 1 ? "е записана" : "са записани") + " в новата папка „" + folder_name +
+                "“ до " + shown(out) + ".\n";
+    return text;
+}
+
+// The warning for the pictures beside IN that OUT names and will not find.
+std::string lost_pictures_text(const std::string& in, const std::string& out,
+                               const std::vector<std::string>& lost) {
+    std::string names;
+    for (const std::string& name : lost)
+        names += (names.empty() ? "„" : ", „") + shown(name) + "“";
+    return "Kiv: " + shown(out) + ": " +
+           content::counted(static_cast<long long>(lost.size()), "картина", "картини") +
+           " от папката на " + shown(in) + (lost.size() == 1 ? " не се намира" : " не се намират") +
+           " от папката на изхода: " + names +
+           ". Сложете изхода в папката на входа или преместете картините с него.\n";
+}
+
+} // namespace
+
+StartPlan convert_test_file(const std::string& in, const std::string& out,
+                            const base::PictureDecoder& decoder,
+                            const content::files::QuestionSelector& selector,
+                            const PictureWriter& write) {
+    StartPlan plan;
+    plan.exit_code = 1;
+    if (auto refused = output_refused(in, out)) {
+        plan.err = std::move(*refused);
         return plan;
     }
     content::files::LoadResult loaded = content::files::load_test_file(in, decoder, selector);
@@ -171,6 +202,7 @@ StartPlan convert_test_file(const std::string& in, const std::string& out,
         return plan;
     }
     content::files::AuthoredTest& test = *loaded.authored;
+    const std::filesystem::path out_path = content::files::path_from_utf8(out);
     // The names of pictures beside IN are written as IN gives them, relative
     // to IN's folder; the pictures IN carries are written out beside OUT.
     const std::vector<std::string> lost = pictures_not_beside(test, out_path);
@@ -203,26 +235,10 @@ StartPlan convert_test_file(const std::string& in, const std::string& out,
         plan.err = "Kiv: " + shown(out) + ": " + why_not_written(written) + "\n";
         return plan;
     }
-    plan.out = "Kiv: тестът от " + shown(in) + " е записан в " + shown(out) + " (файл на Kiv).\n";
+    plan.out = converted_text(in, out, pictures.size(), folder_name);
     plan.exit_code = 0;
-    if (!pictures.empty())
-        plan.out +=
-            "Kiv: " +
-            content::counted(static_cast<long long>(pictures.size()), "картина", "картини") +
-            ", които " + shown(in) + " носи в себе си, " +
-            (pictures.size() == 1 ? "е записана" : "са записани") + " в новата папка „" +
-            folder_name + "“ до " + shown(out) + ".\n";
-    if (!lost.empty()) {
-        std::string names;
-        for (const std::string& name : lost)
-            names += (names.empty() ? "„" : ", „") + shown(name) + "“";
-        plan.err = "Kiv: " + shown(out) + ": " +
-                   content::counted(static_cast<long long>(lost.size()), "картина", "картини") +
-                   " от папката на " + shown(in) +
-                   (lost.size() == 1 ? " не се намира" : " не се намират") +
-                   " от папката на изхода: " + names +
-                   ". Сложете изхода в папката на входа или преместете картините с него.\n";
-    }
+    if (!lost.empty())
+        plan.err = lost_pictures_text(in, out, lost);
     return plan;
 }
 

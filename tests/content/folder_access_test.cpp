@@ -2,10 +2,10 @@
 #include "content/files/file_access.h"
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
+#include "support/scratch_folder.h"
 #include "support/test_picture_decoder.h"
 
 #include <atomic>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -19,11 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kiv::content::files;
 
-void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
+using kiv::test_support::put_file;
 
 class FolderAccessTest : public ::testing::Test {
 protected:
@@ -37,8 +33,9 @@ protected:
         // Names in UTF-8 become paths only through path_from_utf8: a narrow
         // literal means the code page on Windows.
         fs::create_directories(m_root / "test" / path_from_utf8("картини"));
-        write(m_root / "outside.tpic", kiv::test_support::tpic(2, 2));
-        write(m_root / "test" / path_from_utf8("картини/връх.tpic"), kiv::test_support::tpic(2, 2));
+        put_file(m_root / "outside.tpic", kiv::test_support::tpic(2, 2));
+        put_file(m_root / "test" / path_from_utf8("картини/връх.tpic"),
+                 kiv::test_support::tpic(2, 2));
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -69,8 +66,8 @@ TEST_F(FolderAccessTest, ReadsFilesUnderTheFolderByUtf8Names) {
 TEST_F(FolderAccessTest, ANameInOtherCaseIsRefusedWithTheNameTheFileHas) {
     const fs::path test = m_root / "test";
     fs::create_directories(test / "Flags");
-    write(test / "Flags" / "BULGARIA.PNG", kiv::test_support::tpic(2, 2));
-    write(test / path_from_utf8("картини/Мусала.tpic"), kiv::test_support::tpic(2, 2));
+    put_file(test / "Flags" / "BULGARIA.PNG", kiv::test_support::tpic(2, 2));
+    put_file(test / path_from_utf8("картини/Мусала.tpic"), kiv::test_support::tpic(2, 2));
     const FolderAccess files(test);
     struct Case {
         const char* written;
@@ -93,8 +90,8 @@ TEST_F(FolderAccessTest, ANameInOtherCaseIsRefusedWithTheNameTheFileHas) {
         EXPECT_EQ(r.stored_path, c.stored) << c.written;
     }
 
-    std::ofstream(test / "t.kiv") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
-                                     "picture = \"flags\\\\bulgaria.png\"\n";
+    put_file(test / "t.kiv", "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                             "picture = \"flags\\\\bulgaria.png\"\n");
     const kiv::test_support::TestPictureDecoder decoder;
     const std::string path = path_to_utf8(test / "t.kiv");
     const LoadResult r = load_test_file(path, decoder);
@@ -116,8 +113,8 @@ TEST_F(FolderAccessTest, LinksThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(files.read("inside.tpic", 1000).status, FileAccess::Status::Read);
 
     // The whole load names the picture and what to do.
-    std::ofstream(test / "t.kiv") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
-                                     "picture = \"link.tpic\"\n";
+    put_file(test / "t.kiv", "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                             "picture = \"link.tpic\"\n");
     const kiv::test_support::TestPictureDecoder decoder;
     const std::string path = path_to_utf8(test / "t.kiv");
     const LoadResult r = load_test_file(path, decoder);
@@ -133,8 +130,8 @@ TEST_F(FolderAccessTest, ASiblingFolderWithALongerNameIsOutside) {
     const fs::path test = m_root / "test";
     const fs::path other = m_root / "test-other";
     fs::create_directories(other / "sub");
-    write(other / "x.tpic", kiv::test_support::tpic(2, 2));
-    write(other / "sub" / "y.tpic", kiv::test_support::tpic(2, 2));
+    put_file(other / "x.tpic", kiv::test_support::tpic(2, 2));
+    put_file(other / "sub" / "y.tpic", kiv::test_support::tpic(2, 2));
     if (!link(other / "x.tpic", test / "x.tpic") || !link(other / "sub", test / "sub") ||
         !link(m_root / "test-other", test / "whole"))
         GTEST_SKIP() << "no symbolic links here";
@@ -164,9 +161,9 @@ TEST_F(FolderAccessTest, AFolderOrAPipeNamedAsAPictureIsSaidToBeSo) {
 #endif
     const kiv::test_support::TestPictureDecoder decoder;
     for (const Case& c : cases) {
-        std::ofstream(test / "t.toml") << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
-                                          "picture = \"" +
-                                              c.picture + "\"\n";
+        put_file(test / "t.toml", "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\n"
+                                  "picture = \"" +
+                                      c.picture + "\"\n");
         const std::string path = path_to_utf8(test / "t.toml");
         const LoadResult r = load_test_file(path, decoder);
         ASSERT_EQ(r.errors.size(), 1u) << c.picture;
@@ -176,9 +173,9 @@ TEST_F(FolderAccessTest, AFolderOrAPipeNamedAsAPictureIsSaidToBeSo) {
 }
 
 TEST_F(FolderAccessTest, TestBesideItsPicturesLoadsThem) {
-    std::ofstream(m_root / "test" / path_from_utf8("тест.kiv"))
-        << "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = "
-           "\"картини\\\\връх.tpic\"\n";
+    put_file(m_root / "test" / path_from_utf8("тест.kiv"),
+             "title = \"t\"\n[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = "
+             "\"картини\\\\връх.tpic\"\n");
     const kiv::test_support::TestPictureDecoder decoder;
     const LoadResult r =
         load_test_file(path_to_utf8(m_root / "test" / path_from_utf8("тест.kiv")), decoder);

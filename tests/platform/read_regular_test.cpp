@@ -4,8 +4,8 @@
 
 #include "platform/file_facts.h"
 #include "platform/read_regular.h"
+#include "support/scratch_folder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -17,6 +17,7 @@ namespace kiv::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using kiv::test_support::put_file;
 
 #ifndef _WIN32
 TEST(ReadRegular, ReadsOnlyARegularFileAndNeverWaits) {
@@ -24,9 +25,9 @@ TEST(ReadRegular, ReadsOnlyARegularFileAndNeverWaits) {
     const fs::path dir =
         fs::temp_directory_path() / ("kiv-read-regular-" + std::to_string(device()));
     fs::create_directories(dir / "folder");
-    std::ofstream(dir / "record.json", std::ios::binary) << "{\"a\": 1}";
-    std::ofstream(dir / "large.json", std::ios::binary) << std::string(5000, 'x');
-    std::ofstream(dir / "empty.json", std::ios::binary);
+    put_file(dir / "record.json", "{\"a\": 1}");
+    put_file(dir / "large.json", std::string(5000, 'x'));
+    put_file(dir / "empty.json", "");
     fs::create_symlink(dir / "record.json", dir / "link.json");
     fs::create_symlink(dir / "nowhere.json", dir / "dangling.json");
     // A pipe with no writer: opened to read in the ordinary way, it waits

@@ -13,6 +13,7 @@
 #include "support/qt_helpers.h"
 #include "support/qt_kiv_process.h"
 #include "support/qt_program.h"
+#include "support/scratch_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,12 +49,6 @@ int row_showing(const QListWidget& list, const QString& text) {
         if (list.item(r)->text() == text)
             return r;
     return -1;
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 using Ran = kiv::test_support::KivRun;
@@ -95,18 +91,20 @@ void TestTestFiles::initTestCase() {
     kiv::test_support::QtProgram::prepare_application();
     QVERIFY(m_dir.isValid());
     // Bad files, each with one fault a teacher may make.
-    write_file(m_dir.filePath(QStringLiteral("not-toml.kiv")), "title = \"Тест\nleft = \n");
-    write_file(m_dir.filePath(QStringLiteral("empty-phrase.kiv")),
-               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"\"\nright = \"б\"\n");
-    write_file(m_dir.filePath(QStringLiteral("same-left.kiv")),
-               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
-               "[[pair]]\nleft = \"а\"\nright = \"в\"\n");
-    write_file(m_dir.filePath(QStringLiteral("outside.kiv")),
-               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
-               "picture = \"../x.png\"\n");
-    write_file(m_dir.filePath(QStringLiteral("missing-picture.kiv")),
-               "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
-               "picture = \"няма.png\"\n");
+    const std::filesystem::path dir(m_dir.path().toStdU16String());
+    using kiv::test_support::put_file;
+    put_file(dir / "not-toml.kiv", "title = \"Тест\nleft = \n");
+    put_file(dir / "empty-phrase.kiv",
+             "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"\"\nright = \"б\"\n");
+    put_file(dir / "same-left.kiv",
+             "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "[[pair]]\nleft = \"а\"\nright = \"в\"\n");
+    put_file(dir / "outside.kiv",
+             "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "picture = \"../x.png\"\n");
+    put_file(dir / "missing-picture.kiv",
+             "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+             "picture = \"няма.png\"\n");
     // A good test in a folder with Cyrillic letters and spaces.
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("моите тестове")));
     QVERIFY(QFile::copy(sample(QStringLiteral("capitals.kiv")),

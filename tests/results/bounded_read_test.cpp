@@ -3,9 +3,9 @@
 // one buffer held before.
 
 #include "results/bounded_read.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -23,7 +23,7 @@ TEST(BoundedRead, EachFileGivesItsBytesOrWhyNotWithOneBufferForAll) {
     const fs::path folder = fs::temp_directory_path() / ("kiv-bounded-" + std::to_string(device()));
     fs::create_directories(folder);
     const auto file = [&](const char* name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
+        kiv::test_support::put_file(folder / name, bytes);
         return folder / name;
     };
     constexpr std::size_t bound = 100000;

@@ -12,11 +12,11 @@
 #include "results/interaction.h"
 #include "results/spread_work.h"
 #include "support/record_folder.h"
+#include "support/scratch_folder.h"
 #include "support/test_picture_decoder.h"
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -29,10 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using kiv::content::files::path_to_utf8;
 using kiv::test_support::file_bytes;
-
-void write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using kiv::test_support::put_file;
 
 std::size_t count_of(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -66,11 +63,11 @@ protected:
     // must be skipped with.
     std::vector<std::pair<std::string, std::string>> add_hostile_files() {
         std::vector<std::pair<std::string, std::string>> expected;
-        write(folder_ / "huge.json", std::string(record_limits::bytes + 10, ' '));
+        put_file(folder_ / "huge.json", std::string(record_limits::bytes + 10, ' '));
         expected.emplace_back("huge.json", "по-голям от 8 MiB");
-        write(folder_ / "bad.json", "{\"id\": ");
+        put_file(folder_ / "bad.json", "{\"id\": ");
         expected.emplace_back("bad.json", "не е правилен JSON");
-        write(folder_ / "deep.json", std::string(50000, '{'));
+        put_file(folder_ / "deep.json", std::string(50000, '{'));
         expected.emplace_back("deep.json", "по-дълбоко");
         // Larger than the buffer a worker keeps from one file to the next.
         write(folder_ / "deep-a-million.json",
@@ -78,9 +75,9 @@ protected:
         expected.emplace_back("deep-a-million.json", "по-дълбоко от 12 нива при ред 1, колона 13");
         std::string wrong = file_bytes(paths_[0]);
         wrong.replace(wrong.find("\"completion\": true"), 18, "\"completion\": \"yes\"");
-        write(folder_ / "wrong-types.json", wrong);
+        put_file(folder_ / "wrong-types.json", wrong);
         expected.emplace_back("wrong-types.json", "result.completion");
-        write(folder_ / "notes.txt", "не е запис");
+        put_file(folder_ / "notes.txt", "не е запис");
         expected.emplace_back("notes.txt", ".json");
         fs::create_directories(folder_ / "sub.json");
         expected.emplace_back("sub.json", "не е обикновен файл");
@@ -148,7 +145,7 @@ TEST_F(Collect, AHandEditedScoreIsListedAndItsGradeComesFromTheAnswers) {
     edited.replace(at, end - at, "\"raw\": 25");
     const std::size_t scaled = edited.find("\"scaled\": ");
     edited.replace(scaled, edited.find_first_of(",\n", scaled) - scaled, "\"scaled\": 1.0");
-    write(paths_[7], edited);
+    put_file(paths_[7], edited);
 
     const Collection c = collect(test(), {folder_}, std::nullopt);
     ASSERT_EQ(c.attempts.size(), 30u);
@@ -311,7 +308,7 @@ TEST_F(Collect, ThePassMarkIsTheTeachersFiles) {
     const kiv::test_support::TestPictureDecoder decoder;
     const auto run = [&](const std::string& results_table) {
         const fs::path test_file = root_ / "test.toml";
-        write(test_file, std::string(kiv::content::built_in_test_file()) + results_table);
+        put_file(test_file, std::string(kiv::content::built_in_test_file()) + results_table);
         return kiv::app::plan_start({"--collect", path_to_utf8(folder_), "--test",
                                      path_to_utf8(test_file), "--out", path_to_utf8(root_ / "out")},
                                     decoder);
@@ -441,7 +438,7 @@ TEST(CsvCell, QuotesAndDefusesFormulas) {
 
 TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
     const fs::path test_file = root_ / "built-in.toml";
-    write(test_file, std::string(kiv::content::built_in_test_file()));
+    put_file(test_file, std::string(kiv::content::built_in_test_file()));
     const kiv::test_support::TestPictureDecoder decoder;
     const std::vector<std::string> clean{"--collect", path_to_utf8(folder_),
                                          "--test",    path_to_utf8(test_file),
@@ -474,7 +471,7 @@ TEST_F(Collect, TheStartPlanWritesTheFilesAndSaysWhatWasSkipped) {
 
 TEST_F(Collect, NothingAFileHoldsReachesTheTerminalAsAControl) {
     const fs::path test_file = root_ / "built-in.toml";
-    write(test_file, std::string(kiv::content::built_in_test_file()));
+    put_file(test_file, std::string(kiv::content::built_in_test_file()));
     // A record of another test whose file name would retitle and clear the
     // teacher's terminal.
     kiv::content::TestContent other;
@@ -516,7 +513,7 @@ TEST_F(Collect, NothingAFileHoldsReachesTheTerminalAsAControl) {
     };
     for (const Case& c : cases)
         if (!c.bytes.empty() && can_be_named(c.name))
-            write(folder_ / kiv::content::files::path_from_utf8(c.name), c.bytes);
+            put_file(folder_ / kiv::content::files::path_from_utf8(c.name), c.bytes);
 
     const kiv::test_support::TestPictureDecoder decoder;
     const kiv::app::StartPlan plan =

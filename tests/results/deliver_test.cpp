@@ -6,8 +6,8 @@
 #include "results/record_reader.h"
 #include "support/read_only_folder.h"
 #include "support/record_folder.h"
+#include "support/scratch_folder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using kiv::content::files::path_to_utf8;
 using kiv::test_support::file_bytes;
+using kiv::test_support::put_file;
 
 std::vector<fs::path> files_in(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -139,7 +140,7 @@ TEST_F(Deliver, ARecordAlreadyInTheFolderLeavesTheOutboxOnlyIfItIsTheSame) {
 
     // Another file under the record's name: never overwritten, and the
     // record keeps waiting.
-    std::ofstream(target, std::ios::binary) << "someone else's file";
+    put_file(target, "someone else's file");
     WaitingReport report = send_waiting(outbox_);
     EXPECT_EQ(report.waiting, 1);
     EXPECT_EQ(file_bytes(target), "someone else's file");
@@ -150,7 +151,7 @@ TEST_F(Deliver, ARecordAlreadyInTheFolderLeavesTheOutboxOnlyIfItIsTheSame) {
     fs::remove(target);
     const std::string statement =
         nlohmann::json::parse(file_bytes(d.path))["statement"].get<std::string>();
-    std::ofstream(target, std::ios::binary) << statement;
+    put_file(target, statement);
     const auto before = fs::last_write_time(target);
     report = send_waiting(outbox_);
     EXPECT_EQ(report.sent, 1);
@@ -160,8 +161,8 @@ TEST_F(Deliver, ARecordAlreadyInTheFolderLeavesTheOutboxOnlyIfItIsTheSame) {
 }
 
 TEST_F(Deliver, AFolderThatIsAFileAndAnOutboxThatCannotBeMadeReachNowhere) {
-    std::ofstream(root_ / "a-file") << "x";
-    std::ofstream(root_ / "local") << "x"; // the outbox's parent is a file
+    put_file(root_ / "a-file", "x");
+    put_file(root_ / "local", "x"); // the outbox's parent is a file
     settings_.folder = root_ / "a-file";
     const Delivery d = deliver_now();
     EXPECT_EQ(d.where, Delivery::Where::Nowhere);
@@ -189,10 +190,9 @@ TEST_F(Deliver, AReadOnlyFolderSendsTheRecordToTheOutbox) {
 
 TEST_F(Deliver, WhatIsNotAWaitingRecordStaysAndIsNamed) {
     fs::create_directories(outbox_);
-    std::ofstream(outbox_ / "junk.json")
-        << "{\"kiv-outbox\":1,\"folder\":\"/tmp\",\"file\":\"../x\","
-           "\"statement\":\"{}\"}";
-    std::ofstream(outbox_ / "deep.json") << std::string(1000, '[');
+    put_file(outbox_ / "junk.json", "{\"kiv-outbox\":1,\"folder\":\"/tmp\",\"file\":\"../x\","
+                                    "\"statement\":\"{}\"}");
+    put_file(outbox_ / "deep.json", std::string(1000, '['));
     const WaitingReport report = send_waiting(outbox_);
     EXPECT_EQ(report.sent, 0);
     EXPECT_EQ(report.problems.size(), 2u);

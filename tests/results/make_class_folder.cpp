@@ -10,38 +10,31 @@
 #include "content/test_content.h"
 #include "platform/sha256.h"
 #include "support/record_folder.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using kiv::test_support::file_bytes;
+using kiv::test_support::put_file;
 
 void add_hostile(const fs::path& folder, const std::vector<fs::path>& records) {
     // A learner raised the score by hand.
-    std::string edited = read(records.at(1));
+    std::string edited = file_bytes(records.at(1));
     const std::size_t at = edited.find("\"raw\": ");
     edited.replace(at, edited.find_first_of(",\n", at) - at, "\"raw\": 25");
-    write(records.at(1), edited);
-    write(folder / "huge.json", std::string(9 * 1024 * 1024, ' '));
-    write(folder / "bad.json", "{\"id\": ");
-    write(folder / "deep.json", std::string(100000, '['));
-    std::string wrong = read(records.at(2));
+    put_file(records.at(1), edited);
+    put_file(folder / "huge.json", std::string(9 * 1024 * 1024, ' '));
+    put_file(folder / "bad.json", "{\"id\": ");
+    put_file(folder / "deep.json", std::string(100000, '['));
+    std::string wrong = file_bytes(records.at(2));
     wrong.replace(wrong.find("\"completion\": "), 14, "\"completion\": 1, \"x\": ");
-    write(folder / "wrong-types.json", wrong);
+    put_file(folder / "wrong-types.json", wrong);
     fs::copy_file(records.at(3), folder / "copy.json");
     std::error_code ec;
     fs::create_symlink("/etc/passwd", folder / "link.json", ec);
@@ -91,7 +84,7 @@ int main(int argc, char** argv) {
     if (hostile && records.size() > 3)
         add_hostile(folder, records);
     for (long i = 0; i < flood; ++i)
-        write(folder / ("flood-" + std::to_string(i) + ".txt"), "x");
+        put_file(folder / ("flood-" + std::to_string(i) + ".txt"), "x");
     std::cout << records.size() << " records in " << folder.string() << "\n";
     return 0;
 }

@@ -7,9 +7,9 @@
 #include "results/deliver.h"
 #include "results/statement.h"
 #include "support/record_folder.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -37,7 +37,7 @@ protected:
     std::string write(const std::string& name, const std::string& text) const {
         // The name in UTF-8, as Kiv takes it on every system.
         const fs::path path = m_dir / kiv::content::files::path_from_utf8(name);
-        std::ofstream(path, std::ios::binary) << text;
+        kiv::test_support::put_file(path, text);
         return kiv::content::files::path_to_utf8(path);
     }
     StartPlan start(const std::vector<std::string>& args) const {

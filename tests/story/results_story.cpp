@@ -4,10 +4,9 @@
 #include "results/deliver.h"
 #include "results/interaction.h"
 #include "results/record_reader.h"
+#include "support/scratch_folder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,9 +44,7 @@ std::vector<fs::path> records_in(const fs::path& folder) {
 }
 
 results::Record read_back(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return results::read_record(bytes).record.value_or(results::Record{});
+    return results::read_record(test_support::file_bytes(path)).record.value_or(results::Record{});
 }
 
 // What was heard, for a failure's message.
@@ -101,13 +98,12 @@ private:
     // as the file names it: relative to the file, or absolute.
     fs::path write_test(const std::string& folder) {
         const fs::path path = m_work / "stolitsi.toml";
-        std::ofstream(path, std::ios::binary)
-            << "title = \"Столици\"\n"
-               "[[pair]]\nleft = \"България\"\nright = \"София\"\n"
-               "[[pair]]\nleft = \"Гърция\"\nright = \"Атина\"\n"
-               "[[pair]]\nleft = \"Сърбия\"\nright = \"Белград\"\n"
-               "[results]\nfolder = '"
-            << folder << "'\nask = [\"name\", \"class\"]\n";
+        test_support::put_file(path, "title = \"Столици\"\n"
+                                     "[[pair]]\nleft = \"България\"\nright = \"София\"\n"
+                                     "[[pair]]\nleft = \"Гърция\"\nright = \"Атина\"\n"
+                                     "[[pair]]\nleft = \"Сърбия\"\nright = \"Белград\"\n"
+                                     "[results]\nfolder = '" +
+                                         folder + "'\nask = [\"name\", \"class\"]\n");
         return path;
     }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 namespace kiv::test_support {
@@ -29,9 +30,24 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(m_path, ignored);
 }
 
-void put_file(const fs::path& file, const std::string& bytes) {
+namespace {
+
+void put_bytes(const fs::path& file, const char* bytes, std::size_t size) {
     std::ofstream out(file, std::ios::binary);
-    out << bytes;
+    out.write(bytes, static_cast<std::streamsize>(size));
+    out.close();
+    if (!out)
+        throw std::runtime_error("put_file: " + file.string() + " was not written whole");
+}
+
+} // namespace
+
+void put_file(const fs::path& file, const std::string& bytes) {
+    put_bytes(file, bytes.data(), bytes.size());
+}
+
+void put_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    put_bytes(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::string file_bytes(const fs::path& file) {

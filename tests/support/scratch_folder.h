@@ -2,8 +2,10 @@
 // A folder of a test's own under the system's temporary folder, and the files
 // a test puts there and reads back.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kiv::test_support {
 
@@ -22,8 +24,11 @@ private:
     std::filesystem::path m_path;
 };
 
-// bytes as the whole of the file, made or written over.
+// bytes as the whole of the file, made or written over. A file that cannot
+// be written throws, naming it: a test must not go on with a file it only
+// believes it made.
 void put_file(const std::filesystem::path& file, const std::string& bytes);
+void put_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 // The whole of a file as it lies on disk, to compare with what was written.
 std::string file_bytes(const std::filesystem::path& file);

@@ -16,6 +16,7 @@
 #include "run/pictures_window.h"
 #include "support/large_png.h"
 #include "support/picture_content.h"
+#include "support/scratch_folder.h"
 #include "support/tally.h"
 #include "toolkit/picture_fit.h"
 
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -164,6 +164,7 @@ void picture_of_the_sample(const std::filesystem::path& examples) {
 
 constexpr int fitted_width = kiv::test_support::quarter_red_width;
 constexpr int fitted_height = kiv::test_support::quarter_red_height;
+using kiv::test_support::put_file;
 using kiv::test_support::quarter_red;
 
 bool is_red(COLORREF c) {
@@ -410,11 +411,6 @@ Ran run_kiv(const std::wstring& exe, const std::vector<std::wstring>& args) {
     return ran;
 }
 
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
-}
-
 // Windows finds БЪЛГАРИЯ.PNG by any case of its name, Linux does not: kiv.exe
 // refuses the name in other case as the Linux program does, and says the
 // file's name. A CSV of old Excel, in code page 1251, is read through
@@ -428,23 +424,23 @@ void pictures_in_other_case_and_a_1251_csv(const std::wstring& exe,
                                std::filesystem::copy_options::overwrite_existing);
     const std::filesystem::path test = folder / L"знаме.kiv";
     const std::string pair = "title = \"Т\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\npicture = ";
-    write_file(test, pair + "\"знамена/българия.png\"\n");
+    put_file(test, pair + "\"знамена/българия.png\"\n");
     Ran ran = run_kiv(exe, {L"--check", test.wstring()});
     check(ran.exit_code == 1, "kiv.exe --check on a picture named in other case: status 1");
     check(ran.err.find(":5:11: Картината „знамена/българия.png“ е записана в теста с други "
                        "главни и малки букви: файлът се казва „Знамена/БЪЛГАРИЯ.PNG“.") !=
               std::string::npos,
           "the error says the name the file has: " + ran.err);
-    write_file(test, pair + "\"Знамена\\\\БЪЛГАРИЯ.PNG\"\n");
+    put_file(test, pair + "\"Знамена\\\\БЪЛГАРИЯ.PNG\"\n");
     ran = run_kiv(exe, {L"--check", test.wstring()});
     check(ran.exit_code == 0 && ran.out.find("картини: 1\n") != std::string::npos,
           "the name as the file has it opens: " + ran.out + ran.err);
 
     const std::filesystem::path csv = folder / L"върхове.csv";
     // ляво;дясно / Мусала;Рила / Вихрен;Пирин, in code page 1251.
-    write_file(csv, "\xEB\xFF\xE2\xEE;\xE4\xFF\xF1\xED\xEE\r\n"
-                    "\xCC\xF3\xF1\xE0\xEB\xE0;\xD0\xE8\xEB\xE0\r\n"
-                    "\xC2\xE8\xF5\xF0\xE5\xED;\xCF\xE8\xF0\xE8\xED\r\n");
+    put_file(csv, "\xEB\xFF\xE2\xEE;\xE4\xFF\xF1\xED\xEE\r\n"
+                  "\xCC\xF3\xF1\xE0\xEB\xE0;\xD0\xE8\xEB\xE0\r\n"
+                  "\xC2\xE8\xF5\xF0\xE5\xED;\xCF\xE8\xF0\xE8\xED\r\n");
     ran = run_kiv(exe, {L"--check", csv.wstring()});
     check(ran.exit_code == 0 && ran.out.find(": наред: 2 двойки") != std::string::npos,
           "kiv.exe reads a CSV in Windows-1251: " + ran.out + ran.err);
@@ -464,11 +460,8 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     std::filesystem::copy_file(examples / "capitals.kiv", good,
                                std::filesystem::copy_options::overwrite_existing);
     const std::filesystem::path bad = folder / L"две еднакви.kiv";
-    {
-        std::ofstream f(bad, std::ios::binary);
-        f << "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
-             "[[pair]]\nleft = \"а\"\nright = \"в\"\n";
-    }
+    put_file(bad, "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+                  "[[pair]]\nleft = \"а\"\nright = \"в\"\n");
     const std::string bad_utf8 = kiv::content::files::path_to_utf8(bad);
 
     Ran ran = run_kiv(exe, {good.wstring()});
@@ -492,12 +485,10 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     // (Their 30 KB on standard error stay below the pipe's 64 KB, which is
     // read only once kiv.exe has ended.)
     const std::filesystem::path many = folder / L"много грешки.toml";
-    {
-        std::ofstream f(many, std::ios::binary);
-        f << "title = \"Т\"\ninstruction = \"и\"\n";
-        for (int k = 0; k < 100; ++k)
-            f << "[[pair]]\nleft = \"\"\nright = \"д" << k << "\"\n";
-    }
+    std::string many_errors = "title = \"Т\"\ninstruction = \"и\"\n";
+    for (int k = 0; k < 100; ++k)
+        many_errors += "[[pair]]\nleft = \"\"\nright = \"д" + std::to_string(k) + "\"\n";
+    put_file(many, many_errors);
     ran = run_kiv(exe, {many.wstring()});
     check(ran.exit_code == 1 && ran.box_title == "Kiv", "kiv.exe on a file of 200 errors: a box");
     check(ran.box_on_screen, "a box of hundreds of errors and its OK button are on the screen");
@@ -569,10 +560,7 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     };
     for (const Slip& slip : slips) {
         const std::filesystem::path file = folder / slip.name;
-        {
-            std::ofstream f(file, std::ios::binary);
-            f << slip.bytes;
-        }
+        put_file(file, slip.bytes);
         ran = run_kiv(exe, {L"--check", file.wstring()});
         const std::string expected = kiv::content::files::path_to_utf8(file) + slip.told;
         check(ran.exit_code == 1 && trimmed(ran.err) == trimmed(expected),
@@ -582,11 +570,8 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
     // A folder named as a picture is called a folder.
     std::filesystem::create_directories(folder / L"картини" / L"мусала.png");
     const std::filesystem::path with_folder = folder / L"папка вместо картина.kiv";
-    {
-        std::ofstream f(with_folder, std::ios::binary);
-        f << "title = \"Т\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
-             "picture = \"картини/мусала.png\"\n";
-    }
+    put_file(with_folder, "title = \"Т\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+                          "picture = \"картини/мусала.png\"\n");
     ran = run_kiv(exe, {L"--check", with_folder.wstring()});
     check(ran.exit_code == 1 &&
               trimmed(ran.err) == kiv::content::files::path_to_utf8(with_folder) +
@@ -625,14 +610,12 @@ void kiv_exe_on_files(const std::wstring& exe, const std::filesystem::path& exam
 // test's does; and a link that stays inside, which is read.
 void links_out_of_the_folder(const std::wstring& exe, const std::filesystem::path& folder) {
     const std::filesystem::path test = folder / L"links.kiv";
-    {
-        std::ofstream f(test, std::ios::binary);
-        f << "title = \"Връзки\"\ninstruction = \"и\"\n";
-        for (const char* picture :
-             {"file-link.png", "folder-link/x.png", "sibling-link.png", "inside-link.png"})
-            f << "[[pair]]\nleft = \"" << picture << "\"\nright = \"д\"\npicture = \"" << picture
-              << "\"\n";
-    }
+    std::string links = "title = \"Връзки\"\ninstruction = \"и\"\n";
+    for (const std::string picture :
+         {"file-link.png", "folder-link/x.png", "sibling-link.png", "inside-link.png"})
+        links +=
+            "[[pair]]\nleft = \"" + picture + "\"\nright = \"д\"\npicture = \"" + picture + "\"\n";
+    put_file(test, links);
     Ran ran = run_kiv(exe, {L"--check", test.wstring()});
     check(ran.exit_code == 1, "kiv.exe --check on pictures linked from outside: status 1");
     const std::string prefix = kiv::content::files::path_to_utf8(test) + ":";
@@ -648,11 +631,8 @@ void links_out_of_the_folder(const std::wstring& exe, const std::filesystem::pat
           "a link that stays inside the folder is read: " + ran.err);
 
     const std::filesystem::path inside = folder / L"inside.kiv";
-    {
-        std::ofstream f(inside, std::ios::binary);
-        f << "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
-             "picture = \"inside-link.png\"\n";
-    }
+    put_file(inside, "title = \"Т\"\ninstruction = \"и\"\n[[pair]]\nleft = \"а\"\nright = \"б\"\n"
+                     "picture = \"inside-link.png\"\n");
     ran = run_kiv(exe, {L"--check", inside.wstring()});
     check(ran.exit_code == 0 && ran.out.find("картини: 1\n") != std::string::npos,
           "the picture behind a link inside the folder loads: " + ran.out + ran.err);

@@ -93,48 +93,10 @@ std::optional<CsvRecord> CsvRecordReader::next() {
             m_offset = quote_at;
         cell.where = m_positions.at(m_offset);
         if (m_offset < m_text.size() && m_text[m_offset] == '"') {
-            cell.quoted = true;
-            ++m_offset;
-            for (;;) {
-                const auto quote = m_text.find('"', m_offset);
-                if (quote == std::string_view::npos) {
-                    m_error.emplace(cell.where,
-                                    "Кавичките, отворени тук, не се затварят до края на файла. "
-                                    "Затворете клетката с кавички, а кавичките в текста "
-                                    "удвоете (\"\").");
-                    return std::nullopt;
-                }
-                if (!beyond)
-                    cell.text.append(m_text.substr(m_offset, quote - m_offset));
-                m_offset = quote + 1;
-                if (m_offset < m_text.size() && m_text[m_offset] == '"') {
-                    cell.text.push_back('"');
-                    ++m_offset;
-                    continue;
-                }
-                break;
-            }
-            while (m_offset < m_text.size() && m_text[m_offset] == ' ' && m_separator != ' ')
-                ++m_offset;
-            if (m_offset < m_text.size() && m_text[m_offset] != m_separator &&
-                m_text[m_offset] != '\r' && m_text[m_offset] != '\n') {
-                if (!m_record_error)
-                    m_record_error.emplace(
-                        m_positions.at(m_offset),
-                        "След затварящите кавички на клетката трябва разделител или "
-                        "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
-                // The rest of the cell, as a spreadsheet would take it, so
-                // that the next cell and the next record are found.
-                m_offset =
-                    std::min(m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset),
-                             m_text.size());
-            }
+            if (!read_quoted(cell, beyond))
+                return std::nullopt;
         } else {
-            const auto end = m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset);
-            const auto stop = end == std::string_view::npos ? m_text.size() : end;
-            if (!beyond)
-                cell.text.assign(m_text.substr(m_offset, stop - m_offset));
-            m_offset = stop;
+            read_plain(cell, beyond);
         }
         if (!beyond)
             record.push_back(std::move(cell));
@@ -150,6 +112,51 @@ std::optional<CsvRecord> CsvRecordReader::next() {
         }
         return record;
     }
+}
+
+bool CsvRecordReader::read_quoted(CsvCell& cell, bool beyond) {
+    cell.quoted = true;
+    ++m_offset;
+    for (;;) {
+        const auto quote = m_text.find('"', m_offset);
+        if (quote == std::string_view::npos) {
+            m_error.emplace(cell.where, "Кавичките, отворени тук, не се затварят до края на файла. "
+                                        "Затворете клетката с кавички, а кавичките в текста "
+                                        "удвоете (\"\").");
+            return false;
+        }
+        if (!beyond)
+            cell.text.append(m_text.substr(m_offset, quote - m_offset));
+        m_offset = quote + 1;
+        if (m_offset < m_text.size() && m_text[m_offset] == '"') {
+            cell.text.push_back('"');
+            ++m_offset;
+            continue;
+        }
+        break;
+    }
+    while (m_offset < m_text.size() && m_text[m_offset] == ' ' && m_separator != ' ')
+        ++m_offset;
+    if (m_offset < m_text.size() && m_text[m_offset] != m_separator && m_text[m_offset] != '\r' &&
+        m_text[m_offset] != '\n') {
+        if (!m_record_error)
+            m_record_error.emplace(m_positions.at(m_offset),
+                                   "След затварящите кавички на клетката трябва разделител или "
+                                   "нов ред. Ако кавичките са част от текста, удвоете ги (\"\").");
+        // The rest of the cell, as a spreadsheet would take it, so that the
+        // next cell and the next record are found.
+        m_offset = std::min(m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset),
+                            m_text.size());
+    }
+    return true;
+}
+
+void CsvRecordReader::read_plain(CsvCell& cell, bool beyond) {
+    const auto end = m_text.find_first_of(std::string{m_separator, '\r', '\n'}, m_offset);
+    const auto stop = end == std::string_view::npos ? m_text.size() : end;
+    if (!beyond)
+        cell.text.assign(m_text.substr(m_offset, stop - m_offset));
+    m_offset = stop;
 }
 
 namespace {
@@ -337,30 +344,37 @@ void add_row(const CsvRecord& raw, const std::vector<Column>& columns, AuthoredT
     builder.add_pair(std::move(pair));
 }
 
+// Excel before "CSV UTF-8" saves in the code page of its Windows: in a
+// Bulgarian one, 1251. Bytes that are not UTF-8 but read as Cyrillic so are
+// put in `decoded`, and the warning that comes back says where the file was
+// first not UTF-8; nothing comes back for UTF-8 or for bytes that are neither.
+std::optional<LoadError> read_as_windows_1251(const std::string& file_name, std::string_view bytes,
+                                              std::string& decoded) {
+    const std::size_t bad = invalid_utf8_offset(bytes);
+    if (bad == std::string_view::npos)
+        return std::nullopt;
+    std::optional<std::string> utf8 = cyrillic_from_windows_1251(bytes);
+    if (!utf8)
+        return std::nullopt;
+    decoded = std::move(*utf8);
+    const auto before = platform::utf8_from_windows_1251(bytes.substr(0, bad));
+    const std::size_t offset = before ? before->size() : 0;
+    return LoadError{file_name, PositionCounter(decoded).at(offset),
+                     "Файлът не е в UTF-8 и е прочетен като кирилица в кодировка Windows-1251, "
+                     "в която по-старите Excel записват CSV. Проверете, че буквите в теста са "
+                     "верни; ако не са, запишете таблицата отново като „CSV UTF-8“ или като "
+                     "„Unicode текст“."};
+}
+
 } // namespace
 
 ReadResult read_csv_test(const std::string& file_name, std::string_view bytes) {
-    // Excel before "CSV UTF-8" saves in the code page of its Windows: in a
-    // Bulgarian one, 1251. Read so, the file says where it was first not UTF-8.
     std::string decoded;
     std::optional<LoadError> assumed_1251;
     if (!file_too_large(bytes)) {
-        const std::size_t bad = invalid_utf8_offset(bytes);
-        std::optional<std::string> utf8;
-        if (bad != std::string_view::npos)
-            utf8 = cyrillic_from_windows_1251(bytes);
-        if (utf8) {
-            decoded = std::move(*utf8);
-            const auto before = platform::utf8_from_windows_1251(bytes.substr(0, bad));
-            const std::size_t offset = before ? before->size() : 0;
-            assumed_1251 = LoadError{
-                file_name, PositionCounter(decoded).at(offset),
-                "Файлът не е в UTF-8 и е прочетен като кирилица в кодировка Windows-1251, "
-                "в която по-старите Excel записват CSV. Проверете, че буквите в теста са "
-                "верни; ако не са, запишете таблицата отново като „CSV UTF-8“ или като "
-                "„Unicode текст“."};
+        assumed_1251 = read_as_windows_1251(file_name, bytes, decoded);
+        if (assumed_1251)
             bytes = decoded;
-        }
     }
     if (auto refused =
             refuse_unreadable_text(file_name, bytes,

@@ -61,6 +61,13 @@ public:
     SourcePosition position() { return m_positions.at(m_offset); }
 
 private:
+    // The cell from its opening quote on, "" within it read as one '"'; a
+    // cell beyond the limit of columns is stepped over, not kept. False when
+    // the quotes are open to the end of the text.
+    bool read_quoted(CsvCell& cell, bool beyond);
+    // The cell up to the next separator or line end.
+    void read_plain(CsvCell& cell, bool beyond);
+
     std::string_view m_text;
     char m_separator;
     std::size_t m_offset = 0;

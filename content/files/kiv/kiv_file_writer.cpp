@@ -1,7 +1,9 @@
 // A test as Kiv's own file: what a teacher would write, the store last.
 #include "content/files/kiv/kiv_file.h"
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kiv::content::files {
@@ -95,59 +97,45 @@ std::string list(const std::vector<std::string>& entries, const char* indent) {
     return out + indent + "]";
 }
 
-} // namespace
-
-std::string write_kiv_file(const AuthoredTest& test) {
-    std::string out;
-    out += "title = " + quoted(test.title) + "\n";
-    out += "instruction = " + multi_line(test.instruction) + "\n";
-
-    // Phrases without partner are keys of the top table, so they stand
-    // before the first table header.
-    auto phrase_list = [](const std::vector<AuthoredPhrase>& ps) {
-        std::vector<std::string> texts;
-        texts.reserve(ps.size());
-        for (const auto& p : ps)
-            texts.push_back(p.text);
-        return list(texts, "");
-    };
-    if (!test.left_only.empty())
-        out += "left_only = " + phrase_list(test.left_only) + "\n";
-    if (!test.right_only.empty())
-        out += "right_only = " + phrase_list(test.right_only) + "\n";
-
+// [layout], only when the lists stand elsewhere than they usually do.
+void write_layout(std::string& out, const AuthoredLayout& l) {
     const AuthoredLayout standard;
-    const AuthoredLayout& l = test.layout;
-    if (l.window_width != standard.window_width || l.left_list_left != standard.left_list_left ||
-        l.left_list_width != standard.left_list_width ||
-        l.right_list_left != standard.right_list_left ||
-        l.right_list_width != standard.right_list_width) {
-        out += "\n[layout]\n";
-        out += "window_width = " + std::to_string(l.window_width) + "\n";
-        out += "left_list_left = " + std::to_string(l.left_list_left) + "\n";
-        out += "left_list_width = " + std::to_string(l.left_list_width) + "\n";
-        out += "right_list_left = " + std::to_string(l.right_list_left) + "\n";
-        out += "right_list_width = " + std::to_string(l.right_list_width) + "\n";
-    }
+    if (l.window_width == standard.window_width && l.left_list_left == standard.left_list_left &&
+        l.left_list_width == standard.left_list_width &&
+        l.right_list_left == standard.right_list_left &&
+        l.right_list_width == standard.right_list_width)
+        return;
+    out += "\n[layout]\n";
+    out += "window_width = " + std::to_string(l.window_width) + "\n";
+    out += "left_list_left = " + std::to_string(l.left_list_left) + "\n";
+    out += "left_list_width = " + std::to_string(l.left_list_width) + "\n";
+    out += "right_list_left = " + std::to_string(l.right_list_left) + "\n";
+    out += "right_list_width = " + std::to_string(l.right_list_width) + "\n";
+}
 
-    if (test.order[0] != PhraseOrder::Alphabet || test.order[1] != PhraseOrder::Alphabet) {
-        const auto name = [](PhraseOrder order) {
-            switch (order) {
-            case PhraseOrder::Numbers:
-                return "\"numbers\"";
-            case PhraseOrder::AsWritten:
-                return "\"as-written\"";
-            case PhraseOrder::Alphabet:
-                break;
-            }
-            return "\"alphabet\"";
-        };
-        out += "\n[order]\n";
-        out += std::string("left = ") + name(test.order[0]) + "\n";
-        out += std::string("right = ") + name(test.order[1]) + "\n";
+const char* order_name(PhraseOrder order) {
+    switch (order) {
+    case PhraseOrder::Numbers:
+        return "\"numbers\"";
+    case PhraseOrder::AsWritten:
+        return "\"as-written\"";
+    case PhraseOrder::Alphabet:
+        break;
     }
+    return "\"alphabet\"";
+}
 
-    for (const auto& pair : test.pairs) {
+// [order], only when a list is not sorted by the alphabet.
+void write_order(std::string& out, const std::array<PhraseOrder, 2>& order) {
+    if (order[0] == PhraseOrder::Alphabet && order[1] == PhraseOrder::Alphabet)
+        return;
+    out += "\n[order]\n";
+    out += std::string("left = ") + order_name(order[0]) + "\n";
+    out += std::string("right = ") + order_name(order[1]) + "\n";
+}
+
+void write_pairs(std::string& out, const std::vector<AuthoredPair>& pairs) {
+    for (const auto& pair : pairs) {
         out += "\n[[pair]]\n";
         out += "left = " + quoted(pair.left) + "\n";
         out += "right = " + quoted(pair.right) + "\n";
@@ -156,8 +144,10 @@ std::string write_kiv_file(const AuthoredTest& test) {
         if (!pair.picture.empty())
             out += "picture = " + quoted(pair.picture) + "\n";
     }
+}
 
-    const AuthoredStore& s = test.store;
+// [store], only with what an old test file kept beside its pairs.
+void write_store(std::string& out, const AuthoredStore& s) {
     std::string store;
     if (s.address)
         store += "address = " + quoted(*s.address) + "\n";
@@ -179,13 +169,44 @@ std::string write_kiv_file(const AuthoredTest& test) {
         store += "pictures_after_pairs = " + list(s.pictures_after_pairs, "") + "\n";
     if (!store.empty())
         out += "\n[store]\n" + store;
-    if (test.results) {
-        out += "\n[results]\n";
-        out += "folder = " + quoted(test.results->folder) + "\n";
-        if (test.results->pass_percent)
-            out += "pass_percent = " + std::to_string(*test.results->pass_percent) + "\n";
-        out += test.results->ask_class ? "ask = [\"name\", \"class\"]\n" : "ask = [\"name\"]\n";
-    }
+}
+
+void write_results(std::string& out, const std::optional<AuthoredResults>& results) {
+    if (!results)
+        return;
+    out += "\n[results]\n";
+    out += "folder = " + quoted(results->folder) + "\n";
+    if (results->pass_percent)
+        out += "pass_percent = " + std::to_string(*results->pass_percent) + "\n";
+    out += results->ask_class ? "ask = [\"name\", \"class\"]\n" : "ask = [\"name\"]\n";
+}
+
+} // namespace
+
+std::string write_kiv_file(const AuthoredTest& test) {
+    std::string out;
+    out += "title = " + quoted(test.title) + "\n";
+    out += "instruction = " + multi_line(test.instruction) + "\n";
+
+    // Phrases without partner are keys of the top table, so they stand
+    // before the first table header.
+    auto phrase_list = [](const std::vector<AuthoredPhrase>& ps) {
+        std::vector<std::string> texts;
+        texts.reserve(ps.size());
+        for (const auto& p : ps)
+            texts.push_back(p.text);
+        return list(texts, "");
+    };
+    if (!test.left_only.empty())
+        out += "left_only = " + phrase_list(test.left_only) + "\n";
+    if (!test.right_only.empty())
+        out += "right_only = " + phrase_list(test.right_only) + "\n";
+
+    write_layout(out, test.layout);
+    write_order(out, test.order);
+    write_pairs(out, test.pairs);
+    write_store(out, test.store);
+    write_results(out, test.results);
     return out;
 }
 

@@ -140,54 +140,38 @@ struct Item {
     bool after_a_wrong_one = false;
 };
 
-} // namespace
-
-bool looks_like_zip(std::string_view bytes) {
-    return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
-           bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
-}
-
-ReadResult read_qti_package(const std::string& file_name, std::string_view bytes,
-                            const QuestionSelector& selector) {
-    auto opened = ZipArchive::open(bytes);
-    if (auto* message = std::get_if<std::string>(&opened))
-        return import_error(file_name, {}, *message);
-    ZipArchive& archive = std::get<ZipArchive>(opened);
-    const ZipArchive::Entry* manifest_entry = archive.find("imsmanifest.xml");
-    if (manifest_entry == nullptr)
-        return import_error(file_name, {}, not_a_package(archive));
-    const std::string manifest_name = file_name + "/imsmanifest.xml";
-    auto manifest_bytes = archive.read(*manifest_entry, limits::file_bytes);
-    if (auto* message = std::get_if<std::string>(&manifest_bytes))
-        return import_error(file_name, {}, *message);
-    const auto& manifest_data = std::get<std::vector<std::uint8_t>>(manifest_bytes);
-    const XmlDocument manifest = parse_xml(std::string_view(
-        reinterpret_cast<const char*>(manifest_data.data()), manifest_data.size()));
-    if (manifest.error)
-        return stopped_at(manifest_name, manifest.error->where, manifest.error->message);
-
-    // A resource or an item that cannot be read is said and passed over; the
-    // next ones are read as usual.
-    ErrorList errors(file_name);
-    std::vector<const XmlNode*> resources;
-    find_all(*manifest.root, "resource", resources);
+// The manifest's items that hold a matching question, read whole.
+struct PackageItems {
     std::vector<Item> items;
+    // QTI items the manifest names, matching or not.
     std::size_t counted = 0;
-    bool wrong_seen = false;
+    // Reading ended before the last resource: too many errors or items.
     bool stopped = false;
+};
+
+// Every QTI item the manifest names, in its order. A resource or an item that
+// cannot be read is said in `errors` and passed over; the next ones are read
+// as usual.
+PackageItems read_package_items(ZipArchive& archive, const XmlNode& manifest,
+                                const std::string& file_name, const std::string& manifest_name,
+                                ErrorList& errors) {
+    std::vector<const XmlNode*> resources;
+    find_all(manifest, "resource", resources);
+    PackageItems read;
+    bool wrong_seen = false;
     for (const XmlNode* resource : resources) {
         const std::string* type = resource->attribute("type");
         if (type == nullptr || !type->starts_with("imsqti_item_xmlv2p"))
             continue;
         if (errors.full()) {
-            stopped = true;
+            read.stopped = true;
             break;
         }
-        if (++counted > limits::questions_per_file) {
+        if (++read.counted > limits::questions_per_file) {
             errors.add({manifest_name, resource->where,
                         "Пакетът има повече от " + std::to_string(limits::questions_per_file) +
                             " въпроса. Разделете го на няколко пакета."});
-            stopped = true;
+            read.stopped = true;
             break;
         }
         const std::string* href = resource->attribute("href");
@@ -221,25 +205,87 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
         if (!is_qti_root(*item.root) || !has_match_interaction(*item.root))
             continue;
         const std::string* title = item.root->attribute("title");
-        items.push_back({*name, title ? one_line(std::string(trim(*title))) : std::string(),
-                         std::move(std::get<std::vector<std::uint8_t>>(item_bytes)), wrong_seen});
+        read.items.push_back({*name, title ? one_line(std::string(trim(*title))) : std::string(),
+                              std::move(std::get<std::vector<std::uint8_t>>(item_bytes)),
+                              wrong_seen});
     }
+    return read;
+}
+
+// The test of the chosen item, its pictures taken from the package.
+ReadResult read_package_item(ZipArchive& archive, const Item& item, const std::string& item_file) {
+    const auto& data = item.bytes;
+    const XmlDocument document =
+        parse_xml(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (document.error)
+        return stopped_at(item_file, document.error->where, document.error->message);
+    PackagePictures pictures(archive, folder_of(item.entry));
+    ReadResult read = qti_test_from_xml(item_file, *document.root, pictures);
+    read.test_file = item_file;
+    return read;
+}
+
+// The errors of the other items before the chosen one's, which then counts
+// only as a partial test.
+ReadResult after_wrong_items(ErrorList& errors, bool stopped, ReadResult read) {
+    for (LoadError& e : read.errors)
+        errors.add(std::move(e));
+    ReadResult result;
+    result.errors = errors.take(stopped);
+    result.test_file = read.test_file;
+    if (read.test)
+        result.partial = std::move(read.test);
+    else if (read.partial)
+        result.partial = std::move(read.partial);
+    return result;
+}
+
+} // namespace
+
+bool looks_like_zip(std::string_view bytes) {
+    return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+           bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
+}
+
+ReadResult read_qti_package(const std::string& file_name, std::string_view bytes,
+                            const QuestionSelector& selector) {
+    auto opened = ZipArchive::open(bytes);
+    if (auto* message = std::get_if<std::string>(&opened))
+        return import_error(file_name, {}, *message);
+    ZipArchive& archive = std::get<ZipArchive>(opened);
+    const ZipArchive::Entry* manifest_entry = archive.find("imsmanifest.xml");
+    if (manifest_entry == nullptr)
+        return import_error(file_name, {}, not_a_package(archive));
+    const std::string manifest_name = file_name + "/imsmanifest.xml";
+    auto manifest_bytes = archive.read(*manifest_entry, limits::file_bytes);
+    if (auto* message = std::get_if<std::string>(&manifest_bytes))
+        return import_error(file_name, {}, *message);
+    const auto& manifest_data = std::get<std::vector<std::uint8_t>>(manifest_bytes);
+    const XmlDocument manifest = parse_xml(std::string_view(
+        reinterpret_cast<const char*>(manifest_data.data()), manifest_data.size()));
+    if (manifest.error)
+        return stopped_at(manifest_name, manifest.error->where, manifest.error->message);
+
+    ErrorList errors(file_name);
+    PackageItems read =
+        read_package_items(archive, *manifest.root, file_name, manifest_name, errors);
+    const auto& items = read.items;
     const bool failed = !errors.empty();
     const auto only_errors = [&] {
         ReadResult result;
-        result.errors = errors.take(stopped);
+        result.errors = errors.take(read.stopped);
         return result;
     };
     if (items.empty()) {
         if (failed)
             return only_errors();
         return import_error(manifest_name, manifest.root->where,
-                            counted == 0 ? std::string("Пакетът не назовава нито един въпрос на "
-                                                       "QTI 2.1 или 2.2 (ресурс от вид "
-                                                       "imsqti_item_xmlv2p1 или "
-                                                       "imsqti_item_xmlv2p2). Изнесете въпрос "
-                                                       "за свързване.")
-                                         : no_matching_question_message(counted));
+                            read.counted == 0 ? std::string("Пакетът не назовава нито един въпрос "
+                                                            "на QTI 2.1 или 2.2 (ресурс от вид "
+                                                            "imsqti_item_xmlv2p1 или "
+                                                            "imsqti_item_xmlv2p2). Изнесете "
+                                                            "въпрос за свързване.")
+                                              : no_matching_question_message(read.counted));
     }
     std::vector<std::string> names;
     for (const auto& item : items)
@@ -251,30 +297,14 @@ ReadResult read_qti_package(const std::string& file_name, std::string_view bytes
     const Item& item = items[*chosen];
     // An item after one that could not be read may not be the one meant,
     // unless it was chosen by its title.
-    if (stopped ||
+    if (read.stopped ||
         (item.after_a_wrong_one && (selector.empty() || names[*chosen] != selector.text)))
         return only_errors();
-    const auto& data = item.bytes;
-    const XmlDocument document =
-        parse_xml(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-    const std::string item_file = file_name + "/" + item.entry;
-    if (document.error)
-        return stopped_at(item_file, document.error->where, document.error->message);
-    PackagePictures pictures(archive, folder_of(item.entry));
-    ReadResult read = qti_test_from_xml(item_file, *document.root, pictures);
-    read.test_file = item_file;
-    read.question = names.size() > 1 ? *chosen + 1 : 0;
+    ReadResult test = read_package_item(archive, item, file_name + "/" + item.entry);
+    test.question = names.size() > 1 ? *chosen + 1 : 0;
     if (!failed)
-        return read;
-    for (LoadError& e : read.errors)
-        errors.add(std::move(e));
-    ReadResult result = only_errors();
-    result.test_file = item_file;
-    if (read.test)
-        result.partial = std::move(read.test);
-    else if (read.partial)
-        result.partial = std::move(read.partial);
-    return result;
+        return test;
+    return after_wrong_items(errors, read.stopped, std::move(test));
 }
 
 } // namespace kiv::content::files

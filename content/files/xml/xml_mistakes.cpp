@@ -129,33 +129,41 @@ private:
             m_i = m_text.size(); // a document type declaration: refused on its own
             return;
         }
-        if (starts("</")) {
-            m_i += 2;
-            const std::string closed = name();
-            skip_spaces();
-            if (peek() != '>') {
-                found(open, "Затварящият таг </" + closed + "> на ред " +
-                                std::to_string(at(open).line) + " не свършва с „>“. Допишете го." +
-                                export_again);
-                return;
-            }
-            ++m_i;
-            if (m_open.empty()) {
-                found(open, "Затварящият таг </" + closed + "> няма отварящ <" + closed +
-                                ">. Махнете го." + export_again);
-                return;
-            }
-            const auto& [expected, where] = m_open.back();
-            if (closed != expected) {
-                found(open, "Тук стои </" + closed + ">, а отвореният елемент е <" + expected +
-                                "> от ред " + std::to_string(at(where).line) +
-                                ". Затворете го с </" + expected + "> или поправете името." +
-                                export_again);
-                return;
-            }
-            m_open.pop_back();
+        if (starts("</"))
+            closing_tag(open);
+        else
+            opening_tag(open);
+    }
+
+    // "</name>" that closes the element open last.
+    void closing_tag(std::size_t open) {
+        m_i += 2;
+        const std::string closed = name();
+        skip_spaces();
+        if (peek() != '>') {
+            found(open, "Затварящият таг </" + closed + "> на ред " +
+                            std::to_string(at(open).line) + " не свършва с „>“. Допишете го." +
+                            export_again);
             return;
         }
+        ++m_i;
+        if (m_open.empty()) {
+            found(open, "Затварящият таг </" + closed + "> няма отварящ <" + closed +
+                            ">. Махнете го." + export_again);
+            return;
+        }
+        const auto& [expected, where] = m_open.back();
+        if (closed != expected) {
+            found(open, "Тук стои </" + closed + ">, а отвореният елемент е <" + expected +
+                            "> от ред " + std::to_string(at(where).line) + ". Затворете го с </" +
+                            expected + "> или поправете името." + export_again);
+            return;
+        }
+        m_open.pop_back();
+    }
+
+    // "<name attributes>" or "<name/>"; a second root is refused here.
+    void opening_tag(std::size_t open) {
         ++m_i;
         if (!is_name_start(peek())) {
             found(open, "Знакът „<“ в текста започва таг. За самия знак пишете &lt; (а за „&“ "

@@ -148,6 +148,70 @@ private:
     std::optional<XmlError> m_error;
 };
 
+// Counts the attributes of the start tag at `at`, and the namespace
+// declarations among them into `declarations`; `end` is left on its '>' (or
+// at the end of the bytes).
+std::optional<XmlError> count_start_tag(std::string_view bytes, std::size_t at,
+                                        std::size_t& declarations, std::size_t& end) {
+    std::size_t attributes = 0;
+    char quote = 0;
+    // The last word outside quotes: the name before a '='.
+    std::size_t word_start = at;
+    std::size_t word_end = at;
+    bool in_word = false;
+    for (end = at + 1; end < bytes.size() && (quote != 0 || bytes[end] != '>'); ++end) {
+        const char c = bytes[end];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            in_word = false;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            in_word = false;
+        } else if (c == '=') {
+            ++attributes;
+            const std::string_view name = bytes.substr(word_start, word_end - word_start);
+            if (name == "xmlns" || name.starts_with("xmlns:"))
+                ++declarations;
+            in_word = false;
+        } else {
+            if (!in_word)
+                word_start = end;
+            in_word = true;
+            word_end = end + 1;
+        }
+        if (attributes > limits::xml_attributes)
+            return XmlError{position_at(bytes, at),
+                            "Елементът има повече от " + std::to_string(limits::xml_attributes) +
+                                " атрибута. Тестът няма нужда от толкова; махнете "
+                                "излишните или изнесете файла отново."};
+        if (declarations > limits::xml_namespace_declarations)
+            return XmlError{position_at(bytes, at),
+                            "Файлът обявява повече от " +
+                                std::to_string(limits::xml_namespace_declarations) +
+                                " пространства от имена (xmlns) до този елемент. Тестът "
+                                "няма нужда от толкова; махнете излишните или изнесете "
+                                "файла отново."};
+    }
+    return std::nullopt;
+}
+
+// The references in the text from `from` to `to`, each written with '&'.
+std::optional<XmlError> count_references(std::string_view bytes, std::size_t from, std::size_t to) {
+    const std::string_view text = bytes.substr(from, to - from);
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) <=
+        limits::xml_references_in_a_text)
+        return std::nullopt;
+    return XmlError{position_at(bytes, from),
+                    "Текстът, който започва тук, има повече от " +
+                        std::to_string(limits::xml_references_in_a_text) +
+                        " знака, написани с „&“ (като &amp; или &lt;). Текстът на "
+                        "един въпрос няма нужда от толкова; съкратете го или "
+                        "изнесете файла отново."};
+}
+
 // Counts what the parsers are slow to take, or fall over, in great numbers,
 // before either sees a byte: the attributes of each element, the namespace
 // declarations of the whole document and the references in one text.
@@ -173,66 +237,17 @@ std::optional<XmlError> too_many_for_the_parsers(std::string_view bytes) {
         } else if (rest.starts_with("</") || rest.starts_with("<!")) {
             next = skip_to(">", at + 2);
         } else {
-            std::size_t attributes = 0;
-            char quote = 0;
-            // The last word outside quotes: the name before a '='.
-            std::size_t word_start = at;
-            std::size_t word_end = at;
-            bool in_word = false;
-            std::size_t i = at + 1;
-            for (; i < bytes.size() && (quote != 0 || bytes[i] != '>'); ++i) {
-                const char c = bytes[i];
-                if (quote != 0) {
-                    quote = c == quote ? 0 : quote;
-                    continue;
-                }
-                if (c == '"' || c == '\'') {
-                    quote = c;
-                    in_word = false;
-                } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                    in_word = false;
-                } else if (c == '=') {
-                    ++attributes;
-                    const std::string_view name = bytes.substr(word_start, word_end - word_start);
-                    if (name == "xmlns" || name.starts_with("xmlns:"))
-                        ++declarations;
-                    in_word = false;
-                } else {
-                    if (!in_word)
-                        word_start = i;
-                    in_word = true;
-                    word_end = i + 1;
-                }
-                if (attributes > limits::xml_attributes)
-                    return XmlError{position_at(bytes, at),
-                                    "Елементът има повече от " +
-                                        std::to_string(limits::xml_attributes) +
-                                        " атрибута. Тестът няма нужда от толкова; махнете "
-                                        "излишните или изнесете файла отново."};
-                if (declarations > limits::xml_namespace_declarations)
-                    return XmlError{position_at(bytes, at),
-                                    "Файлът обявява повече от " +
-                                        std::to_string(limits::xml_namespace_declarations) +
-                                        " пространства от имена (xmlns) до този елемент. Тестът "
-                                        "няма нужда от толкова; махнете излишните или изнесете "
-                                        "файла отново."};
-            }
-            next = i + 1;
+            std::size_t end = at;
+            if (auto error = count_start_tag(bytes, at, declarations, end))
+                return error;
+            next = end + 1;
         }
         at = next < bytes.size() ? bytes.find('<', next) : bytes.size();
         if (at == std::string_view::npos)
             at = bytes.size();
-        if (next < at) {
-            const std::string_view text = bytes.substr(next, at - next);
-            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) >
-                limits::xml_references_in_a_text)
-                return XmlError{position_at(bytes, next),
-                                "Текстът, който започва тук, има повече от " +
-                                    std::to_string(limits::xml_references_in_a_text) +
-                                    " знака, написани с „&“ (като &amp; или &lt;). Текстът на "
-                                    "един въпрос няма нужда от толкова; съкратете го или "
-                                    "изнесете файла отново."};
-        }
+        if (next < at)
+            if (auto error = count_references(bytes, next, at))
+                return error;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "content/files/text_checks.h"
 
 #include <algorithm>
+#include <utility>
 #include <zlib.h>
 
 namespace kiv::content::files {
@@ -44,6 +45,142 @@ std::string size_text(std::size_t bytes) {
                                  : std::to_string(bytes) + " байта";
 }
 
+const std::string kZip64 = "Архивът е във формата ZIP64 (за архиви над 4 GiB), а Kiv чете само "
+                           "обикновен ZIP. Направете пакета отново като обикновен ZIP.";
+
+const std::string kVolumes = "Архивът е разделен на няколко части (томове), а Kiv чете само цял "
+                             "архив в един файл. Направете пакета отново като един файл.";
+
+// Where the central directory lies, as the end record says.
+struct Directory {
+    std::size_t end = 0; // of the central directory: where the end record starts
+    std::size_t entries = 0;
+    std::size_t offset = 0;
+};
+
+// The end record stands in the last 22 bytes, or before a comment of at most
+// 65 535 bytes; npos when there is none.
+std::size_t find_end_record(std::string_view bytes) {
+    if (bytes.size() < kEndSize)
+        return std::string_view::npos;
+    const std::size_t lowest =
+        bytes.size() > kEndSize + 0xFFFF ? bytes.size() - kEndSize - 0xFFFF : 0;
+    for (std::size_t at = bytes.size() - kEndSize + 1; at-- > lowest;)
+        if (u32(bytes, at) == kEndSignature && at + kEndSize + u16(bytes, at + 20) == bytes.size())
+            return at;
+    return std::string_view::npos;
+}
+
+// The central directory of an archive of one disk, without ZIP64 and within
+// the limit of entries; or the sentence that says why the archive is refused.
+std::variant<Directory, std::string> read_end_record(std::string_view bytes) {
+    const std::size_t end = find_end_record(bytes);
+    if (end == std::string_view::npos)
+        return kDamaged;
+    const std::uint16_t disk = u16(bytes, end + 4);
+    const std::uint16_t directory_disk = u16(bytes, end + 6);
+    const std::uint16_t entries_here = u16(bytes, end + 8);
+    const std::uint16_t entries_total = u16(bytes, end + 10);
+    const std::uint32_t directory_size = u32(bytes, end + 12);
+    const std::uint32_t directory_offset = u32(bytes, end + 16);
+    if ((end >= 20 && u32(bytes, end - 20) == kZip64LocatorSignature) || entries_total == 0xFFFF ||
+        directory_size == 0xFFFFFFFF || directory_offset == 0xFFFFFFFF)
+        return kZip64;
+    if (disk != 0 || directory_disk != 0 || entries_here != entries_total)
+        return kVolumes;
+    if (entries_total > limits::package_entries)
+        return "Архивът има " + std::to_string(entries_total) + " файла, а най-много са " +
+               std::to_string(limits::package_entries) +
+               ". Оставете в пакета само теста и "
+               "картините му.";
+    if (std::size_t{directory_offset} + directory_size > end)
+        return kDamaged;
+    return Directory{end, entries_total, directory_offset};
+}
+
+struct CentralEntry {
+    ZipArchive::Entry entry;
+    std::size_t local = 0; // where its local header starts
+};
+
+// The entry whose central header starts at `at`, which is then moved past
+// it; its local header checked against it, so that its data lies before the
+// central directory. Or the sentence that says why the archive is refused.
+std::variant<CentralEntry, std::string> read_central_entry(std::string_view bytes, std::size_t& at,
+                                                           const Directory& directory) {
+    const std::size_t end = directory.end;
+    if (at + kCentralSize > end || u32(bytes, at) != kCentralSignature)
+        return kDamaged;
+    const std::uint16_t flags = u16(bytes, at + 8);
+    ZipArchive::Entry entry;
+    entry.method = u16(bytes, at + 10);
+    entry.crc = u32(bytes, at + 16);
+    const std::uint32_t compressed = u32(bytes, at + 20);
+    const std::uint32_t size = u32(bytes, at + 24);
+    const std::size_t name_length = u16(bytes, at + 28);
+    const std::size_t extra_length = u16(bytes, at + 30);
+    const std::size_t comment_length = u16(bytes, at + 32);
+    const std::uint16_t start_disk = u16(bytes, at + 34);
+    const std::uint32_t local = u32(bytes, at + 42);
+    if (at + kCentralSize + name_length + extra_length + comment_length > end)
+        return kDamaged;
+    entry.name = std::string(bytes.substr(at + kCentralSize, name_length));
+    at += kCentralSize + name_length + extra_length + comment_length;
+    if (auto bad = bad_zip_name(entry.name))
+        return *bad;
+    if (compressed == 0xFFFFFFFF || size == 0xFFFFFFFF || local == 0xFFFFFFFF)
+        return kZip64;
+    if (start_disk != 0)
+        return kVolumes;
+    if ((flags & (kEncrypted | kStrongEncryption)) != 0 || entry.method == 99)
+        return entry_said(entry.name, "е шифриран (защитен с парола). Kiv не чете шифрирани "
+                                      "архиви: направете пакета отново без парола.");
+    if (entry.method != kStored && entry.method != kDeflated)
+        return entry_said(entry.name,
+                          "е компресиран по начин " + std::to_string(entry.method) +
+                              ", а Kiv чете само несвити и свити с Deflate файлове (обичайния "
+                              "ZIP). Направете пакета отново с обикновен ZIP.");
+    if (entry.method == kStored && compressed != size)
+        return kDamaged;
+    // The local header repeats the name; its own lengths say where the
+    // data starts.
+    if (std::size_t{local} + kLocalSize > directory.offset || u32(bytes, local) != kLocalSignature)
+        return kDamaged;
+    const std::size_t local_name = u16(bytes, local + 26);
+    const std::size_t local_extra = u16(bytes, local + 28);
+    entry.data_offset = local + kLocalSize + local_name + local_extra;
+    entry.compressed_size = compressed;
+    entry.size = size;
+    if (entry.data_offset + entry.compressed_size > directory.offset ||
+        bytes.substr(local + kLocalSize, local_name) != entry.name)
+        return kDamaged;
+    return CentralEntry{std::move(entry), local};
+}
+
+// Two entries over the same bytes are how the smallest zip bombs multiply
+// their data.
+bool any_overlap(std::vector<std::pair<std::size_t, std::size_t>> spans) {
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second)
+            return true;
+    return false;
+}
+
+// The sentence for a name two entries share, or nothing.
+std::optional<std::string> name_twice(const std::vector<ZipArchive::Entry>& entries) {
+    std::vector<const ZipArchive::Entry*> by_name;
+    for (const ZipArchive::Entry& entry : entries)
+        by_name.push_back(&entry);
+    std::sort(by_name.begin(), by_name.end(),
+              [](const auto* a, const auto* b) { return a->name < b->name; });
+    for (std::size_t i = 1; i < by_name.size(); ++i)
+        if (by_name[i]->name == by_name[i - 1]->name)
+            return "Файлът „" + by_name[i]->name +
+                   "“ е в архива два пъти. Направете пакета отново, с всеки файл веднъж.";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> bad_zip_name(std::string_view name) {
@@ -75,114 +212,27 @@ std::variant<ZipArchive, std::string> ZipArchive::open(std::string_view bytes) {
     if (bytes.size() > limits::file_bytes)
         return "Архивът е по-голям от " + std::to_string(limits::file_bytes / (1024 * 1024)) +
                " MiB. Направете пакета с по-малки картини.";
-    // The end record stands in the last 22 bytes, or before a comment of at
-    // most 65 535 bytes.
-    std::size_t end = std::string_view::npos;
-    if (bytes.size() >= kEndSize) {
-        const std::size_t lowest =
-            bytes.size() > kEndSize + 0xFFFF ? bytes.size() - kEndSize - 0xFFFF : 0;
-        for (std::size_t at = bytes.size() - kEndSize + 1; at-- > lowest;) {
-            if (u32(bytes, at) == kEndSignature &&
-                at + kEndSize + u16(bytes, at + 20) == bytes.size()) {
-                end = at;
-                break;
-            }
-        }
-    }
-    if (end == std::string_view::npos)
-        return kDamaged;
-    const std::uint16_t disk = u16(bytes, end + 4);
-    const std::uint16_t directory_disk = u16(bytes, end + 6);
-    const std::uint16_t entries_here = u16(bytes, end + 8);
-    const std::uint16_t entries_total = u16(bytes, end + 10);
-    const std::uint32_t directory_size = u32(bytes, end + 12);
-    const std::uint32_t directory_offset = u32(bytes, end + 16);
-    if ((end >= 20 && u32(bytes, end - 20) == kZip64LocatorSignature) || entries_total == 0xFFFF ||
-        directory_size == 0xFFFFFFFF || directory_offset == 0xFFFFFFFF)
-        return std::string("Архивът е във формата ZIP64 (за архиви над 4 GiB), а Kiv чете само "
-                           "обикновен ZIP. Направете пакета отново като обикновен ZIP.");
-    if (disk != 0 || directory_disk != 0 || entries_here != entries_total)
-        return std::string("Архивът е разделен на няколко части (томове), а Kiv чете само цял "
-                           "архив в един файл. Направете пакета отново като един файл.");
-    if (entries_total > limits::package_entries)
-        return "Архивът има " + std::to_string(entries_total) + " файла, а най-много са " +
-               std::to_string(limits::package_entries) +
-               ". Оставете в пакета само теста и "
-               "картините му.";
-    if (std::size_t{directory_offset} + directory_size > end)
-        return kDamaged;
+    auto directory = read_end_record(bytes);
+    if (auto* message = std::get_if<std::string>(&directory))
+        return *message;
+    const Directory& where = std::get<Directory>(directory);
 
     ZipArchive archive(bytes);
-    archive.m_entries.reserve(entries_total);
+    archive.m_entries.reserve(where.entries);
     std::vector<std::pair<std::size_t, std::size_t>> spans; // local header to end of data
-    std::size_t at = directory_offset;
-    for (std::size_t i = 0; i < entries_total; ++i) {
-        if (at + kCentralSize > end || u32(bytes, at) != kCentralSignature)
-            return kDamaged;
-        const std::uint16_t flags = u16(bytes, at + 8);
-        Entry entry;
-        entry.method = u16(bytes, at + 10);
-        entry.crc = u32(bytes, at + 16);
-        const std::uint32_t compressed = u32(bytes, at + 20);
-        const std::uint32_t size = u32(bytes, at + 24);
-        const std::size_t name_length = u16(bytes, at + 28);
-        const std::size_t extra_length = u16(bytes, at + 30);
-        const std::size_t comment_length = u16(bytes, at + 32);
-        const std::uint16_t start_disk = u16(bytes, at + 34);
-        const std::uint32_t local = u32(bytes, at + 42);
-        if (at + kCentralSize + name_length + extra_length + comment_length > end)
-            return kDamaged;
-        entry.name = std::string(bytes.substr(at + kCentralSize, name_length));
-        at += kCentralSize + name_length + extra_length + comment_length;
-        if (auto bad = bad_zip_name(entry.name))
-            return *bad;
-        if (compressed == 0xFFFFFFFF || size == 0xFFFFFFFF || local == 0xFFFFFFFF)
-            return std::string("Архивът е във формата ZIP64 (за архиви над 4 GiB), а Kiv чете "
-                               "само обикновен ZIP. Направете пакета отново като обикновен ZIP.");
-        if (start_disk != 0)
-            return std::string("Архивът е разделен на няколко части (томове), а Kiv чете само "
-                               "цял архив в един файл. Направете пакета отново като един файл.");
-        if ((flags & (kEncrypted | kStrongEncryption)) != 0 || entry.method == 99)
-            return entry_said(entry.name, "е шифриран (защитен с парола). Kiv не чете шифрирани "
-                                          "архиви: направете пакета отново без парола.");
-        if (entry.method != kStored && entry.method != kDeflated)
-            return entry_said(entry.name,
-                              "е компресиран по начин " + std::to_string(entry.method) +
-                                  ", а Kiv чете само несвити и свити с Deflate файлове (обичайния "
-                                  "ZIP). Направете пакета отново с обикновен ZIP.");
-        if (entry.method == kStored && compressed != size)
-            return kDamaged;
-        // The local header repeats the name; its own lengths say where the
-        // data starts.
-        if (std::size_t{local} + kLocalSize > directory_offset ||
-            u32(bytes, local) != kLocalSignature)
-            return kDamaged;
-        const std::size_t local_name = u16(bytes, local + 26);
-        const std::size_t local_extra = u16(bytes, local + 28);
-        entry.data_offset = local + kLocalSize + local_name + local_extra;
-        entry.compressed_size = compressed;
-        entry.size = size;
-        if (entry.data_offset + entry.compressed_size > directory_offset ||
-            bytes.substr(local + kLocalSize, local_name) != entry.name)
-            return kDamaged;
+    std::size_t at = where.offset;
+    for (std::size_t i = 0; i < where.entries; ++i) {
+        auto read = read_central_entry(bytes, at, where);
+        if (auto* message = std::get_if<std::string>(&read))
+            return *message;
+        auto& [entry, local] = std::get<CentralEntry>(read);
         spans.emplace_back(local, entry.data_offset + entry.compressed_size);
         archive.m_entries.push_back(std::move(entry));
     }
-    // Two entries over the same bytes are how the smallest zip bombs
-    // multiply their data.
-    std::sort(spans.begin(), spans.end());
-    for (std::size_t i = 1; i < spans.size(); ++i)
-        if (spans[i].first < spans[i - 1].second)
-            return kDamaged;
-    std::vector<const Entry*> by_name;
-    for (const Entry& entry : archive.m_entries)
-        by_name.push_back(&entry);
-    std::sort(by_name.begin(), by_name.end(),
-              [](const Entry* a, const Entry* b) { return a->name < b->name; });
-    for (std::size_t i = 1; i < by_name.size(); ++i)
-        if (by_name[i]->name == by_name[i - 1]->name)
-            return "Файлът „" + by_name[i]->name +
-                   "“ е в архива два пъти. Направете пакета отново, с всеки файл веднъж.";
+    if (any_overlap(std::move(spans)))
+        return kDamaged;
+    if (auto twice = name_twice(archive.m_entries))
+        return *twice;
     return archive;
 }
 

@@ -8,11 +8,11 @@
 #include "content/files/test_warnings.h"
 #include "content/numbers.h"
 #include "content/test_content.h"
+#include "support/scratch_folder.h"
 #include "support/test_picture_decoder.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -70,13 +70,11 @@ TEST(CheckReport, APictureNameFromTheFileReachesTheReportEscapedAndWhole) {
     const fs::path folder = fs::temp_directory_path() / ("kiv-report-" + std::to_string(device()));
     fs::create_directories(folder);
     const fs::path file = folder / "t.toml";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << "title = \"t\"\ninstruction = \"i\"\n"
-               "[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"x\\u0000y.png\"\n"
-               "[[pair]]\nleft = \"c\"\nright = \"d\"\n"
-               "picture = \"\\u001B]0;owned\\u0007\\u001B[2J.png\"\n";
-    }
+    kiv::test_support::put_file(
+        file, "title = \"t\"\ninstruction = \"i\"\n"
+              "[[pair]]\nleft = \"a\"\nright = \"b\"\npicture = \"x\\u0000y.png\"\n"
+              "[[pair]]\nleft = \"c\"\nright = \"d\"\n"
+              "picture = \"\\u001B]0;owned\\u0007\\u001B[2J.png\"\n");
     const kiv::test_support::TestPictureDecoder decoder;
     const CheckReport report = check_test_file(file.string(), decoder);
     std::error_code ignored;
@@ -149,10 +147,7 @@ TEST(CheckReport, ShowsTheEarliestWarningsAndCountsTheRest) {
         csv += "x" + std::to_string(i) + ",\n";
     const fs::path file = fs::temp_directory_path() /
                           ("kiv-warnings-" + std::to_string(std::random_device{}()) + ".csv");
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << csv;
-    }
+    kiv::test_support::put_file(file, csv);
     const kiv::test_support::TestPictureDecoder decoder;
     const CheckReport report = check_test_file(file.string(), decoder);
     std::error_code ignored;

@@ -1,9 +1,9 @@
 #include "content/files/import_text.h"
 #include "content/files/limits.h"
 #include "content/files/xml/xml_reader.h"
+#include "support/scratch_folder.h"
 
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -315,10 +315,7 @@ TEST(XmlReader, ReferencesUpToTheLimitInEachTextAreRead) {
 // error, and nothing of the file reaches the tree or the message.
 TEST(XmlReader, ExternalEntityIsNeverRead) {
     const std::string secret_path = ::testing::TempDir() + "kiv_xxe_secret.txt";
-    {
-        std::ofstream secret(secret_path, std::ios::binary);
-        secret << "TOP-SECRET-CONTENT";
-    }
+    kiv::test_support::put_file(secret_path, "TOP-SECRET-CONTENT");
     for (const std::string& declaration :
          {"<!ENTITY xxe SYSTEM \"file://" + secret_path + "\">",
           "<!ENTITY xxe SYSTEM \"" + secret_path + "\">",
