@@ -1,29 +1,11 @@
 #include "platform/file_facts.h"
 #include "platform/long_path_win32.h"
+#include "platform/system_words_win32.h"
 
 #include <windows.h>
 
 namespace kiv::platform {
 namespace {
-
-std::string system_words(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string words;
-    if (length > 0 && text != nullptr) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                             nullptr, nullptr);
-        words.resize(static_cast<std::size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), words.data(), size, nullptr,
-                            nullptr);
-        while (!words.empty() && (words.back() == '\n' || words.back() == '\r'))
-            words.pop_back();
-    }
-    LocalFree(text);
-    return words;
-}
 
 bool is_missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||

@@ -7,6 +7,7 @@
 #include "content/files/limits.h"
 #include "content/files/xml/xml_reader.h"
 #include "platform/com_ptr.h"
+#include "platform/utf16.h"
 
 #include <objbase.h>
 #include <shlwapi.h>
@@ -34,15 +35,9 @@ CreateXmlReaderFunction create_xml_reader() {
 }
 
 std::string narrow(const WCHAR* text, UINT length) {
-    if (text == nullptr || length == 0) {
+    if (text == nullptr || length == 0)
         return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
+    return platform::narrow(std::wstring_view(text, length));
 }
 
 SourcePosition position_of(IXmlReader& reader) {
