@@ -1,10 +1,10 @@
 // Reading test files: the built-in test at every start-up, and the largest
 // test a file may hold.
+#include "content/content.h"
 #include "content/files/kiv/kiv_file.h"
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
 #include "content/numbers.h"
-#include "content/test_content.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

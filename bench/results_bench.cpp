@@ -2,8 +2,8 @@
 // learner waits for the grade behind it) and the teacher's collect over
 // 10 000 records of a 25-pair test (goal: 1 s or less, 200 MiB or less).
 #include "app/common/start_plan.h"
+#include "content/content.h"
 #include "content/files/file_access.h"
-#include "content/test_content.h"
 #include "platform/sha256.h"
 #include "results/deliver.h"
 #include "results/file_name.h"

@@ -1,7 +1,7 @@
 # The layers of the program, each a library that sees only what it may use.
 #
 # A layer's sources live in one folder of the source tree (or a few), and its
-# headers are included by their path from the top ("content/test_content.h").
+# headers are included by their path from the top ("content/content.h").
 # The top of the source tree is never an include folder: each layer gets a
 # folder of its own in the build tree that holds a link to its source folder
 # alone, and that folder is its public include folder. A layer therefore sees

@@ -1,6 +1,6 @@
+#include "content/content.h"
 #include "content/files/load_test_file.h"
 #include "content/files/text_checks.h"
-#include "content/test_content.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // The one grading of answer lines, for the test run and for the teacher's
 // re-grading of records, so that both give the same grade for the same lines.
 
-#include "content/test_content.h"
+#include "content/content.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The teacher's files made from a collection: two CSVs and a printable page.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "platform/write_whole.h"
 #include "results/collect.h"
 

@@ -2,8 +2,8 @@
 // The teacher's side: every record of a folder read, re-graded against the
 // teacher's own copy of the test, and checked against what it claims.
 
+#include "content/content.h"
 #include "content/grade.h"
-#include "content/test_content.h"
 #include "results/attempt.h"
 #include "results/record_reader.h"
 

@@ -2,7 +2,7 @@
 // Sending a record where it belongs: the results folder, else the local
 // outbox, from which every later start of Kiv moves it on.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/attempt.h"
 
 #include <filesystem>

@@ -5,8 +5,8 @@
 // target), and answers written as the pattern "L1[.]R2[,]L2[.]R1": source
 // first, then target.
 
+#include "content/content.h"
 #include "content/grade.h"
-#include "content/test_content.h"
 #include "results/attempt.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // An attempt's lines as the teacher reads them: each recorded line with its
 // texts and verdict, then each combination the learner never gave.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/collect.h"
 
 #include <string>

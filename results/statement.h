@@ -2,7 +2,7 @@
 // An attempt as an xAPI 1.0.3 statement: what a record file holds, so that a
 // school can load the records into any learning record store.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/attempt.h"
 
 #include <string>

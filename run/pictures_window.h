@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "toolkit/list_box.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/window.h"

@@ -6,7 +6,7 @@
 // outbox. Records are written on a worker thread, so a slow share never
 // stops the window; the program ends only once the record is on disk.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/attempt.h"
 #include "run/kiv.h"
 

@@ -5,7 +5,7 @@
 // the main window and on what, and the exit status. The front end carries it
 // out.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/attempt.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "app/common/results_plan.h"
 
+#include "content/content.h"
 #include "content/files/control_escapes.h"
 #include "content/files/file_access.h"
 #include "content/files/limits.h"
-#include "content/test_content.h"
 #include "platform/file_facts.h"
 #include "platform/read_regular.h"
 #include "platform/sha256.h"

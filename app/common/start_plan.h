@@ -9,9 +9,9 @@
 #include "app/common/plan.h"
 #include "app/common/usage.h"
 #include "base/picture_decoder.h"
+#include "content/content.h"
 #include "content/files/load_test_file.h"
 #include "content/files/read_result.h"
-#include "content/test_content.h"
 #include "results/attempt.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "content/files/import_text.h"
 
+#include "content/files/checks.h"
 #include "content/files/limits.h"
-#include "content/files/test_checks.h"
 
 #include <string>
 #include <utility>

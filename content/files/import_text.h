@@ -2,8 +2,8 @@
 
 #include "content/files/authored_test.h"
 #include "content/files/read_result.h"
-#include "content/files/test_warnings.h"
 #include "content/files/text_checks.h"
+#include "content/files/warnings.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/picture_decoder.h"
+#include "content/content.h"
 #include "content/files/authored_test.h"
 #include "content/files/file_access.h"
 #include "content/files/read_result.h"
-#include "content/test_content.h"
 
 #include <cstddef>
 #include <optional>

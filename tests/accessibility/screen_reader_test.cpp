@@ -9,7 +9,7 @@
 // scripts/a11y-test.sh). Prints one line per check and ends with
 // "N passed, M failed"; exits non-zero on any failure.
 #include "bus_client.h"
-#include "content/test_content.h"
+#include "content/content.h"
 #include "support/tally.h"
 
 #include <X11/keysym.h>

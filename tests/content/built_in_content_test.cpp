@@ -1,5 +1,5 @@
+#include "content/content.h"
 #include "content/numbers.h"
-#include "content/test_content.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Writing a test as Kiv's file and reading it again gives the same test: the
 // built-in one, the samples, and texts full of what TOML must escape.
+#include "content/content.h"
 #include "content/files/check_report.h"
 #include "content/files/kiv/kiv_file.h"
 #include "content/files/text_checks.h"
-#include "content/test_content.h"
 #include "support/line_ends.h"
 #include "support/test_picture_decoder.h"
 

@@ -1,7 +1,7 @@
 // Records waiting in the outbox move to their folders at every start of the
 // built program, a start without results too, and a start with nothing
 // waiting leaves no trace.
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/deliver.h"
 #include "support/qt_kiv_process.h"
 #include "support/record_folder.h"

@@ -2,7 +2,7 @@
 // and the Tab order every front end runs, here through the Qt learner driver;
 // then what only the Qt front end shows of the keyboard: a shorter test by
 // keyboard alone, the explanation box, the picture area and the menu by keys.
-#include "content/test_content.h"
+#include "content/content.h"
 #include "frontends/qt/window_view.h"
 #include "platform/collation.h"
 #include "qt/qt_learner_driver.h"

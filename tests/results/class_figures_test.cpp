@@ -2,8 +2,8 @@
 // as the window rounds it (content::grade_percent, halves to the even
 // neighbour), for shares that do not come out even: 1 of 3, 2 of 3, 1 of 8.
 
+#include "content/content.h"
 #include "content/grade.h"
-#include "content/test_content.h"
 #include "results/class_tables.h"
 #include "results/collect.h"
 #include "support/record_folder.h"

@@ -3,10 +3,10 @@
 // reason, and the CSVs and report inert whatever the records hold.
 
 #include "app/common/start_plan.h"
+#include "content/content.h"
 #include "content/files/file_access.h"
 #include "content/files/text_checks.h"
 #include "content/grade.h"
-#include "content/test_content.h"
 #include "results/class_tables.h"
 #include "results/collect.h"
 #include "results/interaction.h"
@@ -70,8 +70,8 @@ protected:
         put_file(folder_ / "deep.json", std::string(50000, '{'));
         expected.emplace_back("deep.json", "по-дълбоко");
         // Larger than the buffer a worker keeps from one file to the next.
-        write(folder_ / "deep-a-million.json",
-              std::string(1000000, '[') + std::string(1000000, ']'));
+        put_file(folder_ / "deep-a-million.json",
+                 std::string(1000000, '[') + std::string(1000000, ']'));
         expected.emplace_back("deep-a-million.json", "по-дълбоко от 12 нива при ред 1, колона 13");
         std::string wrong = file_bytes(paths_[0]);
         wrong.replace(wrong.find("\"completion\": true"), 18, "\"completion\": \"yes\"");

@@ -2,8 +2,8 @@
 // graded it: a test may repeat a phrase, and its text alone does not tell
 // which of the items the learner took.
 
+#include "content/content.h"
 #include "content/grade.h"
-#include "content/test_content.h"
 #include "results/interaction.h"
 #include "results/record_reader.h"
 #include "results/statement.h"

@@ -7,7 +7,7 @@
 // --hostile adds one record edited by hand, one of another test and the files
 // a learner could leave (huge, bad JSON, deep nesting, wrong types, a link,
 // a copy); --flood N adds N small files that are not records.
-#include "content/test_content.h"
+#include "content/content.h"
 #include "platform/sha256.h"
 #include "support/record_folder.h"
 #include "support/scratch_folder.h"

@@ -3,7 +3,7 @@
 // each record, then when the folder's system wrote the file), and only then
 // by the record's own time, which a clock set back puts out of order.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/collect.h"
 #include "results/record_reader.h"
 #include "results/statement.h"

@@ -7,7 +7,7 @@
 // written, missing or read-only, whose records wait in the outbox, said
 // once to the learner and kept findable in the explanation box, until a
 // later start moves them. Each front end starts Kiv as its main() does.
-#include "content/test_content.h"
+#include "content/content.h"
 #include "run/kiv.h"
 #include "story/learner_driver.h"
 

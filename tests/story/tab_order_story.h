@@ -4,7 +4,7 @@
 // Tab and Shift+Tab go round the controls a learner can use, in the window's
 // order, and pass over the ones that are hidden or disabled, at start-up,
 // with "Оцени" usable, and in review.
-#include "content/test_content.h"
+#include "content/content.h"
 #include "run/kiv.h"
 #include "story/learner_driver.h"
 

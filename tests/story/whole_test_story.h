@@ -6,7 +6,7 @@
 // "ДА"/"НЕ", an explanation, the colour dialog whose "Запис" recolours the
 // main window, and the program's end. Each front end runs it through its own
 // LearnerDriver, and may add checks only it can make at the named moments.
-#include "content/test_content.h"
+#include "content/content.h"
 #include "run/kiv.h"
 #include "story/learner_driver.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "run/kiv.h"
 #include "support/phrase_rows.h"
 

@@ -8,7 +8,7 @@
 // never calls its procedures, so a window that goes wrong cannot take the
 // reckoning with it.
 #include "base/types.h"
-#include "content/test_content.h"
+#include "content/content.h"
 #include "run/kiv.h"
 
 #include <array>

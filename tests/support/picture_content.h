@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "content/test_content.h"
+#include "content/content.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // starts it, its main window on the screen, and gone again afterwards with
 // every window it made. The one place the Qt tests reach the program from.
 #include "app/qt/program.h"
-#include "content/test_content.h"
+#include "content/content.h"
 #include "frontends/qt/window_view.h"
 #include "run/kiv.h"
 

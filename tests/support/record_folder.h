@@ -2,7 +2,7 @@
 // A class of learners taking a test, made up for the results' tests, script
 // and benchmark: each attempt delivered by the real code into a folder.
 
-#include "content/test_content.h"
+#include "content/content.h"
 #include "results/attempt.h"
 #include "support/scratch_folder.h"
 

@@ -789,12 +789,12 @@ std::string top_down_bmp(int width, int height) {
 void pictures_at_the_limits(const std::wstring& exe) {
     const TempFolder folder(L"kiv-limits-");
     const auto png = kiv::test_support::one_colour_rgba16_png(4096, 0x3333, 0x6666, 0x9999, 0xFFFF);
-    write_file(folder.path() / L"голяма.png", std::string(png.begin(), png.end()));
-    write_file(folder.path() / L"отгоре.bmp", top_down_bmp(64, 48));
+    put_file(folder.path() / L"голяма.png", std::string(png.begin(), png.end()));
+    put_file(folder.path() / L"отгоре.bmp", top_down_bmp(64, 48));
     const std::filesystem::path test = folder.path() / L"граници.kiv";
-    write_file(test, "title = \"Картини на границата\"\ninstruction = \"и\"\n"
-                     "[[pair]]\nleft = \"голяма\"\nright = \"16 бита\"\npicture = \"голяма.png\"\n"
-                     "[[pair]]\nleft = \"отгоре\"\nright = \"BMP\"\npicture = \"отгоре.bmp\"\n");
+    put_file(test, "title = \"Картини на границата\"\ninstruction = \"и\"\n"
+                   "[[pair]]\nleft = \"голяма\"\nright = \"16 бита\"\npicture = \"голяма.png\"\n"
+                   "[[pair]]\nleft = \"отгоре\"\nright = \"BMP\"\npicture = \"отгоре.bmp\"\n");
 
     const kiv::toolkit::win32::WicPictureDecoder decoder;
     const kiv::app::StartPlan plan =
@@ -823,7 +823,7 @@ void pictures_at_the_limits(const std::wstring& exe) {
 
     const auto over =
         kiv::test_support::one_colour_rgba16_png(4097, 0x3333, 0x6666, 0x9999, 0xFFFF);
-    write_file(folder.path() / L"голяма.png", std::string(over.begin(), over.end()));
+    put_file(folder.path() / L"голяма.png", std::string(over.begin(), over.end()));
     ran = run_kiv(exe, {L"--check", test.wstring()});
     check(ran.exit_code == 1 && ran.err.find(":6:11:") != std::string::npos &&
               ran.err.find("голяма.png") != std::string::npos,

@@ -2,12 +2,12 @@
 // from the file with their control characters shown, never obeyed by a
 // terminal, and never cut short at a NUL.
 
+#include "content/content.h"
 #include "content/files/check_report.h"
 #include "content/files/control_escapes.h"
 #include "content/files/load_test_file.h"
-#include "content/files/test_warnings.h"
+#include "content/files/warnings.h"
 #include "content/numbers.h"
-#include "content/test_content.h"
 #include "support/scratch_folder.h"
 #include "support/test_picture_decoder.h"
 

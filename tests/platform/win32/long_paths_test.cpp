@@ -7,8 +7,8 @@
 // the platform's own calls.
 
 #include "app/common/start_plan.h"
+#include "content/content.h"
 #include "content/files/file_access.h"
-#include "content/test_content.h"
 #include "platform/file_facts.h"
 #include "platform/read_regular.h"
 #include "support/large_png.h"

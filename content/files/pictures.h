@@ -3,7 +3,7 @@
 #include "base/picture_decoder.h"
 #include "content/files/authored_test.h"
 #include "content/files/file_access.h"
-#include "content/files/test_layout.h"
+#include "content/files/layout.h"
 
 #include <string>
 #include <vector>

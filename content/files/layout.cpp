@@ -1,4 +1,4 @@
-#include "content/files/test_layout.h"
+#include "content/files/layout.h"
 
 #include "content/numbers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "content/content.h"
 #include "content/files/authored_test.h"
-#include "content/test_content.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "content/files/test_warnings.h"
+#include "content/files/warnings.h"
 
 #include "content/files/import_text.h"
 #include "content/files/limits.h"

@@ -1,4 +1,4 @@
-#include "content/files/test_pictures.h"
+#include "content/files/pictures.h"
 
 #include "base/twips.h"
 #include "content/files/limits.h"

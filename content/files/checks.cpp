@@ -1,4 +1,4 @@
-#include "content/files/test_checks.h"
+#include "content/files/checks.h"
 
 #include "content/files/limits.h"
 #include "content/files/text_checks.h"
