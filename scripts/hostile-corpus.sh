@@ -230,10 +230,11 @@ if [ -n "$wine_exe" ]; then
     echo "== Wine's start-up (median of 5 kiv.exe --version): ${base_cpu} s of processor, ${base_wall} s of wall; taken off every figure below"
     # Beyond the start-up taken off, Wine pays for its own emulation of each
     # system call, and the test command runs this beside other builds: the
-    # bound of kiv.exe's runs is stated per run. Measured on 2026-12-13 on a
-    # quiet machine, the worst were 1.79 s (--check), 2.64 s (--convert) and
-    # 1.73 s (a window opened), against 1.75 s for the Linux program's --check.
-    seconds_most=2.5
+    # bound of kiv.exe's runs is stated per run. Measured on 2026-12-13, the
+    # worst on a quiet machine were 1.79 s (--check), 2.64 s (--convert) and
+    # 1.73 s (a window opened), and inside the test command 2.09 s, 3.03 s and
+    # 2.00 s, against 1.75 s and 1.28 s for the Linux program's --check.
+    seconds_most=3
     label=wine-check
     echo "(kiv.exe --check under Wine: bound ${seconds_most} s of processor time)"
     check_all wine "$wine_exe" || failed=1
@@ -241,10 +242,10 @@ if [ -n "$wine_exe" ]; then
     # kiv.exe's --convert of the two largest conversions (32 767 GIFT pairs,
     # a Moodle line of bold elements) takes 2.3 to 2.6 s under Wine, where the
     # Linux program takes 1.2 to 1.6 s (not yet explained).
-    seconds_most=3
+    seconds_most=4
     echo "(kiv.exe --convert under Wine: bound ${seconds_most} s of processor time)"
     convert_all wine "$wine_exe" || failed=1
-    seconds_most=2.5
+    seconds_most=3
     if [ -n "${DISPLAY:-}" ]; then
         label=wine-open
         open_pictures "$wine_exe" || failed=1

@@ -51,7 +51,11 @@ void write_record(const fs::path& file, const Written& w, const std::string& id)
     a.ended = hour + std::chrono::minutes(w.minute);
     test_support::put_file(file, statement_json(test(), {"test.kiv", std::string(64, 'a')}, {}, a,
                                                 {id, a.registration}));
-    fs::last_write_time(file, fs::file_time_type{} + std::chrono::hours(480000) +
+    // A day ago and on: a time every file system holds as it is given (one
+    // counted from the file clock's own epoch, centuries ago, did not order
+    // the files under Wine).
+    const auto day_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(day_ago) +
                                   std::chrono::seconds(w.written_second));
 }
 
